@@ -1,25 +1,12 @@
-// Stand-ins of the screens the main menu opens that are not built yet: the settings screen, the
-// patch notes and the roadmap announcement. Each action does its own part (the revision options,
-// the new tag, the darkening and the button to come back to) and reports the screen it would
-// push through MainMenuScreen::sCallRecorder ("MiscSettingsScreen", "PatchNotesScreen <key>",
-// "AnnouncementScreen <key>") instead of pushing it.
+// Stand-in of the screen the main menu's Settings button opens, which is not built yet: the
+// action does its own part (the darkening and the button to come back to) and reports the screen
+// it would push through MainMenuScreen::sCallRecorder ("MiscSettingsScreen") instead of pushing it.
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
 
-#include "Code/CodeVersion.h"
-#include "Code/Debug/ConfigOptions.h"
-#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
-
-#include <string>
 
 namespace vel
 {
-
-namespace
-{
-constexpr const char* kPatchNotesKey = "MainMenuScreen_PatchNotes_0048";
-constexpr const char* kRoadmapKey = "MainMenuScreen_Roadmap";
-}  // namespace
 
 LeastFormCallRecorder MainMenuScreen::sCallRecorder;
 
@@ -28,21 +15,6 @@ void MainMenuScreen::OpenSettings()
     ReportLeastFormCall(sCallRecorder, "The settings screen", "MiscSettingsScreen");
     mFront->SetTargetOpacityFull();
     mReselectComponent = mSettingsButton;
-}
-
-void MainMenuScreen::OpenPatchNotes()
-{
-    ConfigOptions::LastPatchNoteRevisionViewed = static_cast<int32_t>(GetCodeVersion());
-    mNewAnnouncementTag->Hide();
-    mReselectComponent = mAnnouncementButton;
-    ReportLeastFormCall(sCallRecorder, "The patch notes", std::string("PatchNotesScreen ") + kPatchNotesKey);
-}
-
-void MainMenuScreen::OpenRoadmap()
-{
-    ConfigOptions::LastRoadmapRevisionViewed = static_cast<int32_t>(GetCodeVersion());
-    mReselectComponent = mNextUpdateButton;
-    ReportLeastFormCall(sCallRecorder, "The announcements", std::string("AnnouncementScreen ") + kRoadmapKey);
 }
 
 }  // namespace vel
