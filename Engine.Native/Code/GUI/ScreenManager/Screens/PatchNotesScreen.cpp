@@ -42,6 +42,8 @@ void PatchNotesScreen::CreateComponents()
     AddMemberComponent(mScrollBarTracker, new GUIComponentAnimation(), "mScrollBarTracker", TYPE_GUI_ANIMATION);
     AddMemberComponent(mRevealSpoilersButton, new GUIComponentButton(this), "mRevealSpoilersButton", TYPE_GUI_BUTTON);
     mRevealSpoilersButton->ShowAndEnable();
+    // The format of the passages the button hides: "{#SpoilerFormat}...{#Prev}" in the notes.
+    RegisterFormat(kSpoilerFormat);
     CreateCancelButton(this);
     mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
     LoadFromFile(kLayout);

@@ -19,6 +19,7 @@ public:
     static constexpr const char* kLayout = "GUI/PatchNotesScreen.sjson";
     static constexpr const char* kHideSpoilersKey = "PatchNotesScreen_HideSpoilers";
     static constexpr const char* kShowSpoilersKey = "PatchNotesScreen_ShowSpoilers";
+    static constexpr const char* kSpoilerFormat = "mSpoilerFormat";
     // The track's ends lie this far inside the arrows.
     static constexpr float kTrackInset = 50.0f;
 
