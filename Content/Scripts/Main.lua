@@ -12,8 +12,10 @@ end
 Import "DemoMaps.lua"
 
 -- Progress. The engine calls Save just before it writes a save: the whole game state goes into
--- _saveData. A restored save's bytes come to Load before its map starts.
+-- _saveData, with the run in play (its clocks). A restored save's bytes come to Load before its map
+-- starts.
 function Save()
+	GameState.CurrentRun = CurrentRun
 	_saveData = luabins.save( GameState )
 end
 
@@ -21,6 +23,7 @@ function Load( data )
 	local ok, state = luabins.load( data )
 	if ok and type( state ) == "table" then
 		GameState = state
+		CurrentRun = state.CurrentRun
 	end
 end
 
@@ -38,9 +41,12 @@ OnAnyLoad{ function( triggerArgs )
 	DemoCombat.AttachTables()
 end }
 
--- Every start of a map counts as one more run through the courtyard and saves a checkpoint.
+-- Where each map is, as the save summaries name it.
+Main.LocationNames = { F_Opening01 = "Opening yard", Crypt01 = "Crypt", Courtyard01 = "Courtyard" }
+
+-- Every start of a map counts as one more run and saves a checkpoint that names where it is.
 OnAnyLoad{ function( triggerArgs )
-	GameState.LocationName = "Courtyard"
+	GameState.LocationName = Main.LocationNames[triggerArgs.name] or triggerArgs.name
 	GameState.CompletedRunsCache = ( GameState.CompletedRunsCache or 0 ) + 1
 	SaveCheckpoint({ })
 end }

@@ -1,7 +1,8 @@
 // The demo game played whole as a user plays it: tools/GameRun starts the game program on the demo
 // content headless, tests/play/Main.txt drives it through real key and mouse input (the hero walks,
 // shoots a grunt dead and leaves through the archway), and the test reads the screen stack, the
-// world, the texts and the game's own log lines it printed.
+// world, the texts and the game's own log lines it printed. A second road kills the game right after
+// its checkpoint (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt).
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -82,6 +83,37 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         ++at;
     }
 
+    // The two pictures beside what was drawn into them (the script names the boxes): the menu's title
+    // text lies in a lit box and an empty stretch of the menu is dark; in the crypt the hero's and the
+    // brute's places show their colours (the hero blue, the brute red, on the crypt's dark floor), and
+    // the HUD's build text, drawn in the top right corner, lights that corner.
+    ASSERT_NE(Find(run, "shot main-menu.png 1280 720"), std::string::npos) << run.mOutput;
+    ASSERT_NE(Find(run, "shot second-map.png 1280 720"), std::string::npos) << run.mOutput;
+    size_t titleLit = 0, emptyLit = 0, hudLit = 0, total = 0;
+    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %zu of %zu", &titleLit, &total), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %zu of %zu", &emptyLit, &total), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 2).c_str(), "lit %zu of %zu", &hudLit, &total), 2) << run.mOutput;
+    EXPECT_GE(titleLit, 200u);
+    EXPECT_EQ(emptyLit, 0u);
+    EXPECT_GE(hudLit, 50u);
+    float titleX = 0.0f, titleY = 0.0f, hudX = 0.0f, hudY = 0.0f;
+    ASSERT_EQ(sscanf(run.Line("text ", 0).c_str(), "text %f %f", &titleX, &titleY), 2) << run.mOutput;
+    EXPECT_TRUE(titleX >= 793.0f && titleX < 1133.0f && titleY >= 240.0f && titleY < 320.0f) << run.Line("text ");
+    const size_t hudText = Find(run, "text [0-9.]+ [0-9.]+ «live .*", Find(run, "shot second-map.png.*"));
+    ASSERT_NE(hudText, std::string::npos) << run.mOutput;
+    ASSERT_EQ(sscanf(run.mLines[hudText].c_str(), "text %f %f", &hudX, &hudY), 2);
+    EXPECT_TRUE(hudX >= 1560.0f && hudY < 50.0f) << run.mLines[hudText];
+    int heroX = 0, heroY = 0, heroR = 0, heroG = 0, heroB = 0, bruteX = 0, bruteY = 0, bruteR = 0, bruteG = 0,
+        bruteB = 0;
+    ASSERT_EQ(sscanf(run.Line("pixel ", 0).c_str(), "pixel %d %d = %d %d %d", &heroX, &heroY, &heroR, &heroG, &heroB),
+              5)
+        << run.mOutput;
+    ASSERT_EQ(
+        sscanf(run.Line("pixel ", 1).c_str(), "pixel %d %d = %d %d %d", &bruteX, &bruteY, &bruteR, &bruteG, &bruteB), 5)
+        << run.mOutput;
+    EXPECT_TRUE(heroB >= 60 && heroB >= heroR + 40) << run.Line("pixel ", 0);
+    EXPECT_TRUE(bruteR >= 40 && bruteR >= bruteG + 20 && bruteR > bruteB) << run.Line("pixel ", 1);
+
     // The game's whole log (the console shows errors only once the settings are read).
     const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
     const std::vector<std::string> logRoad = {
@@ -134,6 +166,54 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     const double seconds = static_cast<double>(toMs - fromMs) / 1000.0;
     printf("main menu after %lld ms; Crypt01 at 1280x720: %.1f frames per second\n", menuMs,
            seconds > 0.0 ? static_cast<double>(toUpdate - fromUpdate) / seconds : 0.0);
+}
+
+// A game killed with SIGKILL right after the crypt's checkpoint continues from that save when it is
+// started again: the profile's slot restores the crypt (no new game in the yard), and the run's
+// clock, kept in the saved script state, goes on from where the checkpoint left it.
+TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
+{
+    test::TempDir folder;
+    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
+    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
+    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    const std::vector<std::string> options = {"--fixed-frames", "--option", "DebugRNGSeed=1234",
+                                              "--size",         "640x360",  "--script"};
+    std::vector<std::string> first = options;
+    first.push_back(test::DataPath("../play/Checkpoint.txt"));
+    const test::ToolRun killed = test::RunTool("GameRun", first, test::ToolErrors::Merge);
+    ASSERT_NE(Find(killed, "killed"), std::string::npos) << killed.mOutput;
+    EXPECT_NE(killed.mExitCode, 0) << killed.mOutput;
+    double savedClock = 0.0;
+    ASSERT_EQ(sscanf(killed.Line("run clock ").c_str(), "run clock %lf", &savedClock), 1) << killed.mOutput;
+    const test::ToolRun firstLog = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    ASSERT_NE(Find(firstLog, ".*SaveCheckpoint.*", Find(firstLog, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
+              std::string::npos);
+
+    std::vector<std::string> second = options;
+    second.push_back(test::DataPath("../play/Continue.txt"));
+    const test::ToolRun continued = test::RunTool("GameRun", second, test::ToolErrors::Merge);
+    ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
+    EXPECT_NE(Find(continued, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << continued.mOutput;
+    double restoredClock = 0.0;
+    ASSERT_EQ(sscanf(continued.Line("run clock ").c_str(), "run clock %lf", &restoredClock), 1) << continued.mOutput;
+    // Three seconds in the yard before the crypt; the clock may have ticked once more before the save.
+    EXPECT_GE(savedClock, 2.5);
+    EXPECT_GE(restoredClock, savedClock - 0.25);
+    EXPECT_LE(restoredClock, savedClock + 0.25);
+
+    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
+    EXPECT_EQ(Find(log, ".*World::Begin\\(\\) .*-> F_Opening01"), std::string::npos);
+    EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
+    const std::regex expected(".*(tmInitializeContext:: 3|Rendering took [0-9]+ ms before unload\\.).*");
+    for (const std::string& line : log.mLines)
+    {
+        if (line.find(" ERR| ") != std::string::npos)
+        {
+            EXPECT_TRUE(std::regex_match(line, expected)) << line;
+        }
+    }
 }
 
 }  // namespace
