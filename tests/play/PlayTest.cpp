@@ -74,6 +74,11 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         "world [0-9]+ frames [1-9][0-9]* running 1",
         "stack [0-9]+ PauseScreen InGameUI GameplayScreen",
         "world [0-9]+ frames [0-9]+ running 0",
+        "stack [0-9]+ ExitConfirmDialog PauseScreen InGameUI GameplayScreen",
+        "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen",
+        "stack [0-9]+ RemoteProfileScreen MainMenuScreen InGameUI GameplayScreen",
+        "stack [0-9]+ InGameUI GameplayScreen",
+        "world [0-9]+ frames [1-9][0-9]* running 1",
     };
     size_t at = 0;
     for (const std::string& pattern : road)
@@ -124,6 +129,9 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         ".*INFO\\| Door to Crypt01",
         ".*World::Begin\\(\\) F_Opening01 -> Crypt01",
         ".*SaveCheckpoint.*",
+        ".*Screen added: ExitConfirmDialog",
+        ".*Screen added: MainMenuScreen",
+        ".*World::Begin\\(\\) Crypt01 -> Crypt01",
     };
     at = 0;
     for (const std::string& pattern : logRoad)
@@ -132,6 +140,14 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
         ++at;
     }
+
+    // The continued run is the crypt's checkpoint: its clock is the one the run had on entering the
+    // crypt, behind the clock it showed when paused, and far from a new run's.
+    double pausedClock = 0.0, continuedClock = 0.0;
+    ASSERT_EQ(sscanf(run.Line("run clock ", 0).c_str(), "run clock %lf", &pausedClock), 1) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("run clock ", 1).c_str(), "run clock %lf", &continuedClock), 1) << run.mOutput;
+    EXPECT_GE(continuedClock, 5.0);
+    EXPECT_LT(continuedClock, pausedClock);
 
     // Both maps came through the load screen.
     EXPECT_NE(Find(log, ".*Finished loadScreen onExit.*", Find(log, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
