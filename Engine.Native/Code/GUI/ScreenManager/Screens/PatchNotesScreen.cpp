@@ -145,7 +145,7 @@ void PatchNotesScreen::ToggleSpoilers()
 {
     mAnnouncementText->mSpoilerRevealed = !mAnnouncementText->mSpoilerRevealed;
     const ComponentData& flash = mSpoiler->mData;
-    mSpoiler->RestartFlash(Color(Vector4(flash.FlashRed, flash.FlashGreen, flash.FlashBlue, 1.0f)),
+    mSpoiler->RestartFlash(Color(Vector4{flash.FlashRed, flash.FlashGreen, flash.FlashBlue, 1.0f}),
                            flash.FlashSpeed * std::numbers::pi_v<float>, FLT_MAX);
     mSpoiler->mFlash.mExpireAfterCycle = true;
     mRevealSpoilersButton->SetLocalizedText(mAnnouncementText->mSpoilerRevealed ? kHideSpoilersKey : kShowSpoilersKey);
