@@ -13,7 +13,7 @@
 //   load screen jobs <n>         a load screen took its tasks
 //   load finished <calls>        a load screen left, with the calls of its exit callback so far
 //   ASSERT <message>             every reported assertion
-// --close-announcement puts Space down for one step 60 steps after a boot announcement opened;
+// --close-announcement closes the boot announcement 60 steps after it opened, as Space does;
 // --play begins the DirectLoad map 60 steps after the main menu opened, as its Play does;
 // --change-map NAME begins NAME 60 steps after a world started.
 // Exit status 0 when the run ended (the --until event, or N steps), 2 for bad arguments, 1 when the
@@ -254,8 +254,8 @@ private:
     {
         if (mOptions.mCloseAnnouncement && mAnnouncementStep > 0 && mStep == mAnnouncementStep + kActionDelay)
         {
-            // The announcement closes on any key; the run has no window to type into, so the screen is
-            // asked to leave as the key would make it.
+            // The announcement closes on Space once its close delay has passed; the run has no window
+            // to type into, so the screen is asked to leave as the key would make it.
             if (GameScreen* announcement = screens.FindScreenByName("AnnouncementScreen"))
                 announcement->ExitScreen();
         }

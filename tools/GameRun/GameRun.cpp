@@ -39,6 +39,8 @@
 //   report CODE [FILE]  the error CODE about FILE queued with the screen manager, as a failed save
 //                       or load queues it; its dialog opens in the next update
 //   clock               "clock <update> <milliseconds since the run started>"
+//   open SCREEN         pushes a front-end screen no menu of the demo opens yet: AboutScreen (beside
+//                       the top menu screen, its owner) or GameStartScreen
 //   quit                the game asked to close (as its window's close button does)
 //   kill                once the load task threads are idle (a queued save has reached the disk),
 //                       the game killed with SIGKILL, as a crash kills it: nothing is cleaned up,
@@ -57,7 +59,10 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/AboutScreen.h"
+#include "Code/GUI/ScreenManager/Screens/GameStartScreen.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Rendering/DrawManager.h"
@@ -74,6 +79,7 @@
 #include "Linux/Code/StartupExports.h"
 #include "Linux/Code/WindowMessages.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 
 #include <SDL2/SDL.h>
@@ -782,6 +788,29 @@ private:
         return Progress::Done;
     }
 
+    Progress Open(const ScriptLine& line)
+    {
+        if (!App::Exists())
+            return Progress::Pending;
+        ScreenManager* screens = App::Instance()->GetScreenManager();
+        const std::string& name = line.mWords[1];
+        if (name == "AboutScreen")
+        {
+            auto* owner = dynamic_cast<MenuScreen*>(screens->GetTopMenuScreen(false));
+            screens->PushScreen(VEL_NEW(AboutScreen, screens, owner));
+        }
+        else if (name == "GameStartScreen")
+        {
+            screens->PushScreen(VEL_NEW(GameStartScreen, screens));
+        }
+        else
+        {
+            printf("ASSERT open: no screen %s\n", name.c_str());
+            return Progress::Failed;
+        }
+        return Progress::Done;
+    }
+
     Progress QuitLine(const ScriptLine&)
     {
         Quit();
@@ -828,6 +857,7 @@ const Command GameRun::kCommands[] = {
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
     {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 5, &GameRun::Lit},
+    {"open", 2, 2, &GameRun::Open},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

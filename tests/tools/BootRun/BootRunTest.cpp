@@ -47,11 +47,11 @@ void ExpectInOrder(const test::ToolRun& run, const std::vector<std::string>& lin
 
 TEST(BootRunTest, TheDefaultBootRunsThroughTheStatesToTheMainMenu)
 {
-    const test::ToolRun run = Boot({"--until", "main-menu"});
+    const test::ToolRun run = Boot({"--until", "main-menu", "--close-announcement"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     ExpectInOrder(run, {"screen push LaunchScreen", "state BootLoad", "screen push GameplayScreen",
                         "screen push InGameUI", "state FirstLoad", "state Outro", "state Exiting",
-                        "screen pop LaunchScreen", "screen push MainMenuScreen"});
+                        "screen pop LaunchScreen", "screen push AnnouncementScreen", "screen push MainMenuScreen"});
     EXPECT_FALSE(run.Has("world start F_Opening01")) << "the shell loads no map";
     float last = 0.0f;
     const std::vector<std::string> fills = run.LinesStartingWith("progress ");
@@ -68,7 +68,7 @@ TEST(BootRunTest, TheDefaultBootRunsThroughTheStatesToTheMainMenu)
 
 TEST(BootRunTest, PlayFromTheMainMenuLoadsTheOpeningMapBehindALoadScreen)
 {
-    const test::ToolRun run = Boot({"--play", "--until", "world-start"});
+    const test::ToolRun run = Boot({"--close-announcement", "--play", "--until", "world-start"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     ExpectInOrder(run, {"screen push MainMenuScreen", "screen push LoadScreen", "load screen jobs 5", "load finished 1",
                         "screen pop LoadScreen", "world start F_Opening01"});

@@ -52,7 +52,11 @@ protected:
 
 TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 {
-    const test::ToolRun run = Run("wait MainMenuScreen\n"
+    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+                                  "step 60\n"
+                                  "key Space\n"
+                                  "wait MainMenuScreen\n"
+                                  "step 30\n"
                                   "texts\n"
                                   "world\n"
                                   "key Enter\n"
@@ -178,7 +182,10 @@ TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndThe
 
 TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 {
-    const test::ToolRun run = Run("wait MainMenuScreen\n"
+    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+                                  "step 60\n"
+                                  "pad A\n"
+                                  "wait MainMenuScreen\n"
                                   "pad A\n"
                                   "wait RemoteProfileScreen 600\n"
                                   "step 30\n"
@@ -196,7 +203,10 @@ TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 
 TEST_F(GameRunTest, AWaitForAMapEndsOnceThatMapStepsAndTheClockCountsUp)
 {
-    const test::ToolRun run = Run("wait MainMenuScreen\n"
+    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+                                  "step 60\n"
+                                  "key Space\n"
+                                  "wait MainMenuScreen\n"
                                   "clock\n"
                                   "key Enter\n"
                                   "wait RemoteProfileScreen 600\n"

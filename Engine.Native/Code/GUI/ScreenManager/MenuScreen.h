@@ -225,11 +225,12 @@ public:
 protected:
     explicit MenuScreen(uint32_t type);
     MenuScreen(uint32_t type, ScreenManager* manager);
+    // Appends `component` and registers it as the member `memberName` of kind `kind`.
+    void RegisterMemberComponent(GUIComponent* component, const std::string& memberName, uint32_t kind);
 
 private:
     void AdoptComponent(GUIComponent* component, const std::string& dataName);
     void ReportMemberCreated(bool alreadyCreated);
-    void RegisterMemberComponent(GUIComponent* component, const std::string& memberName, uint32_t kind);
     // Steps 1 (existence), 5 and 6 of the layout loads.
     bool LayoutExists(const std::string& path);
 

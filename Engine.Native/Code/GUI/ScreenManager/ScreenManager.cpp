@@ -13,6 +13,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
+#include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
@@ -291,6 +292,18 @@ GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& a
     {
         const std::string style = args.GetString("StyleXML", "PauseScreen");
         screen = VEL_NEW(PauseScreen, this, style.c_str());
+    }
+    else if (strcmp(name, "AnnouncementScreen") == 0 || strcmp(name, "PatchNotesScreen") == 0)
+    {
+        // The scripts' patch notes are an announcement of one message too, without a signature.
+        // Without a message the layout's text stays.
+        std::vector<std::string> messages;
+        if (const std::string message = args.GetString("MessageId", ""); !message.empty())
+            messages.push_back(message);
+        auto* announcement = VEL_NEW(AnnouncementScreen, this, messages, std::string(), 0.0f);
+        if (strcmp(name, "AnnouncementScreen") == 0 && args.HasKey("SignatureId"))
+            announcement->mSignatureText->SetLocalizedDisplayName(args.GetString("SignatureId", ""));
+        screen = announcement;
     }
     if (screen == nullptr)
         return nullptr;

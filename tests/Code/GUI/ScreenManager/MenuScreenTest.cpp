@@ -4,6 +4,7 @@
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ShellScreen.h"
@@ -385,6 +386,46 @@ TEST(ShellScreenTest, AShellScreenIsAMenuThatBlocksTheInputBelow)
     EXPECT_TRUE(shell->mBlocksInputBelow);
     EXPECT_EQ(screens.GetTopMenuScreen(false), shell);
     EXPECT_FALSE(screens.IsNoBlockingMenuOpen());
+}
+
+TEST_F(MenuScreenTest, OptionButtonsShareOneMemberNameAndTakeTheirTextsAndCallbacksAsGiven)
+{
+    class Shell : public ShellScreen
+    {
+    public:
+        explicit Shell(ScreenManager* manager) : ShellScreen(manager) {}
+        void CreateComponents() override {}
+    };
+    Shell shell(&mScreens);
+    std::vector<std::string> presses;
+    test::AssertRecorder reports;
+    GUIComponentButton* easy =
+        shell.CreateOptionButton("MainMenuScreen_Play", {300.0f, 200.0f}, "EasyButton",
+                                 {[&] { presses.push_back("easy 1"); }, [&] { presses.push_back("easy 2"); }});
+    GUIComponentButton* hard = shell.CreateOptionButton("Hard", {300.0f, 260.0f}, "HardButton", {});
+    EXPECT_EQ(reports.Count(), 0u) << "the shared member name is no duplicate to report";
+
+    EXPECT_EQ(easy->mDataName, "EasyButton");
+    EXPECT_EQ(hard->mDataName, "HardButton");
+    EXPECT_EQ(shell.GetComponents().back(), hard);
+    EXPECT_EQ(easy->GetTextCopy(), "MainMenuScreen_Play") << "no text-key lookup";
+    EXPECT_EQ(easy->mPosition, Vector2(0.0f, 0.0f)) << "the position is the caller's or the layout's";
+    EXPECT_FALSE(easy->IsSelected());
+
+    ComponentData record;
+    record.HasData = true;
+    record.Name = "HardButton";
+    record.SelectOnClick = true;
+    shell.ApplyComponentData(record, "HardButton");
+    EXPECT_TRUE(hard->mData.SelectOnClick) << "the layout reaches a later option button by its name";
+    EXPECT_FALSE(easy->mData.SelectOnClick);
+
+    easy->ShowAndEnable();
+    hard->ShowAndEnable();
+    EXPECT_TRUE(easy->GUIComponent::Press({}));
+    EXPECT_TRUE(hard->GUIComponent::Press({}));
+    EXPECT_EQ(presses, (std::vector<std::string>{"easy 1", "easy 2"}));
+    // Both buttons are deleted with the screen, once each (the sanitizer build checks).
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/Profiler.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
@@ -525,6 +529,21 @@ void LaunchScreen::Draw(float)
     DrawManager::End();
 }
 
+AnnouncementScreen* LaunchScreen::CreateBootAnnouncement(ScreenManager& manager)
+{
+    const char* key = ConfigOptions::DemoMode ? kTechTestAnnouncementKey : kEarlyAccessAnnouncementKey;
+    auto* announcement = VEL_NEW(AnnouncementScreen, &manager, std::vector<std::string>{key}, std::string(),
+                                 kBootAnnouncementCloseDelay);
+    announcement->mSignatureText->SetLocalizedDisplayName(kAnnouncementSignatureKey);
+    announcement->mTransitionOnTime = TimeSpan::FromSeconds(kBootAnnouncementTransitionOnSeconds);
+    announcement->mBack->ClearOpacity();
+    announcement->mBackground->FadeIn(0.0f);
+    ScreenManager* screens = &manager;
+    announcement->mOnCloseCallbacks.push_back(
+        [screens] { screens->PushScreen(VEL_NEW(MainMenuScreen, screens, "MainMenuScreen")); });
+    return announcement;
+}
+
 void LaunchScreen::OnExit()
 {
     if (mLaunchState != State::Exiting)
@@ -543,9 +562,8 @@ void LaunchScreen::OnExit()
     }
     else if (ConfigOptions::DemoMode || ConfigOptions::DirectLoadShell || AssetRecorder::IsRecording())
     {
-        // The boot announcement comes with the front end; until then the main menu opens at once.
         if (mScreenManager != nullptr)
-            mScreenManager->PushScreen(VEL_NEW(MainMenuScreen, mScreenManager, "MainMenuScreen"));
+            mScreenManager->PushScreen(CreateBootAnnouncement(*mScreenManager));
     }
     else if (mRestoredBootSave)
     {

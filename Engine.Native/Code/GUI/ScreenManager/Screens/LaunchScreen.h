@@ -28,6 +28,7 @@
 namespace vel
 {
 
+class AnnouncementScreen;
 class MapData;
 struct DebugHintCandidate;
 
@@ -35,6 +36,11 @@ class LaunchScreen : public GameScreen
 {
 public:
     static constexpr uint32_t kType = 0x2003;
+    static constexpr const char* kEarlyAccessAnnouncementKey = "MainMenuScreen_BootAnnouncement_EarlyAccess";
+    static constexpr const char* kTechTestAnnouncementKey = "MainMenuScreen_BootAnnouncement_TechTest";
+    static constexpr const char* kAnnouncementSignatureKey = "AnnouncementSignature";
+    static constexpr float kBootAnnouncementCloseDelay = 0.75f;
+    static constexpr float kBootAnnouncementTransitionOnSeconds = 0.4f;
 
     enum class State : int32_t
     {
@@ -61,8 +67,12 @@ public:
     // Starts the outro after a save-restoring load; never consumes the input.
     bool HandleInput(InputHandler* input, float dt) override;
     void Draw(float dt) override;
-    // What follows the launch screen: the main menu, or the world on the map loaded here.
+    // What follows the launch screen: the boot announcement (which opens the main menu as it
+    // closes), or the world on the map loaded here.
     void OnExit() override;
+    // The boot announcement (the test build's under DemoMode) with its signature, closable after
+    // its delay, opening the main menu of `manager` as it closes; the caller pushes it.
+    static AnnouncementScreen* CreateBootAnnouncement(ScreenManager& manager);
 
     // Queues the map's package load and its preparation for the map `mapName`.
     void MapLoad(const std::string& mapName);

@@ -13,8 +13,10 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+#include "Code/GUI/ScreenManager/Screens/PatchNotesScreen.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
@@ -44,6 +46,8 @@ constexpr size_t kLocalizedDateCharacters = 30;
 constexpr const char* kRichPresence = "#RichPresence_RoomPreRun";
 constexpr const char* kDownloadDialogLayout = "GUI/CloudSyncDialog.sjson";
 constexpr const char* kLoadingProfilesKey = "LoadingProfiles";
+constexpr const char* kPatchNotesKey = "MainMenuScreen_PatchNotes_0048";
+constexpr const char* kRoadmapKey = "MainMenuScreen_Roadmap";
 // The studio's pages the link buttons open.
 constexpr const char* kCommunityChatAddress = "https://example.com/community";
 constexpr const char* kWebsiteAddress = "https://example.com/";
@@ -316,6 +320,24 @@ void MainMenuScreen::OpenSettings()
             VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
     mFront->SetTargetOpacityFull();
     mReselectComponent = mSettingsButton;
+void MainMenuScreen::OpenPatchNotes()
+{
+    ConfigOptions::LastPatchNoteRevisionViewed = static_cast<int32_t>(GetCodeVersion());
+    mNewAnnouncementTag->Hide();
+    mReselectComponent = mAnnouncementButton;
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(
+            VEL_NEW(PatchNotesScreen, mScreenManager, std::vector<std::string>{kPatchNotesKey}, 0.0f));
+}
+
+void MainMenuScreen::OpenRoadmap()
+{
+    ConfigOptions::LastRoadmapRevisionViewed = static_cast<int32_t>(GetCodeVersion());
+    mNextUpdateButton->SetAnimation(mNextUpdateButton->mData.Graphic);
+    mReselectComponent = mNextUpdateButton;
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(
+            VEL_NEW(AnnouncementScreen, mScreenManager, std::vector<std::string>{kRoadmapKey}, std::string(), 0.0f));
 }
 
 void MainMenuScreen::ExitGame()

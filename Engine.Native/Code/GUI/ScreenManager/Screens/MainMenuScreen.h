@@ -5,10 +5,7 @@
 // main-menu music, remembers in profile options which patch notes and which new-update sound the
 // player has already seen, and darkens itself while the profile or settings screen covers it.
 // Its layout is "GUI/<name>.sjson"; every caller names it "MainMenuScreen".
-//
-// Least forms: the patch-notes and announcement screens it opens are not built yet
-// (MainMenuScreenLeastForm.cpp: reported, nothing pushed). Main thread only.
-#include "Code/Debug/LeastForm.h"
+// Main thread only.
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 
 #include <cstdint>
@@ -61,8 +58,6 @@ public:
     static int32_t sMainMenuMusicChannel;
     // The once-per-run check of the new-update sound is still pending.
     static bool sCheckNewUpdateSound;
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     GUIComponentAnimation* mLogo = nullptr;
     GUIComponentAnimation* mCharacter = nullptr;

@@ -7,8 +7,13 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -259,25 +264,36 @@ protected:
     App* mApp = nullptr;
 };
 
-TEST_F(LaunchScreenRunTest, TheDefaultBootMakesTheGameplayLayerAndOpensTheMainMenu)
+TEST_F(LaunchScreenRunTest, TheDefaultBootMakesTheGameplayLayerAndOpensTheBootAnnouncement)
 {
     const std::vector<LaunchScreen::State> states = Run(200);
     const std::vector<LaunchScreen::State> expected = {LaunchScreen::State::BootLoad, LaunchScreen::State::FirstLoad,
                                                        LaunchScreen::State::Outro, LaunchScreen::State::Exiting};
     EXPECT_EQ(states, expected);
-    EXPECT_EQ(Stack(), (std::vector<std::string>{"GameplayScreen", "InGameUI", "MainMenuScreen"}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"GameplayScreen", "InGameUI", "AnnouncementScreen"}));
+    auto* announcement = static_cast<AnnouncementScreen*>(mApp->GetScreenManager()->GetScreens().back());
+    EXPECT_EQ(announcement->mMessageIds, std::vector<std::string>{LaunchScreen::kEarlyAccessAnnouncementKey});
+    EXPECT_EQ(announcement->mSignatureText->GetTextCopy(), "AnnouncementSignature");
+    EXPECT_EQ(announcement->mBack->mTargetOpacity, 0.0f);
+    EXPECT_EQ(announcement->mBackground->mTargetOpacity, 1.0f);
+    EXPECT_FALSE(announcement->mCancelButton->IsVisible()) << "closable only after its delay";
+    announcement->ExitScreen();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"GameplayScreen", "InGameUI", "AnnouncementScreen", "MainMenuScreen"}))
+        << "closing it opens the main menu";
     EXPECT_TRUE(mApp->GetScreenManager()->mErrorsEnabled);
     EXPECT_TRUE(mApp->mGuiAnimationFlag);
     EXPECT_EQ(mApp->mDrawInterval, 0) << "the loading frame skip ends with the launch screen";
     EXPECT_EQ(ScriptManager::sLoadInProgress.load(), 0);
 }
 
-TEST_F(LaunchScreenRunTest, DemoModeAndAssetRecordingKeepTheMainMenuPath)
+TEST_F(LaunchScreenRunTest, DemoModeKeepsTheShellPathWithTheTestBuildsAnnouncement)
 {
     ConfigOptions::DirectLoadShell = false;
     ConfigOptions::DemoMode = true;
     Run(200);
-    EXPECT_EQ(Stack().back(), "MainMenuScreen");
+    ASSERT_EQ(Stack().back(), "AnnouncementScreen");
+    auto* announcement = static_cast<AnnouncementScreen*>(mApp->GetScreenManager()->GetScreens().back());
+    EXPECT_EQ(announcement->mMessageIds, std::vector<std::string>{LaunchScreen::kTechTestAnnouncementKey});
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ protected:
     void TearDown() override
     {
         sUtcNowSource = nullptr;
-        MainMenuScreen::sCallRecorder = nullptr;
         FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
         if (mSavedZone.empty())
             unsetenv("TZ");
