@@ -45,15 +45,42 @@ bool ReadWholeFile(uint32_t directory, const char* name, std::vector<uint8_t>& b
     return true;
 }
 
-// Replaces the cache through the crash-safe writer; it is left as it was when any step fails.
-void ReplaceCache(const std::vector<uint8_t>& bytes)
+template <typename T>
+T ReadLittleEndian(const uint8_t*& in)
 {
-    const std::string cachePath = FileSystem::ResolvePath(kResourceTemp, kLoadMapScreenCacheFile);
-    if (!WriteFileCrashSafe(cachePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-        VEL_LOG(kLogError, "Could not write %s: the map-screen cache stays as it was (%s)", cachePath.c_str(),
-                strerror(errno));
+    std::make_unsigned_t<T> bits = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bits |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(*in++) << (8 * i));
+    return static_cast<T>(bits);
 }
 }  // namespace
+
+bool ReadLoadMapScreenCacheFile(std::vector<uint8_t>& bytes)
+{
+    return ReadWholeFile(kResourceTemp, kLoadMapScreenCacheFile, bytes);
+}
+
+bool ReplaceLoadMapScreenCache(const std::vector<uint8_t>& bytes)
+{
+    const std::string cachePath = FileSystem::ResolvePath(kResourceTemp, kLoadMapScreenCacheFile);
+    if (WriteFileCrashSafe(cachePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return true;
+    VEL_LOG(kLogError, "Could not write %s: the map-screen cache stays as it was (%s)", cachePath.c_str(),
+            strerror(errno));
+    return false;
+}
+
+DateTime DecodeCacheTime(const std::array<uint8_t, kLoadMapScreenCacheTimeBytes>& bytes)
+{
+    DateTime read;
+    const uint8_t* in = bytes.data();
+    for (int32_t* field : {&read.mYear, &read.mMonth, &read.mDay, &read.mHour, &read.mMinute, &read.mSecond,
+                           &read.mDayOfWeek, &read.mDayOfYear})
+        *field = ReadLittleEndian<int32_t>(in);
+    DateTime time;
+    time = read;  // the assignment recomputes the 64-bit fields from the calendar ones
+    return time;
+}
 
 bool ParseLoadMapScreenCache(const uint8_t* bytes, size_t size, std::vector<LoadMapScreenCacheRecord>& records)
 {
@@ -124,7 +151,7 @@ void MapData::UpdateLoadMapScreenCache(const std::string& headerFileName)
 {
     std::lock_guard<std::mutex> lock(LoadMapScreenCacheMutex());
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(kResourceTemp, kLoadMapScreenCacheFile, bytes))
+    if (!ReadLoadMapScreenCacheFile(bytes))
     {
         VEL_LOG(kLogInfo, "Could not open file %s", kLoadMapScreenCacheFile);
         return;
@@ -143,7 +170,7 @@ void MapData::UpdateLoadMapScreenCache(const std::string& headerFileName)
     }
     // A cache without a record of this map would be written back byte for byte.
     if (stamped)
-        ReplaceCache(EncodeLoadMapScreenCache(records));
+        ReplaceLoadMapScreenCache(EncodeLoadMapScreenCache(records));
 }
 
 }  // namespace vel

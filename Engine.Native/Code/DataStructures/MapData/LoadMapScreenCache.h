@@ -45,6 +45,15 @@ bool ParseLoadMapScreenCache(const uint8_t* bytes, size_t size, std::vector<Load
 std::vector<uint8_t> EncodeLoadMapScreenCache(const std::vector<LoadMapScreenCacheRecord>& records);
 // The 64-byte form of a load time.
 std::array<uint8_t, kLoadMapScreenCacheTimeBytes> EncodeCacheTime(const DateTime& time);
+// The load time of a record: its calendar fields with the weekday and the day of the year; the
+// 64-bit fields are recomputed from them, whatever the file holds there.
+DateTime DecodeCacheTime(const std::array<uint8_t, kLoadMapScreenCacheTimeBytes>& bytes);
+// The whole cache file; false when it cannot be opened. The caller holds LoadMapScreenCacheMutex.
+bool ReadLoadMapScreenCacheFile(std::vector<uint8_t>& bytes);
+// Replaces the cache whole through the crash-safe writer (temporary file, sync, rename, folder
+// sync); false, with the old file left as it was, when a step fails. The caller holds
+// LoadMapScreenCacheMutex.
+bool ReplaceLoadMapScreenCache(const std::vector<uint8_t>& bytes);
 
 std::mutex& LoadMapScreenCacheMutex();
 
