@@ -75,6 +75,7 @@ constexpr DemoPicture kDemoPictures[] = {
     {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Block},
     {"GUI/Cursor", 16, 24, 240, 240, 240, DemoShape::Flame},
     {"GUI/Icons/ManaCrystal", 16, 24, 120, 190, 255, DemoShape::Flame},
+    {"GUI/HUD/tooltip_arrow", 16, 16, 240, 200, 110, DemoShape::Flame},
     {"Fx/Glow", 32, 32, 255, 220, 150, DemoShape::Flame},
     {"Scripts/Marker", 16, 16, 220, 60, 200, DemoShape::Patch},
     {"Maps/F_Opening01/Ground", 128, 64, 95, 105, 80, DemoShape::Patch},

@@ -18,6 +18,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/DebugKeyScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Script/ScriptManager.h"
@@ -87,7 +88,7 @@ void PlayerManager::HandleInput(float dt)
             continue;
         input->Update(dt);
         Debug::HandleInput(*input, dt);
-        if (HandleDeveloperScreenKeys(*input))
+        if (HandleDeveloperScreenKeys(*input) || HandleDebugKeyScreenKey(*input))
             continue;
         if (player->ShouldOpenPause(*input))
         {
