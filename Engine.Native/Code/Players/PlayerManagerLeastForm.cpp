@@ -19,6 +19,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/DebugKeyScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LoadMapScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Script/ScriptManager.h"
@@ -88,7 +89,7 @@ void PlayerManager::HandleInput(float dt)
             continue;
         input->Update(dt);
         Debug::HandleInput(*input, dt);
-        if (HandleDeveloperScreenKeys(*input) || HandleDebugKeyScreenKey(*input))
+        if (HandleDeveloperScreenKeys(*input) || HandleDebugKeyScreenKey(*input) || HandleLoadMapScreenKey(*input))
             continue;
         if (player->ShouldOpenPause(*input))
         {

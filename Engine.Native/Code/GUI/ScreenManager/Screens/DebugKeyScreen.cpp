@@ -28,9 +28,9 @@ namespace
 namespace Key = KeyboardButtonId;
 namespace Pad = GamepadButtonId;
 
-constexpr float kArrowFadeSeconds = 0.25f;
+constexpr float kKeyArrowFadeSeconds = 0.25f;
 
-std::string ToLower(std::string text)
+std::string LowerCaseCopy(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -141,13 +141,13 @@ void DebugKeyScreen::FilterAndLayout()
     const Vector2 start(mDebugKeyButtons.front()->mData.X, mDebugKeyButtons.front()->mData.Y);
     if (mFileFilter != nullptr)
         ConfigOptions::DebugKeyScreenFilter = mFileFilter->GetText();
-    const std::string filter = ToLower(ConfigOptions::DebugKeyScreenFilter);
+    const std::string filter = LowerCaseCopy(ConfigOptions::DebugKeyScreenFilter);
     mNumVisibleKeys = 0;
     mKeysPerPage = 0;
     Vector2 place = start;
     for (GUIComponentButton* button : mDebugKeyButtons)
     {
-        if (!filter.empty() && ToLower(button->GetTextCopy()).find(filter) == std::string::npos)
+        if (!filter.empty() && LowerCaseCopy(button->GetTextCopy()).find(filter) == std::string::npos)
         {
             button->HideAndDisable();
             continue;
@@ -203,16 +203,16 @@ void DebugKeyScreen::Update(float dt, PlayerManager* players)
     if (mLeftArrow != nullptr)
     {
         if (mPage > 0)
-            mLeftArrow->FadeIn(kArrowFadeSeconds);
+            mLeftArrow->FadeIn(kKeyArrowFadeSeconds);
         else
-            mLeftArrow->FadeOut(kArrowFadeSeconds);
+            mLeftArrow->FadeOut(kKeyArrowFadeSeconds);
     }
     if (mRightArrow != nullptr)
     {
         if (mPage < GetLastPage())
-            mRightArrow->FadeIn(kArrowFadeSeconds);
+            mRightArrow->FadeIn(kKeyArrowFadeSeconds);
         else
-            mRightArrow->FadeOut(kArrowFadeSeconds);
+            mRightArrow->FadeOut(kKeyArrowFadeSeconds);
     }
 }
 

@@ -9,17 +9,12 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
 
 #include <string>
 
 namespace vel
 {
-
-namespace
-{
-constexpr const char* kPatchNotesKey = "MainMenuScreen_PatchNotes_0048";
-constexpr const char* kRoadmapKey = "MainMenuScreen_Roadmap";
-}  // namespace
 
 LeastFormCallRecorder MainMenuScreen::sCallRecorder;
 
@@ -35,14 +30,14 @@ void MainMenuScreen::OpenPatchNotes()
     ConfigOptions::LastPatchNoteRevisionViewed = static_cast<int32_t>(GetCodeVersion());
     mNewAnnouncementTag->Hide();
     mReselectComponent = mAnnouncementButton;
-    ReportLeastFormCall(sCallRecorder, "The patch notes", std::string("PatchNotesScreen ") + kPatchNotesKey);
+    ReportLeastFormCall(sCallRecorder, "The patch notes", "PatchNotesScreen MainMenuScreen_PatchNotes_0048");
 }
 
 void MainMenuScreen::OpenRoadmap()
 {
     ConfigOptions::LastRoadmapRevisionViewed = static_cast<int32_t>(GetCodeVersion());
     mReselectComponent = mNextUpdateButton;
-    ReportLeastFormCall(sCallRecorder, "The announcements", std::string("AnnouncementScreen ") + kRoadmapKey);
+    ReportLeastFormCall(sCallRecorder, "The announcements", "AnnouncementScreen MainMenuScreen_Roadmap");
 }
 
 }  // namespace vel
