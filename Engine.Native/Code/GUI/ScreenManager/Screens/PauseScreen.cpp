@@ -16,6 +16,7 @@
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Resolution.h"
@@ -149,9 +150,7 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
 
     LoadFromFile("GUI/" + mStyleName + ".sjson");
     mFront->ClearOpacity();
-    for (GUIComponent* component : mComponents)
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(Resolution::sDesignOffset);
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
     mHintColour = GetHintDataColour(*mLastSaveTimeHint);
     mHintTargetColour = mHintColour;
     mLastSaveTimeHint->ClearOpacity();
@@ -486,6 +485,13 @@ void PauseScreen::ConfirmQuit()
         return;
     }
     LeaveToMainMenu();
+}
+
+void PauseScreen::OpenSettings()
+{
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(
+            VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
 }
 
 void PauseScreen::UploadCloudSaves()

@@ -13,7 +13,6 @@
 //
 // The buttons and the hint line are laid out by "GUI/<style>.sjson" ("GUI/PauseScreen.sjson" for the
 // usual style). Main thread only.
-#include "Code/Debug/LeastForm.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Vector2.h"
@@ -74,8 +73,6 @@ public:
     // The countdown that ends a takeover: 0 inactive, 0.1 once the cue ended, 999 after the
     // automatic resume. Each new pause screen sets it to 0.
     static float sTakeoverTimer;
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     int32_t mMusicChannel = 0;
     bool mUploadingOnQuit = false;
