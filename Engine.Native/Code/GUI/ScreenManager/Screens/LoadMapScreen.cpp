@@ -12,6 +12,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/DeveloperPickers.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Random.h"
@@ -30,7 +31,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -45,13 +45,6 @@ constexpr const char* kMapButtonName = "mapButton";
 constexpr const char* kSaveFilePattern = "*.sav";
 constexpr float kMapArrowFadeSeconds = 0.25f;
 constexpr size_t kMaxThumbnailPath = 512;
-
-std::string LowerCaseMapText(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool HoldsText(const std::string& text, const char* part)
 {
@@ -319,7 +312,7 @@ void LoadMapScreen::SortButtons()
 
     if (mFileFilter != nullptr)
         ConfigOptions::LoadMapScreenFilter = mFileFilter->GetText();
-    const std::string filter = LowerCaseMapText(ConfigOptions::LoadMapScreenFilter);
+    const std::string filter = LowerCasePickerText(ConfigOptions::LoadMapScreenFilter);
     const World* world = World::Instance();
     const std::string loaded = world != nullptr ? world->mMap.GetName() : std::string();
 
@@ -329,7 +322,7 @@ void LoadMapScreen::SortButtons()
     for (MapEntry& entry : mMaps)
     {
         GUIComponentButton* button = entry.mButton;
-        if (!filter.empty() && LowerCaseMapText(button->GetTextCopy()).find(filter) == std::string::npos)
+        if (!filter.empty() && LowerCasePickerText(button->GetTextCopy()).find(filter) == std::string::npos)
         {
             button->HideAndDisable();
             continue;
@@ -528,20 +521,7 @@ void LoadMapScreen::OnMapButtonPressed(GUIComponent* button)
 void LoadMapScreen::Update(float dt, PlayerManager* players)
 {
     MenuScreen::Update(dt, players);
-    if (mLeftArrow != nullptr)
-    {
-        if (mPage > 0)
-            mLeftArrow->FadeIn(kMapArrowFadeSeconds);
-        else
-            mLeftArrow->FadeOut(kMapArrowFadeSeconds);
-    }
-    if (mRightArrow != nullptr)
-    {
-        if (mPage < GetLastPage())
-            mRightArrow->FadeIn(kMapArrowFadeSeconds);
-        else
-            mRightArrow->FadeOut(kMapArrowFadeSeconds);
-    }
+    FadePageArrows(mLeftArrow, mRightArrow, mPage, GetLastPage(), kMapArrowFadeSeconds);
 }
 
 bool LoadMapScreen::HandleInput(InputHandler* input, float dt)
@@ -586,17 +566,7 @@ bool HandleLoadMapScreenKey(InputHandler& input)
     const bool pressed =
         input.IsKeyPressed(KeyboardButtonId::F1) || (input.IsGamepadButtonDown(GamepadButtonId::RightStick) &&
                                                      input.IsGamepadButtonPressed(GamepadButtonId::DPadLeft));
-    ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
-    if (!pressed || screens == nullptr)
-        return false;
-    const bool open = screens->HasScreen(LoadMapScreen::kScreenType);
-    screens->ExitDebugScreens();
-    if (open)
-        return false;
-    auto* picker = VEL_NEW(LoadMapScreen);
-    picker->Init(screens, "");
-    screens->PushScreen(picker);
-    return true;
+    return ToggleDeveloperScreen(pressed, LoadMapScreen::kScreenType, [] { return VEL_NEW(LoadMapScreen); });
 }
 
 }  // namespace vel
