@@ -476,9 +476,10 @@ TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
     EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 0", open), std::string::npos)
         << "the world stands still under the picker\n"
         << run.mOutput;
-    // The same key closes it; the typed filter leaves only the crypt, which Enter loads.
+    // The same key closes it; the typed filter leaves only the crypt, which Enter loads (the run's
+    // "wait map Crypt01" ends it with status 1 otherwise).
     EXPECT_NE(Find(run, "stack [0-9]+ InGameUI GameplayScreen", open), std::string::npos) << run.mOutput;
-    EXPECT_NE(Find(run, "stack [0-9]+ LoadScreen InGameUI GameplayScreen", open), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 1", open), std::string::npos) << run.mOutput;
 }
 
 }  // namespace
