@@ -17,6 +17,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/DebugKeyScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LoadMapScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
 #include "Code/Platform/AutoPlaySaveQueue.h"
@@ -251,7 +252,7 @@ void Player::HandlePlayerAIInput(float dt, InputHandler& input)
 void Player::HandleInput(float dt, InputHandler& input)
 {
     // The developer save screen's shortcut toggles it and closes the other developer screens.
-    if (HandleDeveloperScreenKeys(input) || HandleDebugKeyScreenKey(input))
+    if (HandleDeveloperScreenKeys(input) || HandleDebugKeyScreenKey(input) || HandleLoadMapScreenKey(input))
         return;
     ScreenManager* screens = GetScreens();
     if (ConfigOptions::EditingMode)

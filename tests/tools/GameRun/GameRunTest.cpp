@@ -495,5 +495,41 @@ TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
     EXPECT_EQ(Run("quit\n", {"--size", "0x10"}).mExitCode, 2);
 }
 
+TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
+{
+    const test::ToolRun run = Run("wait world 3000\n"
+                                  "key F1\n"
+                                  "wait LoadMapScreen 300\n"
+                                  "step 5\n"
+                                  "texts\n"
+                                  "world\n"
+                                  "key F1\n"
+                                  "step 5\n"
+                                  "key F1\n"
+                                  "wait LoadMapScreen 300\n"
+                                  "key C\n"
+                                  "key R\n"
+                                  "key Y\n"
+                                  "key Enter\n"
+                                  "wait map Crypt01 3000\n"
+                                  "world\n"
+                                  "quit\n",
+                                  {"--option", "DebugKeysEnabled=true", "--option", "UnsafeDebugKeysEnabled=true", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t open = Find(run, "stack [0-9]+ LoadMapScreen InGameUI GameplayScreen");
+    ASSERT_NE(open, std::string::npos) << run.mOutput;
+    // Every demo map is listed; the opening yard with its biome's short text.
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «F_Opening01 \\(Fields\\)»", open), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «Crypt01»", open), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 0", open), std::string::npos)
+        << "the world stands still under the picker\n"
+        << run.mOutput;
+    // The same key closes it; the typed filter leaves only the crypt, which Enter loads (the run's
+    // "wait map Crypt01" ends it with status 1 otherwise).
+    EXPECT_NE(Find(run, "stack [0-9]+ InGameUI GameplayScreen", open), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 1", open), std::string::npos) << run.mOutput;
+}
+
 }  // namespace
 }  // namespace vel

@@ -10,6 +10,7 @@
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/Input/KeyboardHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/DeveloperPickers.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/World/World.h"
@@ -17,7 +18,6 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -28,14 +28,7 @@ namespace
 namespace Key = KeyboardButtonId;
 namespace Pad = GamepadButtonId;
 
-constexpr float kArrowFadeSeconds = 0.25f;
-
-std::string ToLower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+constexpr float kKeyArrowFadeSeconds = 0.25f;
 
 // A registry's actions in a fixed order: by modifier, then by key or button code.
 std::vector<std::pair<DebugKeyModifier, std::pair<int32_t, const DebugAction*>>> Ordered(
@@ -141,13 +134,13 @@ void DebugKeyScreen::FilterAndLayout()
     const Vector2 start(mDebugKeyButtons.front()->mData.X, mDebugKeyButtons.front()->mData.Y);
     if (mFileFilter != nullptr)
         ConfigOptions::DebugKeyScreenFilter = mFileFilter->GetText();
-    const std::string filter = ToLower(ConfigOptions::DebugKeyScreenFilter);
+    const std::string filter = LowerCasePickerText(ConfigOptions::DebugKeyScreenFilter);
     mNumVisibleKeys = 0;
     mKeysPerPage = 0;
     Vector2 place = start;
     for (GUIComponentButton* button : mDebugKeyButtons)
     {
-        if (!filter.empty() && ToLower(button->GetTextCopy()).find(filter) == std::string::npos)
+        if (!filter.empty() && LowerCasePickerText(button->GetTextCopy()).find(filter) == std::string::npos)
         {
             button->HideAndDisable();
             continue;
@@ -200,20 +193,7 @@ GUIComponentButton* DebugKeyScreen::GetFirstEnabledButton() const
 void DebugKeyScreen::Update(float dt, PlayerManager* players)
 {
     MenuScreen::Update(dt, players);
-    if (mLeftArrow != nullptr)
-    {
-        if (mPage > 0)
-            mLeftArrow->FadeIn(kArrowFadeSeconds);
-        else
-            mLeftArrow->FadeOut(kArrowFadeSeconds);
-    }
-    if (mRightArrow != nullptr)
-    {
-        if (mPage < GetLastPage())
-            mRightArrow->FadeIn(kArrowFadeSeconds);
-        else
-            mRightArrow->FadeOut(kArrowFadeSeconds);
-    }
+    FadePageArrows(mLeftArrow, mRightArrow, mPage, GetLastPage(), kKeyArrowFadeSeconds);
 }
 
 bool DebugKeyScreen::IsConfirmPressed(InputHandler* input)
@@ -255,17 +235,7 @@ bool HandleDebugKeyScreenKey(InputHandler& input)
         return false;
     const bool pressed = input.IsKeyPressed(Key::F3) ||
                          (input.IsGamepadButtonDown(Pad::RightStick) && input.IsGamepadButtonPressed(Pad::DPadDown));
-    ScreenManager* screens = App::Exists() ? App::Instance()->GetScreenManager() : nullptr;
-    if (!pressed || screens == nullptr)
-        return false;
-    const bool open = screens->HasScreen(DebugKeyScreen::kScreenType);
-    screens->ExitDebugScreens();
-    if (open)
-        return false;
-    auto* keys = VEL_NEW(DebugKeyScreen);
-    keys->Init(screens, "");
-    screens->PushScreen(keys);
-    return true;
+    return ToggleDeveloperScreen(pressed, DebugKeyScreen::kScreenType, [] { return VEL_NEW(DebugKeyScreen); });
 }
 
 }  // namespace vel

@@ -3,11 +3,24 @@
 // byte-exact file written for a choice.
 #include "Code/GUI/ScreenManager/Screens/LoadMapScreen.h"
 
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
+#include "Code/DataStructures/TextData.h"
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Helpers/DateTimeClock.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/ProgressManager.h"
+#include "Code/World/World.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
 
+#include "Support/AssertRecorder.h"
+#include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +30,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +40,14 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
+
+// The picker's clock: each reading one hour after the one before.
+int64_t sPickerNow = 0;
+int64_t PickerNow()
+{
+    sPickerNow += 3600;
+    return sPickerNow;
+}
 
 int64_t UtcSeconds(int year, int month, int day)
 {
@@ -198,6 +220,211 @@ TEST_F(LoadMapScreenTest, WritingTheCacheGivesOneRecordPerEntryInOrderAndReadsBa
     std::vector<LoadMapScreen::MapEntry> listed = List();
     LoadMapScreen::ReadCache(listed);
     EXPECT_EQ(listed[0].mLastUsedTime.ComputeUnixTime(), entries[1].mLastUsedTime.ComputeUnixTime());
+}
+
+TEST(LoadMapScreenSaveChoiceTest, TheSaveOfAMapIsChosenByItsTokensPreferringRunsOrPostRewardAndNeverSurvival)
+{
+    const std::vector<std::string> all = {"F_Opening01 Run 3.sav", "F_Opening01 PostReward.sav",
+                                          "F_Opening01 Survival.sav", "F_Opening012.sav", "Crypt01,Run.sav"};
+    struct Case
+    {
+        std::vector<std::string> saves;
+        std::string map;
+        bool postReward;
+        std::string chosen;
+    } cases[] = {
+        {all, "F_Opening01", false, "F_Opening01 Run 3.sav"},
+        {all, "F_Opening01", true, "F_Opening01 PostReward.sav"},
+        {{"F_Opening01 Survival.sav", "F_Opening012.sav"}, "F_Opening01", false, "F_Opening01 Survival.sav"},
+        {{"F_Opening012.sav"}, "F_Opening01", false, ""},  // tokens must be equal, not a prefix
+        {all, "Crypt01", false, "Crypt01,Run.sav"},
+        {all, "Run", false, "F_Opening01 Run 3.sav"},  // a token anywhere names the map
+        {all, "Zed", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint32_t> counts;
+        const std::string chosen = LoadMapScreen::ChooseSave(c.map, c.saves, c.postReward, [&](uint32_t count) {
+            counts.push_back(count);
+            return 0u;
+        });
+        EXPECT_EQ(chosen, c.chosen) << c.map << " post reward " << c.postReward;
+    }
+    // Two preferred saves: the pick chooses between exactly those two.
+    uint32_t offered = 0;
+    const std::string second = LoadMapScreen::ChooseSave(
+        "F_Opening01", {"F_Opening01 Run 1.sav", "F_Opening01 Survival.sav", "F_Opening01 Run 2.sav"}, false,
+        [&](uint32_t count) {
+            offered = count;
+            return 1u;
+        });
+    EXPECT_EQ(offered, 2u);
+    EXPECT_EQ(second, "F_Opening01 Run 2.sav");
+}
+
+// The picker itself over the demo's layout, on a maps folder of its own and a developer save folder.
+class LoadMapScreenPickerTest : public LoadMapScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadMapScreenTest::SetUp();
+        mSavedGame = FileSystem::GetResourceDirectory(kResourceGame);
+        FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+        World::Init();
+        World::Instance()->mIsRunning = true;
+        sDevSaveDevice = &mSaves.mDevice;
+        LoadMapScreen::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        ProgressManager::sDebugToolsUsed = 0;
+        sPickerNow = UtcSeconds(2040, 6, 1);
+        sUtcNowSource = &PickerNow;
+        AddText("BiomeQ_Short", "Quarry");
+        AddMap("Q_Alpha01.map_text", UtcSeconds(2021, 1, 1), UtcSeconds(2019, 1, 1));
+        AddMap("Q_Beta02.map_text", UtcSeconds(2022, 1, 1), UtcSeconds(2023, 1, 1));
+        AddMap("Zed.map_text", UtcSeconds(2020, 1, 1), UtcSeconds(2018, 1, 1));
+    }
+    void TearDown() override
+    {
+        mScreens.reset();
+        sUtcNowSource = nullptr;
+        LoadMapScreen::sCallRecorder = nullptr;
+        sDevSaveDevice = nullptr;
+        ProgressManager::sDebugToolsUsed = 0;
+        for (const std::string& id : mTextIds)
+            GameDataManager::sTextDataMap.erase(id);
+        World::Exit();
+        FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
+        test::RestoreEveryOptionDefault();
+        LoadMapScreenTest::TearDown();
+    }
+
+    void AddText(const std::string& id, const char* name)
+    {
+        auto text = std::make_unique<TextData>();
+        text->DisplayName = name;
+        GameDataManager::sTextDataMap[id] = text.get();
+        mTexts.push_back(std::move(text));
+        mTextIds.push_back(id);
+    }
+
+    LoadMapScreen* Open()
+    {
+        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+        auto* picker = VEL_NEW(LoadMapScreen);
+        picker->Init(mScreens.get(), "");
+        mScreens->PushScreen(picker);
+        return picker;
+    }
+
+    // The visible buttons' captions in list order.
+    static std::vector<std::string> Captions(const LoadMapScreen& picker)
+    {
+        std::vector<std::string> captions;
+        for (const LoadMapScreen::MapEntry& entry : picker.mMaps)
+            if (entry.mButton->mIsEnabled)
+                captions.push_back(entry.mButton->GetTextCopy());
+        return captions;
+    }
+
+    static LoadMapScreen::MapEntry* Entry(LoadMapScreen& picker, const std::string& name)
+    {
+        for (LoadMapScreen::MapEntry& entry : picker.mMaps)
+            if (entry.mName == name)
+                return &entry;
+        return nullptr;
+    }
+
+    // The demo layout's buttons name sound cues the test loads no bank for.
+    test::AssertRecorder mAsserts;
+    test::SaveFolder mSaves;
+    std::unique_ptr<ScreenManager> mScreens;
+    std::vector<std::string> mCalls;
+    std::vector<std::unique_ptr<TextData>> mTexts;
+    std::vector<std::string> mTextIds;
+    std::string mSavedGame;
+};
+
+TEST_F(LoadMapScreenPickerTest, OpensMostRecentlyUsedFirstAndTheSortButtonsFlipOrSwitchTheOrder)
+{
+    LoadMapScreen* picker = Open();
+    EXPECT_FALSE(World::Instance()->mIsRunning) << "the world stands still while the picker is open";
+    EXPECT_EQ(Captions(*picker), (std::vector<std::string>{"Q_Beta02 (Quarry)", "Q_Alpha01 (Quarry)", "Zed"}));
+    EXPECT_EQ(picker->mNewestMapName, "Q_Beta02");
+    EXPECT_NE(picker->mChronologicalSortButton->GetTextCopy().find(" v"), std::string::npos);
+    EXPECT_EQ(picker->GetLastPage(), 0) << "three maps fit one page";
+
+    struct Step
+    {
+        void (LoadMapScreen::*press)();
+        const char* type;
+        bool reverse;
+        std::vector<std::string> order;
+    } steps[] = {
+        {&LoadMapScreen::SortChronological, "Chronological", false, {"Zed", "Q_Alpha01 (Quarry)", "Q_Beta02 (Quarry)"}},
+        {&LoadMapScreen::SortAlphabetical, "Alphabetical", false, {"Q_Alpha01 (Quarry)", "Q_Beta02 (Quarry)", "Zed"}},
+        {&LoadMapScreen::SortAlphabetical, "Alphabetical", true, {"Zed", "Q_Beta02 (Quarry)", "Q_Alpha01 (Quarry)"}},
+    };
+    for (const Step& step : steps)
+    {
+        (picker->*step.press)();
+        EXPECT_EQ(ConfigOptions::LoadMapScreenSortType, step.type);
+        EXPECT_EQ(static_cast<bool>(ConfigOptions::LoadMapScreenSortReverse), step.reverse);
+        EXPECT_EQ(Captions(*picker), step.order) << step.type;
+    }
+    EXPECT_NE(picker->mAlphabeticalSortButton->GetTextCopy().find(" v"), std::string::npos);
+
+    // The filter matches the caption, biome text included, whatever the case.
+    ConfigOptions::LoadMapScreenFilter = "quar";
+    picker->mFileFilter->SetText("quar");
+    picker->SortButtons();
+    EXPECT_EQ(Captions(*picker), (std::vector<std::string>{"Q_Beta02 (Quarry)", "Q_Alpha01 (Quarry)"}));
+    picker->mFileFilter->SetText("nothing");
+    picker->SortButtons();
+    EXPECT_TRUE(Captions(*picker).empty());
+    EXPECT_EQ(picker->GetFirstEnabledMapButton(), nullptr);
+
+    picker->ExitScreen();
+    mScreens->Update(1.0f / 60.0f);
+    mScreens->Update(1.0f / 60.0f);
+}
+
+TEST_F(LoadMapScreenPickerTest, PressingAMapWritesTheCacheAndLoadsItsSaveOrTheBareMap)
+{
+    mSaves.mFolder.Write("Q_Alpha01 Run 3.sav", "save");
+    LoadMapScreen* picker = Open();
+    picker->OnMapButtonPressed(Entry(*picker, "Zed")->mButton);
+    EXPECT_EQ(mCalls, std::vector<std::string>{"load map Zed"});
+    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 1);
+    EXPECT_EQ(ConfigOptions::DirectLoad, "Zed");
+    EXPECT_TRUE(ConfigOptions::DirectLoadSave.empty());
+
+    // One record per listed map in list order, the chosen one at the current time.
+    std::vector<LoadMapScreen::MapEntry> listed = List();
+    LoadMapScreen::ReadCache(listed);
+    const LoadMapScreen::MapEntry* zed = Find(listed, "Zed.map_text");
+    EXPECT_EQ(zed->mLastUsedTime.ComputeUnixTime(), sPickerNow);
+    EXPECT_EQ(Find(listed, "Q_Beta02.map_text")->mLastUsedTime.mYear, 2022) << "the others keep theirs";
+    const std::string file = mFolder.Read("Temp/LoadMapScreen.cache");
+    std::vector<LoadMapScreenCacheRecord> records;
+    ASSERT_TRUE(ParseLoadMapScreenCache(reinterpret_cast<const uint8_t*>(file.data()), file.size(), records));
+    std::vector<std::string> names;
+    for (const LoadMapScreenCacheRecord& record : records)
+        names.push_back(record.GetFileName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Q_Beta02.map_text", "Q_Alpha01.map_text", "Zed.map_text"}))
+        << "in the list's order";
+
+    mCalls.clear();
+    picker->OnMapButtonPressed(Entry(*picker, "Q_Alpha01")->mButton);
+    EXPECT_EQ(mCalls, std::vector<std::string>{"dev load Q_Alpha01 Run 3.sav"});
+    EXPECT_TRUE(ConfigOptions::ResetRoomData);
+    EXPECT_EQ(ConfigOptions::LastManualLoadName, "Q_Alpha01 Run 3.sav");
+    mScreens->Update(1.0f / 60.0f);
+    mScreens->Update(1.0f / 60.0f);
+
+    // The next opening lists the maps chosen last first.
+    LoadMapScreen* again = Open();
+    EXPECT_EQ(Captions(*again).front(), "Q_Alpha01 (Quarry)");
+    EXPECT_EQ(Captions(*again)[1], "Zed");
 }
 
 }  // namespace
