@@ -14,6 +14,10 @@
 //   minutes M                the last save M minutes ago; -1: no save or load yet
 //   lua CODE                 a chunk in the game's Lua state
 //   option K=V               sets an option
+//   category VALUE           presses the settings screen's button of that category
+//   row-press OPTION         presses the row of OPTION
+//   row-change OPTION VALUE  the row's value-changed handler with that number box value or slider
+//                            position
 //   dump                     the state below
 // It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
 // <text key>" for each dialog pushed, "call UpdateConfigOptionCache" per call of that script
@@ -21,7 +25,9 @@
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
 // visible <0|1> opacity <o> target <t> text «<text>»" per button and text box of the top menu
 // screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
-// "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen and
+// "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
+// "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
+// colour <AARRGGBB>" per option row, and
 // "subtitles-on-top <0|1>". Assertions print as "ASSERT <message>". Exit status 0; 1 when the
 // renderer does not start or the map does not load; 2 for a wrong command line, an unknown option or
 // a script line that is no command.
@@ -31,9 +37,12 @@
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
@@ -147,6 +156,11 @@ public:
             known = equals != std::string::npos &&
                     ConfigOptions::SetFromString(rest.substr(0, equals), rest.substr(equals + 1));
         }
+        else if (verb == "category" && count == 2)
+            known = PressCategory(atoi(words[1].c_str()));
+        else if ((verb == "row-press" && count == 2) || (verb == "row-change" && count == 3))
+            known = ChangeRow(words[1], verb == "row-press",
+                              count == 3 ? static_cast<float>(atof(words[2].c_str())) : 0.0f);
         else if (verb == "dump" && count == 1)
             Dump();
         else
@@ -177,6 +191,77 @@ private:
         menu->MoveCursorToComponent(component);
         menu->SelectComponent(component);
         return true;
+    }
+
+    MiscSettingsScreen* Settings() const { return dynamic_cast<MiscSettingsScreen*>(TopMenu()); }
+
+    bool PressCategory(int32_t category)
+    {
+        MiscSettingsScreen* settings = Settings();
+        GUIComponentButton* button = settings != nullptr ? settings->GetCategoryButton(category) : nullptr;
+        if (button == nullptr)
+            printf("no category %d\n", category);
+        else
+            button->Press(button->GetPosition());
+        return true;
+    }
+
+    // The row of `option` pressed, or its number box value or slider position set with notification.
+    bool ChangeRow(const std::string& option, bool press, float value)
+    {
+        MiscSettingsScreen* settings = Settings();
+        GUIComponent* row = nullptr;
+        if (settings != nullptr)
+            for (GUIComponent* candidate : settings->mRows)
+                if (candidate->mTag == option)
+                    row = candidate;
+        if (row == nullptr)
+        {
+            printf("no row %s\n", option.c_str());
+            return true;
+        }
+        if (press)
+            row->Press(row->GetPosition());
+        else if (auto* box = dynamic_cast<GUIComponentNumBox*>(row))
+            box->SetValue(value, true);
+        else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
+            slider->SetValue(value, true);
+        PrintOption(option);
+        return true;
+    }
+
+    static void PrintOption(const std::string& option)
+    {
+        if (const ConfigOption* row = ConfigOptions::FindOption(option))
+            printf("option %s %s\n", option.c_str(), ConfigOptions::PlainText(*row).c_str());
+    }
+
+    static void DumpRows(const MiscSettingsScreen& settings)
+    {
+        for (size_t i = 0; i < settings.mRows.size(); ++i)
+        {
+            GUIComponent* row = settings.mRows[i];
+            const char* kind = "toggle";
+            float step = 0.0f;
+            GUIComponentTextBox* shown = nullptr;
+            if (auto* box = dynamic_cast<GUIComponentNumBox*>(row))
+            {
+                kind = "numbox";
+                step = box->mStep;
+                shown = box->GetValueText();
+            }
+            else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
+            {
+                kind = "slider";
+                shown = slider->GetValueText();
+            }
+            else if (auto* toggle = dynamic_cast<GUIComponentButton*>(row))
+                shown = toggle->GetTextBox();
+            printf("row %zu %s %s %s step %g value «%s» enabled %d colour %08X\n", i, row->mTag.c_str(), kind,
+                   row->mDataName.c_str(), static_cast<double>(step),
+                   shown != nullptr ? shown->GetTextCopy().c_str() : "", row->IsEnabled() ? 1 : 0,
+                   shown != nullptr ? shown->mTextColor.ToArgb() : 0u);
+        }
     }
 
     bool PressControl(const std::string& name)
@@ -292,6 +377,8 @@ private:
             if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
                 printf("category %d rows %zu first %d visible %d\n", ConfigOptions::CurrentSettingsCategory,
                        settings->mRows.size(), settings->mFirstVisibleRow, settings->mVisibleRows);
+            if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
+                DumpRows(*settings);
         }
         const int32_t channel = AudioManager::GetMixingChannelId();
         printf("mixing Pause %.3f LowPass %.3f\n", AudioManager::GetParameter(channel, "Pause"),

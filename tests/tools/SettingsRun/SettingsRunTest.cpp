@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,7 @@ TEST_F(SettingsRunTest, SettingsOpenOverThePauseAndClosingThemRefreshesTheScript
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t settings = Find(run, "push MiscSettingsScreen 0x80040b");
     ASSERT_NE(settings, std::string::npos) << run.mOutput;
-    EXPECT_NE(Find(run, "category 1024 rows 0 first 0 visible 10", settings), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "category 1024 rows 15 first 0 visible 10", settings), std::string::npos) << run.mOutput;
     const size_t refreshed = Find(run, "call UpdateConfigOptionCache", settings);
     ASSERT_NE(refreshed, std::string::npos) << run.mOutput;
     const size_t closed = Find(run, "pop MiscSettingsScreen", settings);
@@ -92,6 +94,80 @@ TEST_F(SettingsRunTest, SettingsOpenOverThePauseAndClosingThemRefreshesTheScript
     const size_t world = Find(run, "world frames ", resumed);
     ASSERT_NE(world, std::string::npos) << run.mOutput;
     EXPECT_NE(run.mLines[world].find(" running 1 "), std::string::npos) << run.mLines[world];
+}
+
+// The rows of a category follow the registry's order and pick their kind from the option's type
+// and range; their handlers write the option, and a toggle that changes what another row means
+// refreshes the rest.
+TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
+{
+    const test::ToolRun run = Run("pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 1024\n"
+                                  "dump\n"
+                                  "row-change MasterVolume 0.5\n"
+                                  "row-change AudioMaxVirtualVoices 40\n"
+                                  "category 32\n"
+                                  "dump\n"
+                                  "row-change DeadZone 0.5\n"
+                                  "category 256\n"
+                                  "row-press FullScreen\n"
+                                  "dump\n"
+                                  "category 512\n"
+                                  "dump\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> rows;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("row ", 0) == 0 || line.rfind("option ", 0) == 0 || line.rfind("category ", 0) == 0)
+            rows.push_back(line);
+    const auto has = [&](const std::string& text) {
+        return std::find_if(rows.begin(), rows.end(),
+                            [&](const std::string& line) { return line.rfind(text, 0) == 0; }) != rows.end();
+    };
+    const char* const audio[] = {"MasterVolume",
+                                 "MusicVolume",
+                                 "AmbienceVolume",
+                                 "FxVolume",
+                                 "DialogueVolume",
+                                 "DisableAudio",
+                                 "AllowPlaySpeech",
+                                 "AmbienceDistanceMax",
+                                 "AudioMaxVirtualVoices",
+                                 "AudioMaxAudibleVoices",
+                                 "ForceVoiceBankStreaming",
+                                 "AllowVoiceBankStreaming",
+                                 "SfxFrameCap",
+                                 "LoadAllAudio",
+                                 "LoadAllVoice"};
+    for (size_t i = 0; i < std::size(audio); ++i)
+    {
+        const std::string style = i < 5 ? " slider OptionSlider " : "";
+        EXPECT_TRUE(has("row " + std::to_string(i) + " " + audio[i] + style)) << audio[i] << "\n" << run.mOutput;
+    }
+    const char* const expected[] = {
+        "row 8 AudioMaxVirtualVoices numbox OptionNumBoxDebug step 2 ",
+        "row 5 DisableAudio toggle OptionToggleButtonDebug ",
+        "option MasterVolume 0.5",
+        "option AudioMaxVirtualVoices 40",
+        "category 32 rows 13 ",
+        "row 5 GeneralRumbleMultiplier numbox OptionNumBox step 0.01 value «100%»",
+        "row 6 DeadZone slider OptionSlider ",
+        "row 7 ReticleMoveSpeed numbox OptionNumBox step 10 ",
+        "option DeadZone 0.45",
+        "option FullScreen true",
+        "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder: Off» enabled 0 colour 80808080",
+        "row 4 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "category 512 rows 6 ",
+    };
+    for (const char* line : expected)
+        EXPECT_TRUE(has(line)) << line << "\n" << run.mOutput;
+    const auto accessibility = std::find_if(
+        rows.begin(), rows.end(), [](const std::string& line) { return line.rfind("category 512 ", 0) == 0; });
+    ASSERT_EQ(rows.end() - accessibility, 7) << run.mOutput;
+    for (auto row = accessibility + 1; row != rows.end(); ++row)
+        EXPECT_NE(row->find(" toggle OptionToggleButton "), std::string::npos) << *row;
 }
 
 }  // namespace

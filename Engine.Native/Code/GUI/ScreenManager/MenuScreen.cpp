@@ -144,6 +144,23 @@ void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& data
     mComponents.push_back(component);
 }
 
+void MenuScreen::DiscardSharedRecordComponent(GUIComponent* component)
+{
+    const auto owned =
+        std::find_if(mSharedRecordComponents.begin(), mSharedRecordComponents.end(),
+                     [component](const std::unique_ptr<GUIComponent>& c) { return c.get() == component; });
+    if (owned == mSharedRecordComponents.end())
+        return;
+    if (mSelectedComponent == component)
+        mSelectedComponent = nullptr;
+    if (mMouseOverComponent == component)
+        mMouseOverComponent = nullptr;
+    std::erase(mComponents, component);
+    std::erase(mPressCandidates, component);
+    std::erase(mMouseOverCandidates, component);
+    mSharedRecordComponents.erase(owned);
+}
+
 bool MenuScreen::IsConfirmAwayFromComponents(InputHandler* input) const
 {
     if (input == nullptr || mIsExiting || mMouseOverComponent != nullptr || input->IsCursorClickPressed())

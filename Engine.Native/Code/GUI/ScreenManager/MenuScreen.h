@@ -142,6 +142,9 @@ public:
         AdoptComponent(component, dataName);
         return component;
     }
+    // Takes a component of AddSharedRecordComponent off the list and frees it; the selection and
+    // the mouse-over let go of it first. Anything else is left alone.
+    void DiscardSharedRecordComponent(GUIComponent* component);
     // Appends a component the screen made in code and registers it as the member `memberName` of
     // kind `kind`: "already created do something else memory leak" when `member` is not null
     // (the old component stays registered), then `member` takes the component.

@@ -12,10 +12,8 @@
 // saves the profile. A sub-screen that refuses to close (unmapped controls) defers a category
 // switch and keeps the screen open until its own confirmation resolves it.
 //
-// Layout: "GUI/MiscSettingsScreen.sjson" ("ItemsPerPage" rows per page). Least form: the option
-// rows are not built yet (MiscSettingsRowsLeastForm.cpp: a category shows no rows). Main thread
-// only.
-#include "Code/Debug/LeastForm.h"
+// Layout: "GUI/MiscSettingsScreen.sjson" ("ItemsPerPage" rows per page; the "Option..." records
+// style the rows). Main thread only.
 #include "Code/GUI/ScreenManager/Screens/SettingsScreen.h"
 
 #include <cstdint>
@@ -53,8 +51,6 @@ public:
     static constexpr int32_t kCategoryCount = 15;
     // The categories in the order of their buttons.
     static const MiscSettingsCategory kCategories[kCategoryCount];
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // `opener` is kept, not consulted; the caller pushes the screen.
     MiscSettingsScreen(ScreenManager* manager, GameScreen* opener, const std::string& profileName);
@@ -81,6 +77,11 @@ public:
     void DoShowCategory(GUIComponentButton* button, int32_t category);
     // Every row in line with its option's current value (MiscSettingsRows).
     void RefreshRows();
+    // The handlers of the rows (MiscSettingsRows): a toggle flips its option, a number box or a
+    // slider writes its value (a slider's position spans the option's range).
+    void ToggleOptionPressed(GUIComponent* row);
+    void NumBoxOptionValueChanged(GUIComponent* row);
+    void SliderOptionValueChanged(GUIComponent* row);
     void RefreshScrollWindow();
     void PageUp();
     void PageDown();

@@ -26,6 +26,8 @@
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -73,12 +75,10 @@ protected:
         mContent.Write("GUI/MessageDialog.sjson", "MessageDialog = {}\n");
         World::Init();
         ScriptManager::LuaInterface.Reset();
-        MiscSettingsScreen::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
     void TearDown() override
     {
         mScreens.reset();
-        MiscSettingsScreen::sCallRecorder = nullptr;
         KeyMappingScreen::sStandInRefusesToClose = false;
         ScriptManager::LuaInterface.Close();
         World::Exit();
@@ -113,7 +113,6 @@ protected:
     test::SaveFolder mSaves;
     test::TempDir mContent;
     std::string mSavedGame;
-    std::vector<std::string> mCalls;
     std::unique_ptr<ScreenManager> mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
 };
 
@@ -135,7 +134,6 @@ TEST_F(MiscSettingsScreenTest, TheRememberedCategoryOpensItsSubScreenOnTheFirstU
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mCategory);
-        mCalls.clear();
         MiscSettingsScreen* screen = Open(c.mCategory);
         EXPECT_EQ(screen->GetType(), 0x80040Bu);
         EXPECT_EQ(screen->mDefaultsButton->IsEnabled(), c.mDefaultsShown);
@@ -144,9 +142,15 @@ TEST_F(MiscSettingsScreenTest, TheRememberedCategoryOpensItsSubScreenOnTheFirstU
             stack.emplace_back(c.mChild);
         EXPECT_EQ(Stack(), stack);
         EXPECT_EQ(screen->mChildScreen != nullptr, c.mChild != nullptr);
-        const bool named = c.mCategory != 0x4000;
-        EXPECT_EQ(mCalls, named ? std::vector<std::string>{"DoShowCategory " + std::to_string(c.mCategory)}
-                                : std::vector<std::string>{});
+        // The audio options' rows; a value that names no category shows none.
+        if (c.mCategory == kAudio)
+        {
+            EXPECT_EQ(screen->mRows.size(), 15u);
+        }
+        if (c.mCategory == 0x4000)
+        {
+            EXPECT_TRUE(screen->mRows.empty());
+        }
         EXPECT_EQ(screen->mSelectedCategoryButton, screen->GetCategoryButton(c.mCategory));
         mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
     }
@@ -157,20 +161,19 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
     MiscSettingsScreen* screen = Open(kControls);
     ASSERT_NE(screen->mChildScreen, nullptr);
     KeyMappingScreen::sStandInRefusesToClose = true;
-    mCalls.clear();
 
     Press(screen->mAudioOptionsButton);
     EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kControls) << "the rows stay";
     EXPECT_EQ(screen->mPendingCategoryButton, screen->mAudioOptionsButton);
     EXPECT_EQ(screen->mPendingCategory, kAudio);
-    EXPECT_TRUE(mCalls.empty());
     Press(screen->mCancelButton);
     EXPECT_FALSE(Leaving(screen)) << "closing waits for the key mapping screen too";
 
     // Its confirmation closed it: the deferred switch happens.
     screen->mChildScreen->ExitScreen();
     screen->OnChildScreenClosed();
-    EXPECT_EQ(mCalls, std::vector<std::string>{"DoShowCategory 1024"});
+    EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kAudio);
+    EXPECT_EQ(screen->mRows.size(), 15u);
     EXPECT_EQ(screen->mPendingCategoryButton, nullptr);
     EXPECT_EQ(screen->mChildScreen, nullptr);
     EXPECT_FALSE(Leaving(screen));
@@ -184,6 +187,32 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
     screen->mChildScreen->ExitScreen();
     screen->OnChildScreenClosed();
     EXPECT_TRUE(Leaving(screen));
+}
+
+// Each switch frees the rows shown before: the screen's component list does not grow, and a
+// selected or hovered row that goes away is let go of (a freed row left selected would be touched
+// by the next input).
+TEST_F(MiscSettingsScreenTest, SwitchingCategoriesFreesTheRowsShownBefore)
+{
+    MiscSettingsScreen* screen = Open(kAudio);
+    const size_t components = screen->GetComponents().size();
+    ASSERT_EQ(screen->mRows.size(), 15u);
+    screen->SelectComponent(screen->mRows.front());
+    screen->SetMouseOverComponent(screen->mRows.back());
+    for (int round = 0; round < 3; ++round)
+    {
+        Press(screen->mGameplayOptionsButton);
+        const std::vector<GUIComponent*>& listed = screen->GetComponents();
+        GUIComponent* selected = screen->GetSelectedComponent();
+        EXPECT_TRUE(selected == nullptr || std::find(listed.begin(), listed.end(), selected) != listed.end());
+        EXPECT_EQ(screen->GetMouseOverComponent(), nullptr);
+        Press(screen->mAudioOptionsButton);
+    }
+    EXPECT_EQ(screen->GetComponents().size(), components);
+    EXPECT_EQ(screen->mRows.size(), 15u);
+    for (GUIComponent* row : screen->mRows)
+        EXPECT_NE(std::find(screen->GetComponents().begin(), screen->GetComponents().end(), row),
+                  screen->GetComponents().end());
 }
 
 TEST_F(MiscSettingsScreenTest, TheDefaultsButtonFollowsTheCategoryKind)
@@ -206,6 +235,8 @@ TEST_F(MiscSettingsScreenTest, TheDefaultsButtonFollowsTheCategoryKind)
 TEST_F(MiscSettingsScreenTest, PagingMovesTheWindowByAPageAndSelectsItsEdgeRow)
 {
     MiscSettingsScreen* screen = Open(kAudio);
+    // The window runs over 25 plain rows in place of the category's own (which stay on the screen).
+    screen->mRows.clear();
     std::vector<std::unique_ptr<GUIComponentBox>> rows;
     for (int32_t i = 0; i < 25; ++i)
     {
