@@ -3,6 +3,7 @@
 // to place; an image dropped on the game window becomes the graphic and name of the next obstacle
 // it creates. Its contents are a stand-in until the swatch is built (ImAssetSwatchLeastForm.cpp).
 // Main thread only.
+#include "Code/Debug/DataFileRewrite.h"
 #include "Code/Debug/LiveEditorWindow.h"
 
 #include <string>
@@ -20,6 +21,13 @@ public:
 
     static void SetNewObstacleFromImage(const std::string& path);
     static void OnWorldBegin();
+
+    // Writes a new obstacle record built from mNewObstacleArgs into the picked record's data file
+    // (ImAssetSwatchAddRecord.cpp). The loaded data is not changed: the record appears once the
+    // data is read again. False, with the file unchanged, when the record could not be written.
+    bool AddObstacleRecord();
+
+    NewObstacleArgs mNewObstacleArgs;
 };
 
 extern ImAssetSwatch sAssetSwatch;
