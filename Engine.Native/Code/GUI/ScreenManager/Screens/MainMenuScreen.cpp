@@ -320,6 +320,8 @@ void MainMenuScreen::OpenSettings()
             VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
     mFront->SetTargetOpacityFull();
     mReselectComponent = mSettingsButton;
+}
+
 void MainMenuScreen::OpenPatchNotes()
 {
     ConfigOptions::LastPatchNoteRevisionViewed = static_cast<int32_t>(GetCodeVersion());
