@@ -10,6 +10,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/DateTimeClock.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/IPlatformSaveDevice.h"
