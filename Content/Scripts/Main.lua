@@ -27,6 +27,13 @@ function Load( data )
 	end
 end
 
+-- The option values the scripts keep a copy of. The settings screen calls UpdateConfigOptionCache
+-- when it closes over a running map, so a changed option reaches the scripts at once.
+ConfigOptionCache = {}
+function UpdateConfigOptionCache()
+	ConfigOptionCache.EasyMode = GetConfigOptionValue( { Name = "EasyMode" } )
+end
+
 -- The engine's map change; the game's own steps before a map changes go here.
 function LoadMap( args )
 	LoadMapInternal( args )

@@ -3,6 +3,8 @@
 
 #include "Code/AppTestSupport.h"
 #include "Code/Audio/AudioManager.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugOverlay.h"
@@ -19,6 +21,7 @@
 #include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
@@ -61,17 +64,17 @@ protected:
         ProfileManager::sCurrentProfileName = "Profile1";
         mApp = App::Instance();
         mApp->CreateGameplayScreen();
-        auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        AudioManager::sCallRecorder = record;
-        GUIComponentAnimation::sCallRecorder = record;
+        AudioManager::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+        AnimationManager::Init();
     }
     void TearDown() override
     {
         AudioManager::sCallRecorder = nullptr;
-        GUIComponentAnimation::sCallRecorder = nullptr;
         sLocalSaveDevice = nullptr;
         mApp->ClearGameplayPools();
         test::DestroyTestApp();
+        AnimationManager::Exit();
+        GameDataManager::Release();
         RenderCommands::Exit();
         mDevice.Shutdown();
         ProfileManager::CleanUp();
@@ -88,6 +91,19 @@ protected:
     App* mApp = nullptr;
     std::vector<std::string> mCalls;
 };
+
+// The indicator's animations, as the game data would define them.
+void AddSpinnerRecords()
+{
+    for (const char* name : {"CloudSaveSpinner", "CloudSaveSpinnerLoop", "CloudSaveSyncSuccess",
+                             "CloudSaveSyncSuccessPersist", "CloudSaveSpinnerFailed", "CloudSaveSpinnerFailedLoop"})
+    {
+        AnimationData* record = VEL_NEW(AnimationData);
+        record->mName = HashGuid(name);
+        record->mDef.mLoop = true;
+        GameDataManager::sAnimationDataMap[record->mName] = record;
+    }
+}
 
 TEST_F(AppResetTest, ResetRunsItsStepsInOrderAndKeepsOnlyTheGameplayScreens)
 {
@@ -174,47 +190,51 @@ TEST_F(AppResetTest, SuspendAndResumeFreezeTheWorldAndQuietTheConsole)
 
 TEST_F(AppResetTest, TheSaveIndicatorPlaysTheAnimationOfItsState)
 {
+    AddSpinnerRecords();
     mApp->mStarted = true;
+    mApp->mGuiAnimationFlag = true;
     InGameUI* inGameUI = mApp->GetScreenManager()->GetInGameUI();
     ASSERT_NE(inGameUI, nullptr);
+    GUIComponentAnimation& spinner = *inGameUI->mSaveAnim;
     const struct
     {
         uint32_t mState;
         bool mLoop;
-        const char* mCall;
+        const char* mAnimation;
     } kCases[] = {
-        {1, false, "SetAnimation CloudSaveSpinner"},       {1, true, "SetAnimation CloudSaveSpinnerLoop"},
-        {2, false, "SetAnimation CloudSaveSyncSuccess"},   {2, true, "SetAnimation CloudSaveSyncSuccessPersist"},
-        {3, false, "SetAnimation CloudSaveSpinnerFailed"}, {3, true, "SetAnimation CloudSaveSpinnerFailedLoop"},
+        {1, false, "CloudSaveSpinner"},       {1, true, "CloudSaveSpinnerLoop"},
+        {2, false, "CloudSaveSyncSuccess"},   {2, true, "CloudSaveSyncSuccessPersist"},
+        {3, false, "CloudSaveSpinnerFailed"}, {3, true, "CloudSaveSpinnerFailedLoop"},
     };
     for (const auto& test : kCases)
     {
-        mCalls.clear();
-        inGameUI->mSaveAnim->mOpacity = 0.0f;
+        spinner.mOpacity = 0.0f;
         mApp->ShowCloudSaveSpinner(test.mState, test.mLoop);
-        EXPECT_EQ(mCalls, std::vector<std::string>{test.mCall});
-        EXPECT_EQ(inGameUI->mSaveAnim->mOpacity, 1.0f);
+        EXPECT_EQ(spinner.GetAnimationName(), test.mAnimation);
+        EXPECT_EQ(spinner.mOpacity, 1.0f);
     }
 
-    mCalls.clear();
     {
         test::AssertRecorder recorder;
         mApp->ShowCloudSaveSpinner(4, false);
         EXPECT_TRUE(recorder.Saw("Unknown cloud-save indicator state 4"));
     }
-    EXPECT_TRUE(mCalls.empty()) << "an unknown state plays no animation";
+    EXPECT_EQ(spinner.GetAnimationName(), "CloudSaveSpinnerFailedLoop") << "an unknown state plays no animation";
 
     mApp->FadeOutCloudSaveSpinner();
-    EXPECT_EQ(inGameUI->mSaveAnim->mTargetOpacity, 0.0f);
-    EXPECT_FLOAT_EQ(inGameUI->mSaveAnim->mData.FadeSpeed, 2.0f);
+    EXPECT_EQ(spinner.mTargetOpacity, 0.0f);
+    EXPECT_FLOAT_EQ(spinner.mData.FadeSpeed, 2.0f);
     inGameUI->mSaveText->mOpacity = 0.25f;
+    spinner.mData.Graphic = HashGuid("CloudSaveSpinner");
     mApp->ResetCloudSaveSpinner();
-    EXPECT_EQ(mCalls, std::vector<std::string>{"PlayGraphic"});
+    EXPECT_EQ(spinner.GetAnimationName(), "CloudSaveSpinner") << "the indicator plays its own graphic again";
     EXPECT_EQ(inGameUI->mSaveText->mOpacity, 1.0f);
 }
 
 TEST_F(AppResetTest, TheSaveIndicatorStaysStillInKioskModeAndBeforeTheStart)
 {
+    AddSpinnerRecords();
+    mApp->mGuiAnimationFlag = true;
     mApp->mStarted = false;
     mApp->ShowCloudSaveSpinner(2, false);
     mApp->mStarted = true;
@@ -222,7 +242,7 @@ TEST_F(AppResetTest, TheSaveIndicatorStaysStillInKioskModeAndBeforeTheStart)
     mApp->ShowCloudSaveSpinner(2, false);
     mApp->ResetCloudSaveSpinner();
     mApp->FadeOutCloudSaveSpinner();
-    EXPECT_TRUE(mCalls.empty());
+    EXPECT_FALSE(mApp->GetScreenManager()->GetInGameUI()->mSaveAnim->HasAnimation());
     EXPECT_EQ(mApp->GetScreenManager()->GetInGameUI()->mSaveAnim->mTargetOpacity, 1.0f);
 }
 }  // namespace

@@ -74,6 +74,11 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         "world [0-9]+ frames [1-9][0-9]* running 1",
         "stack [0-9]+ PauseScreen InGameUI GameplayScreen",
         "world [0-9]+ frames [0-9]+ running 0",
+        "stack [0-9]+ ExitConfirmDialog PauseScreen InGameUI GameplayScreen",
+        "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen",
+        "stack [0-9]+ RemoteProfileScreen MainMenuScreen InGameUI GameplayScreen",
+        "stack [0-9]+ InGameUI GameplayScreen",
+        "world [0-9]+ frames [1-9][0-9]* running 1",
     };
     size_t at = 0;
     for (const std::string& pattern : road)
@@ -82,6 +87,37 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         ASSERT_NE(at, std::string::npos) << "missing after the earlier steps: " << pattern << "\n" << run.mOutput;
         ++at;
     }
+
+    // The two pictures beside what was drawn into them (the script names the boxes): the menu's title
+    // text lies in a lit box and an empty stretch of the menu is dark; in the crypt the hero's and the
+    // brute's places show their colours (the hero blue, the brute red, on the crypt's dark floor), and
+    // the HUD's build text, drawn in the top right corner, lights that corner.
+    ASSERT_NE(Find(run, "shot main-menu.png 1280 720"), std::string::npos) << run.mOutput;
+    ASSERT_NE(Find(run, "shot second-map.png 1280 720"), std::string::npos) << run.mOutput;
+    size_t titleLit = 0, emptyLit = 0, hudLit = 0, total = 0;
+    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %zu of %zu", &titleLit, &total), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %zu of %zu", &emptyLit, &total), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 2).c_str(), "lit %zu of %zu", &hudLit, &total), 2) << run.mOutput;
+    EXPECT_GE(titleLit, 200u);
+    EXPECT_EQ(emptyLit, 0u);
+    EXPECT_GE(hudLit, 50u);
+    float titleX = 0.0f, titleY = 0.0f, hudX = 0.0f, hudY = 0.0f;
+    ASSERT_EQ(sscanf(run.Line("text ", 0).c_str(), "text %f %f", &titleX, &titleY), 2) << run.mOutput;
+    EXPECT_TRUE(titleX >= 793.0f && titleX < 1133.0f && titleY >= 240.0f && titleY < 320.0f) << run.Line("text ");
+    const size_t hudText = Find(run, "text [0-9.]+ [0-9.]+ «live .*", Find(run, "shot second-map.png.*"));
+    ASSERT_NE(hudText, std::string::npos) << run.mOutput;
+    ASSERT_EQ(sscanf(run.mLines[hudText].c_str(), "text %f %f", &hudX, &hudY), 2);
+    EXPECT_TRUE(hudX >= 1560.0f && hudY < 50.0f) << run.mLines[hudText];
+    int heroX = 0, heroY = 0, heroR = 0, heroG = 0, heroB = 0, bruteX = 0, bruteY = 0, bruteR = 0, bruteG = 0,
+        bruteB = 0;
+    ASSERT_EQ(sscanf(run.Line("pixel ", 0).c_str(), "pixel %d %d = %d %d %d", &heroX, &heroY, &heroR, &heroG, &heroB),
+              5)
+        << run.mOutput;
+    ASSERT_EQ(
+        sscanf(run.Line("pixel ", 1).c_str(), "pixel %d %d = %d %d %d", &bruteX, &bruteY, &bruteR, &bruteG, &bruteB), 5)
+        << run.mOutput;
+    EXPECT_TRUE(heroB >= 60 && heroB >= heroR + 40) << run.Line("pixel ", 0);
+    EXPECT_TRUE(bruteR >= 40 && bruteR >= bruteG + 20 && bruteR > bruteB) << run.Line("pixel ", 1);
 
     // The game's whole log (the console shows errors only once the settings are read).
     const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
@@ -93,6 +129,9 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         ".*INFO\\| Door to Crypt01",
         ".*World::Begin\\(\\) F_Opening01 -> Crypt01",
         ".*SaveCheckpoint.*",
+        ".*Screen added: ExitConfirmDialog",
+        ".*Screen added: MainMenuScreen",
+        ".*World::Begin\\(\\) Crypt01 -> Crypt01",
     };
     at = 0;
     for (const std::string& pattern : logRoad)
@@ -101,6 +140,14 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
         ++at;
     }
+
+    // The continued run is the crypt's checkpoint: its clock is the one the run had on entering the
+    // crypt, behind the clock it showed when paused, and far from a new run's.
+    double pausedClock = 0.0, continuedClock = 0.0;
+    ASSERT_EQ(sscanf(run.Line("run clock ", 0).c_str(), "run clock %lf", &pausedClock), 1) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("run clock ", 1).c_str(), "run clock %lf", &continuedClock), 1) << run.mOutput;
+    EXPECT_GE(continuedClock, 5.0);
+    EXPECT_LT(continuedClock, pausedClock);
 
     // Both maps came through the load screen.
     EXPECT_NE(Find(log, ".*Finished loadScreen onExit.*", Find(log, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
@@ -146,8 +193,8 @@ TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
     const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
     const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
     const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const std::vector<std::string> options = {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size",
-                                              "640x360",        "--script"};
+    const std::vector<std::string> options = {"--fixed-frames", "--option", "DebugRNGSeed=1234",
+                                              "--size",         "640x360",  "--script"};
     std::vector<std::string> first = options;
     first.push_back(test::DataPath("../play/Checkpoint.txt"));
     const test::ToolRun killed = test::RunTool("GameRun", first, test::ToolErrors::Merge);
@@ -165,8 +212,7 @@ TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
     ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
     EXPECT_NE(Find(continued, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << continued.mOutput;
     double restoredClock = 0.0;
-    ASSERT_EQ(sscanf(continued.Line("run clock ").c_str(), "run clock %lf", &restoredClock), 1)
-        << continued.mOutput;
+    ASSERT_EQ(sscanf(continued.Line("run clock ").c_str(), "run clock %lf", &restoredClock), 1) << continued.mOutput;
     // Three seconds in the yard before the crypt; the clock may have ticked once more before the save.
     EXPECT_GE(savedClock, 2.5);
     EXPECT_GE(restoredClock, savedClock - 0.25);

@@ -31,6 +31,10 @@
 //   probe X Y           "pixel <x> <y> = <r> <g> <b> <a>" of the last shot at (X, Y) ...
 //   probe window NAME   ... or at the centre of the ImGui window NAME where it was last drawn
 //                       (also once it is closed)
+//   probe thing ID      ... or where the thing ID stands on screen now (the camera's mapping of its
+//                       location; the shot was read at most three updates before)
+//   lit X Y W H         "lit <n> of <total>": how many pixels of the last shot inside that box of
+//                       the design space are bright (a channel at 128 or more)
 //   world               "world <update> frames <frame count> running <0|1>"
 //   report CODE [FILE]  the error CODE about FILE queued with the screen manager, as a failed save
 //                       or load queues it; its dialog opens in the next update
@@ -62,6 +66,8 @@
 #include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Thing.h"
+#include "Code/World/Camera.h"
 #include "Code/World/World.h"
 #include "Linux/Code/AppWindow.h"
 #include "Linux/Code/ApplicationLoop.h"
@@ -75,6 +81,7 @@
 #include <imgui_internal.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -383,8 +390,11 @@ private:
     // A point of the design space in window pixels.
     static void DesignToWindow(const std::string& x, const std::string& y, int& windowX, int& windowY)
     {
-        const float designX = strtof(x.c_str(), nullptr);
-        const float designY = strtof(y.c_str(), nullptr);
+        DesignToWindow(strtof(x.c_str(), nullptr), strtof(y.c_str(), nullptr), windowX, windowY);
+    }
+
+    static void DesignToWindow(float designX, float designY, int& windowX, int& windowY)
+    {
         const float scaleX =
             Resolution::sScale.x > 0.0f ? Resolution::sScale.x : static_cast<float>(ConfigOptions::X) / kDesignWidth;
         const float scaleY =
@@ -695,6 +705,19 @@ private:
             x = static_cast<int>(window->Pos.x + window->Size.x * 0.5f);
             y = static_cast<int>(window->Pos.y + window->Size.y * 0.5f);
         }
+        else if (line.mWords[1] == "thing")
+        {
+            int id = 0;
+            const Thing* thing =
+                line.mWords.size() == 3 && ParseInt(line.mWords[2], id) ? World::FindThing(id) : nullptr;
+            if (thing == nullptr)
+            {
+                fprintf(stderr, "line %d: no thing %s in the world\n", line.mNumber, line.mRest.c_str());
+                return Progress::Failed;
+            }
+            const Vector2 design = Camera::Instance().WorldToScreen(thing->GetLocation());
+            DesignToWindow(design.x, design.y, x, y);
+        }
         else if (line.mWords.size() != 3 || !ParseInt(line.mWords[1], x) || !ParseInt(line.mWords[2], y))
         {
             return Progress::Failed;
@@ -707,6 +730,38 @@ private:
         const uint8_t* pixel =
             &mShot.mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mShot.mWidth) + static_cast<size_t>(x)) * 4];
         printf("pixel %d %d = %d %d %d %d\n", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
+        return Progress::Done;
+    }
+
+    Progress Lit(const ScriptLine& line)
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        DesignToWindow(line.mWords[1], line.mWords[2], left, top);
+        DesignToWindow(
+            std::to_string(strtof(line.mWords[1].c_str(), nullptr) + strtof(line.mWords[3].c_str(), nullptr)),
+            std::to_string(strtof(line.mWords[2].c_str(), nullptr) + strtof(line.mWords[4].c_str(), nullptr)), right,
+            bottom);
+        left = std::clamp(left, 0, mShot.mWidth);
+        right = std::clamp(right, 0, mShot.mWidth);
+        top = std::clamp(top, 0, mShot.mHeight);
+        bottom = std::clamp(bottom, 0, mShot.mHeight);
+        size_t lit = 0;
+        size_t total = 0;
+        for (int y = top; y < bottom; ++y)
+        {
+            for (int x = left; x < right; ++x)
+            {
+                const uint8_t* pixel = &mShot.mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mShot.mWidth) +
+                                                       static_cast<size_t>(x)) *
+                                                      4];
+                lit += std::max({pixel[0], pixel[1], pixel[2]}) >= 128 ? 1 : 0;
+                ++total;
+            }
+        }
+        printf("lit %zu of %zu\n", lit, total);
         return Progress::Done;
     }
 
@@ -772,7 +827,7 @@ const Command GameRun::kCommands[] = {
     {"lua", 2, 0, &GameRun::Lua},         {"speak", 2, 2, &GameRun::Speak},   {"shot", 2, 2, &GameRun::Shot},
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
-    {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report},
+    {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 5, &GameRun::Lit},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

@@ -36,6 +36,7 @@
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv)
             GameDataManager::ReadTextData();
         if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceFonts, "")))
             Fonts::LoadForLanguage(Language::sCurrent.mCode);
+        // The screen's animated pictures play in the GUI's animation layer.
+        AnimationManager::Init();
         {
             ScreenComponentHost host;
             for (const auto& [name, kind] : components)
@@ -220,6 +223,7 @@ int main(int argc, char** argv)
             }
             std::fflush(stdout);
         }
+        AnimationManager::Exit();
         Fonts::CleanUp();
         GameDataManager::Release();
         GameAssetManager::sInstance = nullptr;

@@ -62,6 +62,7 @@
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/WindowMessages.h"
 #include "Linux/Code/WindowsCursorFactory.h"
@@ -639,6 +640,8 @@ int main(int argc, char** argv)
         PlayerManager& players = PlayerManager::Instance();
         players.AssignController(players.AddPlayer(0), 0);
         InputHandler* input = players.GetInput(0);
+        // The widgets' arrows and frames play in the GUI's animation layer.
+        AnimationManager::Init();
         if (result == 0 && input != nullptr)
         {
             ScreenComponentHost host;
@@ -683,6 +686,7 @@ int main(int argc, char** argv)
             }
             std::fflush(stdout);
         }
+        AnimationManager::Exit();
         for (VirtualPad& pad : probe.mInput.mPads)
         {
             if (pad.mJoystick != nullptr)

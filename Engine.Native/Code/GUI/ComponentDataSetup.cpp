@@ -1,6 +1,5 @@
 // Applying a definition record to a live component: the one place of the record code that knows
 // every component kind. It tests the component's kind bits and calls the kinds' own operations.
-#include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/GUI/ComponentData.h"
 #include "Code/GUI/Fonts.h"
@@ -27,11 +26,6 @@ constexpr uint32_t kBoxOrTextBoxBits = TYPE_GUI_BOX | (TYPE_GUI_TEXT_BOX & ~TYPE
 bool Names(HashGuid id)
 {
     return !id.empty() && !id.Equals("null");
-}
-
-bool IsLaunchFinished()
-{
-    return App::Exists() && App::Instance()->mGuiAnimationFlag;
 }
 
 void SetFixedSize(GUIComponent* component, const ComponentData& record)
@@ -164,7 +158,8 @@ void ComponentData::SetupGraphic(GUIComponent* component, const ComponentData& r
     else if ((type & TYPE_GUI_ANIMATION) != 0)
     {
         // Before launch ends only the launch animations exist: the id is taken as one of them.
-        const bool fromTexture = IsLaunchFinished() && GameDataManager::GetAnimationData(record.Graphic) == nullptr;
+        const bool fromTexture =
+            GUIComponentAnimation::IsLaunchFinished() && GameDataManager::GetAnimationData(record.Graphic) == nullptr;
         static_cast<GUIComponentAnimation*>(component)->SetAnimation(record.Graphic, 0, fromTexture);
     }
     else if ((type & TYPE_GUI_BUTTON) != 0)

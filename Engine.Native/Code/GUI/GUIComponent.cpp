@@ -559,6 +559,12 @@ void GUIComponent::CopyFlash(const FlashState& flash)
     CopyFlashState(mFlash, flash);
 }
 
+void GUIComponent::PlaceOnScreen(Drawable& drawable) const
+{
+    drawable.mScreenSpace = mIsInWorldSpace ? 0 : 1;
+    drawable.mNoParallax = drawable.mScreenSpace;
+}
+
 void GUIComponent::ApplyFlashOverlay(Drawable& drawable)
 {
     if (!mFlash.mActive)

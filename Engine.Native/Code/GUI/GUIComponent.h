@@ -190,6 +190,9 @@ public:
     // running one sets the flash draw mode (6 over the record's AddColor, else 5) and attaches its
     // colour at its strength.
     void ApplyFlashOverlay(Drawable& drawable);
+    // A draw record of the component in screen pixels (taking the screen's matrix wherever the
+    // camera looks), unless the component lies in the world.
+    void PlaceOnScreen(Drawable& drawable) const;
     // The pressed callbacks, then the pressed-component callbacks, in their orders.
     void RunPressedCallbacks();
     // A rectangle of `width` by `height` placed at `position` by the record's justification: x by

@@ -278,9 +278,16 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
                                   "step 2\n"
                                   "world\n"
                                   "texts\n"
+                                  // The first move of the keys takes the selection over
+                                  // from the mouse; the second reaches Settings.
                                   "key Down\n"
+                                  "step 10\n"
+                                  "key Down\n"
+                                  "step 10\n"
                                   "key Space\n"
-                                  "step 2\n"
+                                  "step 10\n"
+                                  "key Escape\n"
+                                  "step 20\n"
                                   "key Escape\n"
                                   "step 30\n"
                                   "world\n"
@@ -292,8 +299,12 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
     const size_t stopped = Find(run, "world [0-9]+ frames [1-9][0-9]* running 0", paused);
     ASSERT_NE(stopped, std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «Paused»", stopped), std::string::npos) << run.mOutput;
-    // The settings entry opens nothing yet; the pause screen stays on top until Escape closes it.
-    const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", stopped);
+    // Settings opens the options over the pause screen; Escape closes them, a second one resumes.
+    const size_t settings = Find(run, "stack [0-9]+ MiscSettingsScreen PauseScreen InGameUI GameplayScreen", stopped);
+    ASSERT_NE(settings, std::string::npos) << run.mOutput;
+    const size_t back = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen", settings);
+    ASSERT_NE(back, std::string::npos) << run.mOutput;
+    const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", back);
     ASSERT_NE(resumed, std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1", resumed), std::string::npos) << run.mOutput;
 }

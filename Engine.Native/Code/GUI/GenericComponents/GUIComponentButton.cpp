@@ -310,7 +310,7 @@ void GUIComponentButton::Draw()
     Drawable layer = DrawManager::kDefaultDrawable;
     layer.mColor = colour;
     layer.mScale = Vector2(scale * mData.ScaleX, scale * mData.ScaleY);
-    layer.mScreenSpace = mIsInWorldSpace ? 0 : 1;
+    PlaceOnScreen(layer);
     layer.mPosition = Vector4{mPosition.x, mPosition.y, 0.0f, 0.0f};
     ApplyFlashOverlay(layer);
     if (mData.AddColor)

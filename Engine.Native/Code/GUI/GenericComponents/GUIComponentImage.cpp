@@ -132,7 +132,7 @@ void GUIComponentImage::Draw()
     drawable->mSourceRect = mSourceRect;
     drawable->mFlip = mFlip;
     drawable->mAmbient = mData.Ambient;
-    drawable->mScreenSpace = mIsInWorldSpace ? 0 : 1;
+    PlaceOnScreen(*drawable);
     drawable->mColor = colour;
     ApplyFlashOverlay(*drawable);
     DrawManager::SubmitDrawable(index);

@@ -15,6 +15,18 @@
 namespace vel
 {
 
+namespace
+{
+
+// An arrow changes its picture only when another one is asked for, so a playing one runs on.
+void ShowArrowGraphic(GUIComponentAnimation& arrow, HashGuid graphic)
+{
+    if (!graphic.EqualsString(arrow.GetAnimationName()))
+        arrow.SetAnimationOrTexture(graphic);
+}
+
+}  // namespace
+
 GUIComponentNumBox::GUIComponentNumBox(MenuScreen* owner) : GUIComponentOptionFrame(owner, kValueTextDataName)
 {
     mLeftArrow = AddArrow(kLeftArrowDataName);
@@ -215,18 +227,18 @@ bool GUIComponentNumBox::HandleInput(InputHandler& input, float seconds)
             if (mLeftArrow->IsMouseOver())
             {
                 StepBy(-mStep);
-                mLeftArrow->SetAnimation(mLeftArrow->mData.SelectedGraphic, 0, false);
+                ShowArrowGraphic(*mLeftArrow, mLeftArrow->mData.SelectedGraphic);
             }
             else if (mRightArrow->IsMouseOver())
             {
                 StepBy(mStep);
-                mRightArrow->SetAnimation(mRightArrow->mData.SelectedGraphic, 0, false);
+                ShowArrowGraphic(*mRightArrow, mRightArrow->mData.SelectedGraphic);
             }
         }
         else if (!selectDown)
         {
-            mLeftArrow->SetAnimation(mLeftArrow->mData.Graphic, 0, false);
-            mRightArrow->SetAnimation(mRightArrow->mData.Graphic, 0, false);
+            ShowArrowGraphic(*mLeftArrow, mLeftArrow->mData.Graphic);
+            ShowArrowGraphic(*mRightArrow, mRightArrow->mData.Graphic);
         }
         if (fire)
             mRepeatTimer = mRepeatInterval;

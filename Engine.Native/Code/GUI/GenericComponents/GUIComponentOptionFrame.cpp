@@ -124,7 +124,7 @@ void GUIComponentOptionFrame::SetChildData(const std::string& recordName, const 
         arrow->SetData(record);
         // The arrow follows the component, offset by its own record's OffsetX and OffsetY.
         arrow->mAttachedComponent = this;
-        arrow->SetAnimation(record.Graphic, 0, false);
+        arrow->SetAnimationOrTexture(record.Graphic);
         arrow->SetScale(record.Scale);
     }
 }

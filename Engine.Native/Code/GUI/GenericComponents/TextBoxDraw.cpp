@@ -346,7 +346,7 @@ void GUIComponentTextBox::DrawSegment(const TextSegment& segment, TextDrawable& 
         sprite->mTexture = texture;
         sprite->mPosition = Vector4{drawable.mPosition.x, drawable.mPosition.y, 0.0f, 1.0f};
         sprite->mDepth = mDrawDepth;
-        sprite->mScreenSpace = mIsInWorldSpace ? 0 : 1;
+        PlaceOnScreen(*sprite);
         sprite->mScale = Vector2(spriteScale, spriteScale);
         sprite->mColor = Color::WithAlpha(Color(255, 255, 255, 255), mOpacity * alpha);
         sprite->mOrigin =

@@ -308,6 +308,13 @@ void MenuScreen::Reload()
 
 // --- Components by name ---
 
+void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
+{
+    for (GUIComponent* component : mComponents)
+        if (component->mData.VerticalJustification != VerticalJustification::TOP)
+            component->MoveBy(offset);
+}
+
 void MenuScreen::ApplyScreenDataToComponent(GUIComponent* component)
 {
     for (ComponentData& record : mScreenData.Components)

@@ -176,6 +176,10 @@ public:
     void HandleDirectionSelection(InputHandler* input);
     void HandleVerticalCycleSelection(InputHandler* input);
 
+    // Moves every component whose vertical justification is not TOP by `offset` (the change of the
+    // screen offset when the window's size changes).
+    void MoveComponentsUnlessTop(Vector2 offset);
+
     // --- Fading ---
     // False while some component still shows and fades.
     bool IsDoneFading();

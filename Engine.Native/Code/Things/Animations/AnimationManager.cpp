@@ -30,6 +30,7 @@ namespace vel
 {
 
 AnimationManager* AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::Count)] = {};
+uint32_t AnimationManager::sGeneration = 0;
 std::unordered_map<HashGuid, HashGuid, HashGuidHash> AnimationManager::sSwapTable;
 
 namespace
@@ -148,6 +149,7 @@ void AnimationManager::Init()
 
 void AnimationManager::Exit()
 {
+    ++sGeneration;
     for (AnimationManager*& manager : sManagers)
     {
         VEL_DELETE(manager);

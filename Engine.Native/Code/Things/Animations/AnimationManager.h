@@ -66,6 +66,9 @@ class AnimationManager
 {
 public:
     static AnimationManager* sManagers[static_cast<uint32_t>(AnimationLayer::Count)];
+    // Counts the managers' ends (Exit): an animation held since an earlier count is gone with its
+    // manager, so a holder that outlives the managers compares counts instead of touching it.
+    static uint32_t sGeneration;
 
     // Creates the four managers in layer order.
     static void Init();

@@ -38,7 +38,9 @@ void FillSpriteDrawRecord(const Animation& animation, Drawable& drawable, float 
     drawable.mVerticalOffset = -(animation.mDrawOffset.y * animation.Animation::GetDrawScale());
     drawable.mMeshType = static_cast<RenderMeshType>(animation.GetMeshType());
     drawable.mAmbient = animation.GetAmbient();
+    // Screen pixels take the screen's matrix, not the camera's, as the model kind's do.
     drawable.mScreenSpace = animation.IsScreenSpace() ? 1 : 0;
+    drawable.mNoParallax = drawable.mScreenSpace;
     drawable.mColor = animation.GetDrawColor();
     drawable.mAddColor = animation.GetDrawAddColor();
 }

@@ -129,16 +129,20 @@ TEST_F(MapDataTest, TheDemoContentLoadsCleanly)
     FileSystem::SetResourceDirectory(kResourceMaps, test::DataPath("../../Content/Maps"));
     FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
     test::AssertRecorder recorder;
+    // The obstacles of both maps come from the demo's own files alone (the courtyard's light check reads
+    // their records).
+    GameDataManager::Release();
+    FileSystem::SetResourceDirectory(kResourceObstacles, test::DataPath("../../Content/Game/Obstacles"));
+    ObstacleData::ReadFile(GameDataManager::sObstacleDataMap, "Courtyard.sjson");
+    ObstacleData::ReadFile(GameDataManager::sObstacleDataMap, "Props.sjson");
     MapData map;
     std::vector<MapThing*> things = LoadMap("Crypt01", map);
     EXPECT_EQ(map.mName, "Crypt01");
-    EXPECT_EQ(things.size(), 4u);
+    EXPECT_EQ(things.size(), 15u);
     EXPECT_EQ(ThingIds(Group(map, "Standing")), std::vector<int32_t>{1});
     EXPECT_EQ(ThingIds(Group(map, "Enemies")), (std::vector<int32_t>{2, 3, 4}));
+    EXPECT_EQ(ThingIds(Group(map, "Walls")), (std::vector<int32_t>{10, 11, 12, 13, 14, 15, 16}));
 
-    // The courtyard's obstacles come from their own file (its light check reads their records).
-    FileSystem::SetResourceDirectory(kResourceObstacles, test::DataPath("../../Content/Game/Obstacles"));
-    ObstacleData::ReadFile(GameDataManager::sObstacleDataMap, "Courtyard.sjson");
     MapData courtyard;
     std::vector<MapThing*> courtyardThings = LoadMap("Courtyard01", courtyard);
     EXPECT_EQ(courtyardThings.size(), 15u);

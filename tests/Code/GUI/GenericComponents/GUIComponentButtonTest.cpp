@@ -4,6 +4,7 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/ECS/EntityManager.h"
 #include "Code/GUI/ComponentData.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
@@ -14,6 +15,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/TextureDrawScope.h"
 
@@ -48,10 +50,15 @@ protected:
         Controls::Initialize();
         for (const char* name : {"Normal", "Selected", "Back", "Front", "Hover"})
             MakeTexture(name, 100, 20);
+        AnimationManager::Init();
+        for (const char* name : {"Greyed", "GlowOn", "GlowOff", "SparkOn", "Other", "Crown"})
+            AddAnimationRecord(name);
     }
 
     void TearDown() override
     {
+        AnimationManager::Exit();
+        EntityManager::GetManager(ManagerId::Gui).Update(0.0f);
         Controls::Shutdown();
         ClearPlatformInputState();
         test::RestoreEveryOptionDefault();

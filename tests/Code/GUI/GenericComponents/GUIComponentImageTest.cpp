@@ -69,3 +69,26 @@ TEST_F(GUIComponentImageTest, ScreenBoundsTakeTheTextureTheOriginAndTheScaleOnly
 
 }  // namespace
 }  // namespace vel
+
+namespace vel
+{
+namespace
+{
+
+// A scaled picture must stay where it is put: its record is in screen pixels and takes the
+// screen's matrix, not the camera's; a picture in the world takes the camera's.
+TEST_F(GUIComponentImageTest, AScreenPictureIsPlacedInScreenPixelsAndAWorldOneThroughTheCamera)
+{
+    mImage.mData.ScaleX = 8.0f;
+    for (const bool world : {false, true})
+    {
+        mImage.mIsInWorldSpace = world;
+        const std::vector<Drawable> drawn = test::TextureDrawScope::Recorded([this] { mImage.Draw(); });
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].mScreenSpace, world ? 0u : 1u);
+        EXPECT_EQ(drawn[0].mNoParallax, world ? 0u : 1u);
+    }
+}
+
+}  // namespace
+}  // namespace vel

@@ -15,17 +15,6 @@
 namespace vel
 {
 
-namespace
-{
-
-void MoveComponentsUnlessTop(const std::vector<GUIComponent*>& components, Vector2 offset)
-{
-    for (GUIComponent* component : components)
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(offset);
-}
-}  // namespace
-
 ExitConfirmDialog::ExitConfirmDialog(ScreenManager* manager, const std::string& prompt, float, bool selectCancel)
     : MenuScreen(kType, manager)
 {
@@ -45,7 +34,7 @@ ExitConfirmDialog::ExitConfirmDialog(ScreenManager* manager, const std::string& 
                        TYPE_GUI_TEXT_BOX);
     mCancelCountdownText->HideAndDisable();
     LoadFromFile(kLayout);
-    MoveComponentsUnlessTop(mComponents, Resolution::sDesignOffset);
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
 
     GUIComponent* target = selectCancel ? static_cast<GUIComponent*>(mCancelButton) : mConfirmButton;
     MoveCursorToComponent(target);
@@ -86,7 +75,7 @@ void ExitConfirmDialog::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
 {
     MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
     MoveComponentsUnlessTop(
-        mComponents, Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
+        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
 }
 
 void ExitConfirmDialog::SetMessage(const std::string& textKey)

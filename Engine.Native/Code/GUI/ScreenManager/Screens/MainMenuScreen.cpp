@@ -14,6 +14,7 @@
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
@@ -306,6 +307,15 @@ void MainMenuScreen::OpenProfiles()
             VEL_NEW(CloudSaveDownloadDialog, *mScreenManager, false, kLoadingProfilesKey, kDownloadDialogLayout));
     mFront->SetTargetOpacityFull();
     mReselectComponent = mPlayGameButton;
+}
+
+void MainMenuScreen::OpenSettings()
+{
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(
+            VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
+    mFront->SetTargetOpacityFull();
+    mReselectComponent = mSettingsButton;
 }
 
 void MainMenuScreen::ExitGame()

@@ -6,8 +6,8 @@
 // player has already seen, and darkens itself while the profile or settings screen covers it.
 // Its layout is "GUI/<name>.sjson"; every caller names it "MainMenuScreen".
 //
-// Least forms: the settings screen and the patch-notes and announcement screens it opens are not
-// built yet (MainMenuScreenLeastForm.cpp: reported, nothing pushed). Main thread only.
+// Least forms: the patch-notes and announcement screens it opens are not built yet
+// (MainMenuScreenLeastForm.cpp: reported, nothing pushed). Main thread only.
 #include "Code/Debug/LeastForm.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 

@@ -1,14 +1,13 @@
-// Stand-ins of the screens the main menu opens that are not built yet: the settings screen, the
-// patch notes and the roadmap announcement. Each action does its own part (the revision options,
+// Stand-ins of the screens the main menu opens that are not built yet: the patch notes and the
+// roadmap announcement. Each action does its own part (the revision options,
 // the new tag, the darkening and the button to come back to) and reports the screen it would
-// push through MainMenuScreen::sCallRecorder ("MiscSettingsScreen", "PatchNotesScreen <key>",
-// "AnnouncementScreen <key>") instead of pushing it.
+// push through MainMenuScreen::sCallRecorder ("PatchNotesScreen <key>", "AnnouncementScreen <key>")
+// instead of pushing it.
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
 
 #include "Code/CodeVersion.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
-#include "Code/GUI/GenericComponents/GUIComponentBox.h"
 
 #include <string>
 
@@ -22,13 +21,6 @@ constexpr const char* kRoadmapKey = "MainMenuScreen_Roadmap";
 }  // namespace
 
 LeastFormCallRecorder MainMenuScreen::sCallRecorder;
-
-void MainMenuScreen::OpenSettings()
-{
-    ReportLeastFormCall(sCallRecorder, "The settings screen", "MiscSettingsScreen");
-    mFront->SetTargetOpacityFull();
-    mReselectComponent = mSettingsButton;
-}
 
 void MainMenuScreen::OpenPatchNotes()
 {

@@ -3,20 +3,28 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SoundCue.h"
 #include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/ThingEnums.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
 #include <lua.h>
@@ -32,8 +40,6 @@ float PauseScreen::sTakeoverTimer = 0.0f;
 
 namespace
 {
-constexpr float kPauseHintFadeSeconds = 0.25f;
-constexpr float kPauseFrontFadeSeconds = 0.3f;
 
 lua_State* GetPauseScriptState()
 {
@@ -92,6 +98,13 @@ void FadePauseMixing(float target)
     AudioManager::FadeParameter(channel, "LowPass", target, PauseScreen::kMixingFadeSeconds);
 }
 
+// The colour of the hint's data, which a refusal's red fades back to; white without data.
+Color GetHintDataColour(const GUIComponent& hint)
+{
+    const ComponentData& data = hint.mData;
+    return data.HasData ? Color::FromFloats(data.Alpha, data.Blue, data.Green, data.Red) : Color(0xFFFFFFFFu);
+}
+
 float PauseStepToward(float value, float target, float step)
 {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
@@ -107,10 +120,9 @@ Color PauseStepColour(Color colour, Color target, float fraction)
 }  // namespace
 
 PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
-    : GameScreen(kType),
+    : MenuScreen(kType, manager),
       mStyleName(styleName != nullptr ? styleName : "PauseScreen")
 {
-    mScreenManager = manager;
     mBlocksInputBelow = true;
     if (PlayerCursor* cursor = CursorManager::GetMouseCursor())
     {
@@ -119,19 +131,29 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
     }
     sTakeoverTimer = 0.0f;
 
-    mEntries[kResume] = MenuEntry{"mResumeGameButton", "PauseScreen_Resume"};
-    mEntries[kSettings] = MenuEntry{"mSettingsButton", "PauseScreen_Settings"};
-    mEntries[kGiveUp] = MenuEntry{"mGiveUpButton", "PauseScreen_GiveUp"};
-    mEntries[kExit] = MenuEntry{"mExitButton", "PauseScreen_Exit"};
+    CreateBack(0.5f);
+    CreateBackground("");
+    CreateTitleText();
+    AddButton(mResumeGameButton, "mResumeGameButton", &PauseScreen::ExitScreen);
+    AddButton(mSettingsButton, "mSettingsButton", &PauseScreen::OpenSettings);
+    AddButton(mGiveUpButton, "mGiveUpButton", &PauseScreen::GiveUpToMainMenu);
+    AddButton(mExitButton, "mExitButton", &PauseScreen::QuitToMainMenu);
+    mResumeGameButton->SetControl(Controls::GetControl(HashGuid("Cancel")));
+    AddMemberComponent(mLastSaveTimeHint, new GUIComponentTextBox(), "mLastSaveTimeHint", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mFront, new GUIComponentBox(), "mFront", TYPE_GUI_BOX);
+    const Color front = Color::WithAlpha(Color(0xFF000000u), 0.5f);
+    mFront->SetFilled(true);
+    mFront->SetBorderWidth(0);
+    mFront->SetColors(front, front);
     if (ConfigOptions::KioskMode)
-    {
-        mEntries[kSettings].mVisible = false;
-        mEntries[kSettings].mEnabled = false;
-    }
-    mHintColour = Color(0xFFFFFFFFu);
+        mSettingsButton->HideAndDisable();
+
+    LoadFromFile("GUI/" + mStyleName + ".sjson");
+    mFront->ClearOpacity();
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    mHintColour = GetHintDataColour(*mLastSaveTimeHint);
     mHintTargetColour = mHintColour;
-    mFrontOpacity = 0.0f;
-    mFrontTargetOpacity = 0.0f;
+    mLastSaveTimeHint->ClearOpacity();
 
     if (World* world = World::Instance())
         world->Stop();
@@ -139,12 +161,13 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
     // The ways out that would refuse are greyed; they stay enabled so that pressing them explains.
     const bool valid = IsValidCheckpoint();
     if (valid && HasPauseScriptGlobal("CurrentHubRoom"))
-        mEntries[kGiveUp].mTextColour = kGreyText;
+        mGiveUpButton->SetTextColor(Color(kGreyText));
     if (!valid)
-        mEntries[kExit].mTextColour = kGreyText;
+        mExitButton->SetTextColor(Color(kGreyText));
     if (HasCloudSaves())
-        mEntries[kExit].mTextKey = "PauseScreen_Exit_CrossSaves";
-    mSelected = kResume;
+        mExitButton->SetLocalizedText("PauseScreen_Exit_CrossSaves");
+    MoveCursorToComponent(mResumeGameButton);
+    SelectComponent(mResumeGameButton);
     FadePauseMixing(1.0f);
 
     lua_State* state = GetPauseScriptState();
@@ -169,12 +192,21 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
     if (mTakeoverChannel <= 0)
         return;
     SubtitleDisplay::ShowSubtitleB(cue, SubtitleDisplay::GetSubtitleText(cue), Color(kTakeoverSubtitleColour));
-    mFrontTargetOpacity = 1.0f;
+    mFront->SetTargetOpacityFull();
     mForceShowCursor = false;
     mForceHideCursor = true;
-    mEntries[kResume].mEnabled = false;
+    mResumeGameButton->Disable();
     if (InGameUI* ui = GetPauseInGameUI(*this))
         ui->mSubtitlesOnTop = true;
+}
+
+GUIComponentButton* PauseScreen::AddButton(GUIComponentButton*& member, const char* memberName,
+                                           void (PauseScreen::*action)())
+{
+    AddMemberComponent(member, new GUIComponentButton(this), memberName, TYPE_GUI_BUTTON);
+    member->ShowAndEnable();
+    member->mPressedCallbacks.push_back([this, action] { (this->*action)(); });
+    return member;
 }
 
 bool PauseScreen::HandleInput(InputHandler* input, float dt)
@@ -186,84 +218,54 @@ bool PauseScreen::HandleInput(InputHandler* input, float dt)
         if (sTakeoverTimer > 0.0f)
             return true;
         SoundCue(nullptr, HashGuid("/SFX/TimeSlowEnd")).Play();
-        mEntries[kResume].mEnabled = true;
+        mResumeGameButton->Enable();
         if (mAutoUnpause)
         {
-            PressEntry(kResume);
+            mResumeGameButton->Press(mResumeGameButton->GetPosition());
             sTakeoverTimer = kTakeoverResumed;
         }
         else
         {
             mForceShowCursor = true;
             mForceHideCursor = false;
-            mFrontTargetOpacity = 0.0f;
+            mFront->SetTargetOpacityZero();
         }
         return true;
     }
     if (input == nullptr)
         return false;
-    HandleMenuInput(*input);
-    static const HashGuid kCancel("Cancel");
-    if (!mIsExiting && (input->IsControlPressed(Controls::GetControl(kCancel)) ||
-                        input->IsGamepadButtonPressed(GamepadButtonId::Start)))
-        PressEntry(kResume);
+    MenuScreen::HandleInput(input, dt);
+    if (!mIsExiting && input->IsGamepadButtonPressed(GamepadButtonId::Start))
+        mResumeGameButton->Press(mResumeGameButton->GetPosition());
     return false;
-}
-
-void PauseScreen::PressEntry(Entry entry)
-{
-    if (entry < 0 || entry >= kEntryCount || !mEntries[entry].mVisible)
-        return;
-    if (!mEntries[entry].mEnabled)
-    {
-        PlayDisabledPressSound(entry);
-        return;
-    }
-    switch (entry)
-    {
-    case kResume:
-        ExitScreen();
-        break;
-    case kSettings:
-        OpenSettings();
-        break;
-    case kGiveUp:
-        GiveUpToMainMenu();
-        break;
-    case kExit:
-        QuitToMainMenu();
-        break;
-    default:
-        break;
-    }
 }
 
 void PauseScreen::Update(float dt, PlayerManager* players)
 {
-    GameScreen::Update(dt, players);
-    const float step = std::max(dt, 0.0f);
-    mFrontOpacity = PauseStepToward(mFrontOpacity, mFrontTargetOpacity, step / kPauseFrontFadeSeconds);
-    mHintOpacity = PauseStepToward(mHintOpacity, mHintTargetOpacity, step / kPauseHintFadeSeconds);
-    mHintColour = PauseStepColour(mHintColour, mHintTargetColour, step / kPauseHintFadeSeconds);
+    MenuScreen::Update(dt, players);
+    const float fraction = std::max(dt, 0.0f) * std::max(mLastSaveTimeHint->mData.ColorChangeSpeed, 0.0f);
+    mHintColour = PauseStepColour(mHintColour, mHintTargetColour, fraction);
+    mLastSaveTimeHint->SetTextColor(mHintColour);
     UpdateHint();
 }
 
 void PauseScreen::ShowHint(const char* textKey)
 {
-    mHintText = PauseDisplayName(textKey);
+    mLastSaveTimeHint->SetText(PauseDisplayName(textKey));
     mHintSource = textKey;
-    mHintTargetOpacity = 1.0f;
+    mLastSaveTimeHint->SetTargetOpacityFull();
 }
 
 void PauseScreen::UpdateHint()
 {
-    if (mSelected == kNoEntry)
+    GUIComponent* selected = GetSelectedComponent();
+    if (selected == nullptr)
     {
-        mHintTargetOpacity = 0.0f;
+        mLastSaveTimeHint->SetTargetOpacityZero();
         return;
     }
     const bool valid = IsValidCheckpoint();
-    if (mSelected == kExit)
+    if (selected == mExitButton)
     {
         if (valid)
         {
@@ -276,11 +278,12 @@ void PauseScreen::UpdateHint()
             if (minutes > 0)
             {
                 ShowHint("PauseScreen_ValidCheckpoint");
-                mHintText += FormatTimeSinceLastSave(minutes);
+                mLastSaveTimeHint->AppendText(FormatTimeSinceLastSave(minutes).c_str());
                 return;
             }
-            // No save or load yet: the entry's own description, as for any other entry.
-            mHintText.clear();
+            // No save or load yet: the button's own description, as for any other component.
+            mLastSaveTimeHint->ClearText();
+            mHintSource.clear();
         }
         else
         {
@@ -304,15 +307,27 @@ void PauseScreen::UpdateHint()
             return;
         }
     }
-    else if (mSelected == kGiveUp)
+    else if (selected == mGiveUpButton)
     {
         ShowHint(HasPauseScriptGlobal("CurrentHubRoom") ? "PauseScreen_GiveUp_DeathArea"
                  : valid                                ? "PauseScreen_GiveUp_ValidCheckpoint"
                                                         : "PauseScreen_GiveUp_InvalidCheckpoint");
         return;
     }
-    // Any other entry shows its description; the buttons' help ids come with their screen file.
-    mHintTargetOpacity = 0.0f;
+    const HashGuid help = selected->mData.HelpTextId;
+    if (help.empty())
+    {
+        mLastSaveTimeHint->SetTargetOpacityZero();
+        return;
+    }
+    const std::string id = help.c_str();
+    if (mHintSource != id)
+    {
+        mLastSaveTimeHint->ClearOpacity();
+        mHintSource = id;
+    }
+    mLastSaveTimeHint->SetLocalizedDescription(id.c_str());
+    mLastSaveTimeHint->SetTargetOpacityFull();
 }
 
 int32_t PauseScreen::GetMinutesSinceLastSave()
@@ -370,10 +385,41 @@ const char* PauseScreen::GetGiveUpConfirmationKey()
 
 void PauseScreen::Refuse()
 {
-    PlayDisabledPressSound(kExit);
-    // Flashes red, then fades back to the hint's own colour.
+    SoundCue sound = mExitButton->mData.DisabledPressSound;
+    sound.Play();
+    // Flashes red, then fades back to the hint's data colour.
     mHintColour = Color::FromFloats(0.812f, 0.1f, 0.1f, 1.0f);
-    mHintTargetColour = Color(0xFFFFFFFFu);
+    mHintTargetColour = GetHintDataColour(*mLastSaveTimeHint);
+    mLastSaveTimeHint->SetTextColor(mHintColour);
+}
+
+ExitConfirmDialog* PauseScreen::MakeExitConfirmation(bool selectCancel, GUIComponentButton* reselect)
+{
+    auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "", 1.0f, selectCancel);
+    mMusicChannel = mScreenData.Music.Play();
+    dialog->mPromptText->mData.TextSymbolScale = kDialogSymbolScale;
+    dialog->mCancelButton->mPressedCallbacks.push_back([this, dialog, reselect] {
+        dialog->ExitScreen();
+        mExitDialog = nullptr;
+        AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);
+        MoveCursorToComponent(reselect);
+        SelectComponent(reselect);
+    });
+    return dialog;
+}
+
+void PauseScreen::PushExitConfirmation(ExitConfirmDialog* dialog)
+{
+    mExitDialog = dialog;
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(dialog);
+}
+
+void PauseScreen::CloseExitConfirmation()
+{
+    if (mExitDialog != nullptr)
+        mExitDialog->ExitScreen();
+    mExitDialog = nullptr;
 }
 
 void PauseScreen::GiveUpToMainMenu()
@@ -383,7 +429,10 @@ void PauseScreen::GiveUpToMainMenu()
         Refuse();
         return;
     }
-    AskExitConfirmation(GetGiveUpConfirmationKey(), "", true);
+    ExitConfirmDialog* dialog = MakeExitConfirmation(true, mGiveUpButton);
+    dialog->SetMessage(GetGiveUpConfirmationKey());
+    dialog->mConfirmButton->mPressedCallbacks.push_back([this] { ConfirmGiveUp(); });
+    PushExitConfirmation(dialog);
 }
 
 void PauseScreen::QuitToMainMenu()
@@ -393,16 +442,14 @@ void PauseScreen::QuitToMainMenu()
         Refuse();
         return;
     }
+    ExitConfirmDialog* dialog = MakeExitConfirmation(false, mExitButton);
     const int32_t minutes = GetMinutesSinceLastSave();
     bool appendTime = false;
-    const std::string key = GetQuitConfirmationKey(minutes, appendTime);
-    AskExitConfirmation(key, appendTime ? FormatTimeSinceLastSave(minutes) : std::string(), false);
-}
-
-void PauseScreen::CancelExit(Entry reselect)
-{
-    AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);
-    mSelected = reselect;
+    dialog->SetMessage(GetQuitConfirmationKey(minutes, appendTime));
+    if (appendTime)
+        dialog->mPromptText->AppendText(FormatTimeSinceLastSave(minutes).c_str());
+    dialog->mConfirmButton->mPressedCallbacks.push_back([this] { ConfirmQuit(); });
+    PushExitConfirmation(dialog);
 }
 
 void PauseScreen::ConfirmGiveUp()
@@ -413,6 +460,7 @@ void PauseScreen::ConfirmGiveUp()
     ProfileManager::SaveProfileLocal(profile, false, true);
     AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);
     AudioManager::ResetAll();
+    CloseExitConfirmation();
     ExitScreen();
     if (HasCloudSaves())
     {
@@ -425,6 +473,7 @@ void PauseScreen::ConfirmGiveUp()
 
 void PauseScreen::ConfirmQuit()
 {
+    CloseExitConfirmation();
     ExitScreen();
     AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);
     AudioManager::ResetAll();
@@ -435,6 +484,21 @@ void PauseScreen::ConfirmQuit()
         UploadCloudSaves();
         return;
     }
+    LeaveToMainMenu();
+}
+
+void PauseScreen::OpenSettings()
+{
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(
+            VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
+}
+
+void PauseScreen::UploadCloudSaves()
+{
+    // There is no remote save device here (HasCloudSaves is false), so nothing waits to upload:
+    // the way out goes on to the main menu.
+    VEL_LOG(kLogError, "PauseScreen::UploadCloudSaves: no cloud saves on this platform");
     LeaveToMainMenu();
 }
 
@@ -456,12 +520,12 @@ void PauseScreen::ExitScreen()
         FadePauseMixing(0.0f);
     if (InGameUI* ui = GetPauseInGameUI(*this))
         ui->mSubtitlesOnTop = false;
-    GameScreen::ExitScreen();
+    MenuScreen::ExitScreen();
 }
 
 void PauseScreen::OnExit()
 {
-    GameScreen::OnExit();
+    MenuScreen::OnExit();
     if (mUploadingOnQuit)
         return;
     World* world = World::Instance();

@@ -11,11 +11,9 @@
 // ("PauseMenuTakeoverArgs"."AutoUnpause"). The cue's finished callback writes only
 // sTakeoverTimer, so a screen gone before its cue ends leaves nothing dangling.
 //
-// The entries are drawn in the debug font and chosen with the arrow keys, the pad's d-pad and
-// Select until the menu screen and its buttons come (PauseScreenLeastForm.cpp, with the settings
-// screen and the exit confirmation dialogs). Main thread only.
-#include "Code/Debug/LeastForm.h"
-#include "Code/GUI/ScreenManager/GameScreen.h"
+// The buttons and the hint line are laid out by "GUI/<style>.sjson" ("GUI/PauseScreen.sjson" for the
+// usual style). Main thread only.
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/Vector2.h"
 
@@ -25,7 +23,9 @@
 namespace vel
 {
 
-class PauseScreen : public GameScreen
+class ExitConfirmDialog;
+
+class PauseScreen : public MenuScreen
 {
 public:
     static constexpr uint32_t kType = 0x100003;
@@ -34,27 +34,7 @@ public:
     static constexpr float kTakeoverResumed = 999.0f;
     static constexpr uint32_t kGreyText = 0x80808080u;
     static constexpr uint32_t kTakeoverSubtitleColour = 0xFF42B3F2u;
-
-    // The entries in menu order; they stand for the screen's buttons mResumeGameButton,
-    // mSettingsButton, mGiveUpButton and mExitButton.
-    enum Entry : int32_t
-    {
-        kResume = 0,
-        kSettings = 1,
-        kGiveUp = 2,
-        kExit = 3,
-        kEntryCount = 4,
-        kNoEntry = -1,
-    };
-
-    struct MenuEntry
-    {
-        const char* mName = "";     // the button's member name
-        const char* mTextKey = "";  // its label's text key
-        bool mEnabled = true;
-        bool mVisible = true;
-        uint32_t mTextColour = 0xFFFFFFFFu;
-    };
+    static constexpr float kDialogSymbolScale = 0.3f;
 
     // `styleName` names the screen file "GUI/<style>.sjson" (null reads as "PauseScreen").
     PauseScreen(ScreenManager* manager, const char* styleName);
@@ -63,21 +43,14 @@ public:
     void OnExit() override;
     void Update(float dt, PlayerManager* players) override;
     bool HandleInput(InputHandler* input, float dt) override;
-    void Draw(float dt) override;
     void ExitScreen() override;
 
     // Pushes the misc settings screen opened from this screen for the current profile.
     void OpenSettings();
     void GiveUpToMainMenu();
     void QuitToMainMenu();
-    // The confirm and cancel handlers of the two exit confirmations.
-    void ConfirmGiveUp();
-    void ConfirmQuit();
-    void CancelExit(Entry reselect);
     // Hands the way out over to the cloud upload dialog.
     void UploadCloudSaves();
-    // Presses the entry as its button would: a disabled one plays the disabled-press sound only.
-    void PressEntry(Entry entry);
 
     // In order: false in kiosk mode; true in editing mode; true when there is no world or no map
     // has run; false when pausing is not allowed; true when the checkpoint is valid; otherwise
@@ -100,8 +73,6 @@ public:
     // The countdown that ends a takeover: 0 inactive, 0.1 once the cue ended, 999 after the
     // automatic resume. Each new pause screen sets it to 0.
     static float sTakeoverTimer;
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     int32_t mMusicChannel = 0;
     bool mUploadingOnQuit = false;
@@ -110,28 +81,29 @@ public:
     int32_t mTakeoverChannel = 0;
     bool mAutoUnpause = false;
     std::string mStyleName;
-    MenuEntry mEntries[kEntryCount];
-    int32_t mSelected = kNoEntry;
-    // The hint line (mLastSaveTimeHint): its text, the text key or help id it shows, its opacity
-    // target and its colour with the colour it fades back to.
-    std::string mHintText;
+    GUIComponentButton* mResumeGameButton = nullptr;
+    GUIComponentButton* mSettingsButton = nullptr;
+    GUIComponentButton* mGiveUpButton = nullptr;
+    GUIComponentButton* mExitButton = nullptr;
+    GUIComponentTextBox* mLastSaveTimeHint = nullptr;
+    GUIComponentBox* mFront = nullptr;
+    // The text key or help id the hint shows, and its colour with the colour it fades back to
+    // (its data colour) after a refusal.
     std::string mHintSource;
-    float mHintOpacity = 0.0f;
-    float mHintTargetOpacity = 0.0f;
     Color mHintColour;
     Color mHintTargetColour;
-    // The front panel (mFront): black at half alpha, shown only during a takeover.
-    float mFrontOpacity = 0.0f;
-    float mFrontTargetOpacity = 0.0f;
+    // The exit confirmation this screen opened and has not seen closed yet; null otherwise.
+    ExitConfirmDialog* mExitDialog = nullptr;
 
 private:
-    // The menu's own input: moving the selection and pressing the selected entry.
-    void HandleMenuInput(InputHandler& input);
-    // The exit confirmation dialog with the text of `textKey` (followed by `appendedText`); the
-    // cancel entry is selected first for the give-up dialog.
-    void AskExitConfirmation(const std::string& textKey, const std::string& appendedText, bool giveUp);
-    // The sound a disabled button plays when pressed.
-    void PlayDisabledPressSound(Entry entry);
+    GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName, void (PauseScreen::*action)());
+    // The exit confirmation dialog with the text of `textKey`, its music started; its cancel
+    // reselects `reselect`. The caller adds the confirm action and pushes it.
+    ExitConfirmDialog* MakeExitConfirmation(bool selectCancel, GUIComponentButton* reselect);
+    void PushExitConfirmation(ExitConfirmDialog* dialog);
+    void ConfirmGiveUp();
+    void ConfirmQuit();
+    void CloseExitConfirmation();
     void Refuse();
     void ShowHint(const char* textKey);
     void UpdateHint();

@@ -1,6 +1,7 @@
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 
 #include "Code/Combat/Weapons/WeaponTestSupport.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
@@ -184,6 +185,9 @@ TEST_F(InGameUITest, ACountOverrideOfOneShowsTheSingleLineAndNoFan)
 
 TEST_F(InGameUITest, ReticlesSpreadByTheirStartSideAndHideNearTheirOffset)
 {
+    AnimationData* reticleRecord = VEL_NEW(AnimationData);
+    reticleRecord->mName = HashGuid("ReticleAnim");
+    GameDataManager::sAnimationDataMap[reticleRecord->mName] = reticleRecord;
     Def().mTargetReticleAnimation = HashGuid("ReticleAnim");
     Def().mNumProjectiles = 4;
     Def().mProjectileAngleOffset = 0.1f;

@@ -193,15 +193,21 @@ TEST_F(MainMenuScreenTest, TheNewTagShowsOnlyForPatchNotesSeenBeforeTheCurrentOn
 
 TEST_F(MainMenuScreenTest, SettingsDarkensTheMenuAndTheCursorComesBackToItsButton)
 {
-    std::vector<std::string> calls;
-    MainMenuScreen::sCallRecorder = [&calls](const std::string& call) { calls.push_back(call); };
     MainMenuScreen* menu = Push();
     menu->Update(1.0f / 60.0f, nullptr);
     EXPECT_EQ(menu->mFront->mTargetOpacity, 0.0f);
     menu->mSettingsButton->Press(menu->mSettingsButton->GetPosition());
-    EXPECT_EQ(calls, std::vector<std::string>{"MiscSettingsScreen"});
+    ASSERT_EQ(mScreens.GetScreenCount(), 2u);
+    GameScreen* settings = mScreens.GetScreenAt(1);
+    EXPECT_STREQ(settings->GetName(), "MiscSettingsScreen");
     EXPECT_EQ(menu->mFront->mTargetOpacity, 1.0f);
     EXPECT_EQ(menu->mReselectComponent, menu->mSettingsButton);
+    menu->Update(1.0f / 60.0f, nullptr);
+    EXPECT_EQ(menu->mReselectComponent, menu->mSettingsButton) << "still covered";
+
+    settings->ExitScreen();
+    mScreens.Update(1.0f / 60.0f);
+    ASSERT_EQ(mScreens.GetScreenCount(), 1u);
     menu->Update(1.0f / 60.0f, nullptr);
     EXPECT_EQ(menu->mReselectComponent, nullptr) << "the menu is on top again: the cursor went back";
     EXPECT_EQ(menu->mFront->mTargetOpacity, 0.0f);

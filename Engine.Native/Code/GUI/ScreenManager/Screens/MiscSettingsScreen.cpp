@@ -1,0 +1,464 @@
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+
+#include "Code/Audio/AudioManager.h"
+#include "Code/DataStructures/ThingEnums.h"
+#include "Code/Debug/ConfigOptionPresets.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/AboutScreen.h"
+#include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
+#include "Code/GUI/ScreenManager/Screens/LanguageScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Resolution.h"
+#include "Code/Platform/PlatformAnalytics.h"
+#include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/Memory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vel
+{
+
+namespace
+{
+constexpr int32_t kControls = static_cast<int32_t>(MiscSettingsCategory::Controls);
+constexpr int32_t kLanguage = static_cast<int32_t>(MiscSettingsCategory::Language);
+constexpr int32_t kCredits = static_cast<int32_t>(MiscSettingsCategory::Credits);
+constexpr int32_t kGraphics = static_cast<int32_t>(MiscSettingsCategory::Graphics);
+constexpr int32_t kAudio = static_cast<int32_t>(MiscSettingsCategory::Audio);
+
+// The member names of the category buttons, in the order of MiscSettingsScreen::kCategories.
+constexpr const char* kCategoryButtonNames[MiscSettingsScreen::kCategoryCount] = {
+    "mGameplayOptionsButton",      "mControlsOptionsButton",    "mInterfaceOptionsButton", "mGraphicsOptionsButton",
+    "mAccessibilityOptionsButton", "mAudioOptionsButton",       "mLanguageOptionsButton",  "mCreditsOptionsButton",
+    "mEditorOptionsButton",        "mPerformanceOptionsButton", "mLoggingOptionsButton",   "mSavesOptionsButton",
+    "mCheatsOptionsButton",        "mOverlayOptionsButton",     "mDebugOptionsButton",
+};
+
+// The developer categories leave the Defaults button as it is; the player ones show it.
+bool ShowsDefaultsButton(int32_t category)
+{
+    switch (static_cast<MiscSettingsCategory>(category))
+    {
+    case MiscSettingsCategory::Logging:
+    case MiscSettingsCategory::Saves:
+    case MiscSettingsCategory::Cheats:
+    case MiscSettingsCategory::Overlay:
+    case MiscSettingsCategory::Debug:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void TestRumble(float strength)
+{
+    Player* player = PlayerManager::Instance().GetFirstPlayer();
+    if (player == nullptr)
+        return;
+    player->StopRumble();
+    player->Rumble(strength, strength, 0.3f);
+}
+}  // namespace
+
+const MiscSettingsCategory MiscSettingsScreen::kCategories[kCategoryCount] = {
+    MiscSettingsCategory::Gameplay,    MiscSettingsCategory::Controls,      MiscSettingsCategory::Interface,
+    MiscSettingsCategory::Graphics,    MiscSettingsCategory::Accessibility, MiscSettingsCategory::Audio,
+    MiscSettingsCategory::Language,    MiscSettingsCategory::Credits,       MiscSettingsCategory::Editor,
+    MiscSettingsCategory::Performance, MiscSettingsCategory::Logging,       MiscSettingsCategory::Saves,
+    MiscSettingsCategory::Cheats,      MiscSettingsCategory::Overlay,       MiscSettingsCategory::Debug,
+};
+
+MiscSettingsScreen::MiscSettingsScreen(ScreenManager* manager, GameScreen* opener, const std::string& profileName)
+    : SettingsScreen(kType, manager, profileName),
+      mUseAnalyticsAtOpen(ConfigOptions::UseAnalytics),
+      mCategoryFocus(true)
+{
+    CreateComponents();
+    mOpenerScreen = opener;
+}
+
+GUIComponentButton*& MiscSettingsScreen::CategoryButtonSlot(int32_t index)
+{
+    GUIComponentButton** slots[kCategoryCount] = {
+        &mGameplayOptionsButton,      &mControlsOptionsButton,    &mInterfaceOptionsButton, &mGraphicsOptionsButton,
+        &mAccessibilityOptionsButton, &mAudioOptionsButton,       &mLanguageOptionsButton,  &mCreditsOptionsButton,
+        &mEditorOptionsButton,        &mPerformanceOptionsButton, &mLoggingOptionsButton,   &mSavesOptionsButton,
+        &mCheatsOptionsButton,        &mOverlayOptionsButton,     &mDebugOptionsButton,
+    };
+    return *slots[index];
+}
+
+GUIComponentButton* MiscSettingsScreen::GetCategoryButton(int32_t category) const
+{
+    for (int32_t i = 0; i < kCategoryCount; ++i)
+        if (static_cast<int32_t>(kCategories[i]) == category)
+            return const_cast<MiscSettingsScreen*>(this)->CategoryButtonSlot(i);
+    return nullptr;
+}
+
+GUIComponentButton* MiscSettingsScreen::AddButton(GUIComponentButton*& member, const char* memberName)
+{
+    AddMemberComponent(member, new GUIComponentButton(this), memberName, TYPE_GUI_BUTTON);
+    member->ShowAndEnable();
+    return member;
+}
+
+void MiscSettingsScreen::CreateComponents()
+{
+    CreateBack(0.5f);
+    CreateBackground("");
+    CreateTitleText();
+    for (int32_t i = 0; i < kCategoryCount; ++i)
+    {
+        GUIComponentButton* button = AddButton(CategoryButtonSlot(i), kCategoryButtonNames[i]);
+        const int32_t category = static_cast<int32_t>(kCategories[i]);
+        button->mPressedCallbacks.push_back([this, button, category] { OnCategoryPressed(button, category); });
+    }
+    AddMemberComponent(mActiveMarker, new GUIComponentAnimation(), "mActiveMarker", TYPE_GUI_ANIMATION);
+    AddMemberComponent(mDescriptionBox, new GUIComponentTextBox(), "mDescriptionBox", TYPE_GUI_TEXT_BOX);
+
+    AddButton(mUpArrow, "mUpArrow")->mPressedCallbacks.push_back([this] { PageUp(); });
+    AddButton(mDownArrow, "mDownArrow")->mPressedCallbacks.push_back([this] { PageDown(); });
+    AddButton(mDefaultsButton, "mDefaultsButton")->mPressedCallbacks.push_back([this] { RestoreDefaults(); });
+    if (ConfigOptions::CurrentSettingsCategory == kLanguage || ConfigOptions::CurrentSettingsCategory == kCredits)
+        mDefaultsButton->HideAndDisable();
+
+    AddButton(mTestLightRumbleButton, "mTestLightRumbleButton")->mPressedCallbacks.push_back([] { TestRumble(0.35f); });
+    AddButton(mTestHeavyRumbleButton, "mTestHeavyRumbleButton")->mPressedCallbacks.push_back([] { TestRumble(0.7f); });
+    mTestLightRumbleButton->HideAndDisable();
+    mTestHeavyRumbleButton->HideAndDisable();
+    mTestLightRumbleButton->SetControl(Controls::GetControl(HashGuid("MenuLeft")));
+    mTestHeavyRumbleButton->SetControl(Controls::GetControl(HashGuid("MenuRight")));
+
+    CreateCancelButton(this);
+    mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
+
+    LoadFromFile(kLayout);
+    ReadItemsPerPage();
+    mUpArrow->ClearOpacity();
+    mDownArrow->ClearOpacity();
+
+    const int32_t category = ConfigOptions::CurrentSettingsCategory;
+    if (GUIComponentButton* button = GetCategoryButton(category))
+        ShowCategory(button, category);
+    RefreshRows();
+}
+
+void MiscSettingsScreen::ReadItemsPerPage()
+{
+    mVisibleRows = mScreenData.ItemsPerPage;
+    if (mVisibleRows >= 1)
+        return;
+    // Paging divides the rows by it.
+    VEL_LOG(kLogError, "%s: ItemsPerPage %d is below 1; read as 1", kLayout, mVisibleRows);
+    mVisibleRows = 1;
+}
+
+void MiscSettingsScreen::OnCategoryPressed(GUIComponentButton* button, int32_t category)
+{
+    if (category == ConfigOptions::CurrentSettingsCategory && mSelectedCategoryButton == button)
+        return;
+    if (category == kControls)
+    {
+        mDefaultsButton->ShowAndEnable();
+        ShowCategory(button, category);
+        OpenSubScreen(category);
+        return;
+    }
+    if (category == kLanguage || category == kCredits)
+    {
+        if (!ShowCategory(button, category))
+            return;
+        mDefaultsButton->HideAndDisable();
+        OpenSubScreen(category);
+        return;
+    }
+    if (ShowsDefaultsButton(category))
+        mDefaultsButton->ShowAndEnable();
+    ShowCategory(button, category);
+}
+
+void MiscSettingsScreen::OpenSubScreen(int32_t category)
+{
+    MenuScreen* child = nullptr;
+    const std::string profile = ProfileManager::sCurrentProfileName;
+    if (category == kControls)
+        child = VEL_NEW(KeyMappingScreen, mScreenManager, this, profile);
+    else if (category == kLanguage)
+        child = VEL_NEW(LanguageScreen, mScreenManager, this, profile);
+    else if (category == kCredits)
+        child = VEL_NEW(AboutScreen, mScreenManager, this);
+    if (child == nullptr)
+        return;
+    mChildScreen = child;
+    if (mScreenManager != nullptr)
+        mScreenManager->PushScreen(child);
+}
+
+bool MiscSettingsScreen::ShowCategory(GUIComponentButton* button, int32_t category)
+{
+    if (mChildScreen != nullptr && category != ConfigOptions::CurrentSettingsCategory)
+    {
+        if (mChildScreen->TryExitScreen())
+        {
+            mPendingCategoryButton = nullptr;
+            mPendingCategory = 0;
+            mChildScreen->ExitScreen();
+            mChildScreen = nullptr;
+        }
+        else
+        {
+            mPendingCategoryButton = button;
+            mPendingCategory = category;
+        }
+    }
+    if (mChildScreen != nullptr)
+        return false;
+    DoShowCategory(button, category);
+    return true;
+}
+
+void MiscSettingsScreen::OnChildScreenClosed()
+{
+    mChildScreen = nullptr;
+    if (mPendingCategoryButton != nullptr)
+    {
+        DoShowCategory(mPendingCategoryButton, mPendingCategory);
+        mPendingCategoryButton = nullptr;
+        mPendingCategory = 0;
+        return;
+    }
+    ExitScreen();
+}
+
+std::string MiscSettingsScreen::GetRowOptionName(GUIComponent* component) const
+{
+    if (component == nullptr || std::find(mRows.begin(), mRows.end(), component) == mRows.end())
+        return std::string();
+    return component->mTag;
+}
+
+void MiscSettingsScreen::ShowDescription(const std::string& id)
+{
+    if (mDescriptionId != id)
+    {
+        mDescriptionBox->ClearOpacity();
+        mDescriptionId = id;
+    }
+    mDescriptionBox->SetLocalizedDescription(id.c_str());
+}
+
+void MiscSettingsScreen::Update(float dt, PlayerManager* players)
+{
+    MenuScreen::Update(dt, players);
+
+    GUIComponent* selected = GetSelectedComponent();
+    const std::string optionName = GetRowOptionName(selected);
+    if (selected != nullptr && !selected->mData.HelpTextId.empty())
+        ShowDescription(selected->mData.HelpTextId.c_str());
+    else if (!optionName.empty())
+        ShowDescription(optionName);
+    else
+        mDescriptionBox->SetTargetOpacityZero();
+
+    const int32_t category = ConfigOptions::CurrentSettingsCategory;
+    if (mChildScreen == nullptr && !mIsExiting && GetScreenState() != ScreenState::Hidden)
+    {
+        if (category == kControls)
+        {
+            mDefaultsButton->ShowAndEnable();
+            OpenSubScreen(category);
+        }
+        else if (category == kLanguage || category == kCredits)
+        {
+            mDefaultsButton->HideAndDisable();
+            OpenSubScreen(category);
+        }
+    }
+
+    if (mNeedsRefresh && mScreenManager != nullptr && mScreenManager->GetTopMenuScreen(true) == this)
+    {
+        RefreshRows();
+        mNeedsRefresh = false;
+    }
+}
+
+void MiscSettingsScreen::RefreshScrollWindow()
+{
+    const auto count = static_cast<int32_t>(mRows.size());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GUIComponent* row = mRows[static_cast<size_t>(i)];
+        if (i >= mFirstVisibleRow && i < mFirstVisibleRow + mVisibleRows)
+        {
+            row->SetTargetOpacityFull();
+            const float y = row->mData.Y + static_cast<float>(i - mFirstVisibleRow) * row->mData.Spacing +
+                            Resolution::sDesignOffset.y;
+            row->SetPosition(Vector2(row->mPosition.x, y));
+        }
+        else
+        {
+            row->SetTargetOpacityZero();
+        }
+    }
+    if (mFirstVisibleRow > 0)
+        mUpArrow->SetTargetOpacityFull();
+    else
+        mUpArrow->SetTargetOpacityZero();
+    if (mFirstVisibleRow < count - mVisibleRows)
+        mDownArrow->SetTargetOpacityFull();
+    else
+        mDownArrow->SetTargetOpacityZero();
+}
+
+void MiscSettingsScreen::PageUp()
+{
+    if (mFirstVisibleRow <= 0)
+        return;
+    mFirstVisibleRow = std::max(0, mFirstVisibleRow - mVisibleRows);
+    RefreshScrollWindow();
+    const auto last = static_cast<size_t>(mFirstVisibleRow + mVisibleRows - 1);
+    if (last >= mRows.size())
+        return;
+    MoveCursorToComponent(mRows[last]);
+    SelectComponent(mRows[last]);
+}
+
+void MiscSettingsScreen::PageDown()
+{
+    if (mFirstVisibleRow + mVisibleRows >= static_cast<int32_t>(mRows.size()))
+        return;
+    mFirstVisibleRow += mVisibleRows;
+    RefreshScrollWindow();
+    GUIComponent* first = mRows[static_cast<size_t>(mFirstVisibleRow)];
+    MoveCursorToComponent(first);
+    SelectComponent(first);
+}
+
+bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
+{
+    Vector2 direction = input->GetRightStick() + input->GetLeftStick() + input->GetDPadVector() +
+                        input->GetWasdVector() + input->GetArrowKeysVector();
+    direction.y = -direction.y;
+    const bool horizontal =
+        (direction.x != 0.0f || direction.y != 0.0f) && std::fabs(direction.x) > std::fabs(direction.y);
+    if (!horizontal)
+        return MenuScreen::HandleFreeFormSelection(input, dt);
+    if (direction.x < 0.0f)
+    {
+        if (mCategoryFocus && mChildScreen == nullptr)
+            return false;
+        MoveCursorToComponent(input, mSelectedCategoryButton);
+        SelectComponent(mSelectedCategoryButton);
+        mCategoryFocus = true;
+        return true;
+    }
+    if (!mCategoryFocus || mRows.empty())
+        return false;
+    MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.front());
+    mCategoryFocus = false;
+    return true;
+}
+
+void MiscSettingsScreen::EnterEditMode(GUIComponent* row)
+{
+    if (ConfigOptions::UseMouse)
+        return;
+    if (mEditedRow != nullptr)
+        mEditedRow->Unfocus();
+    mEditedRow = row;
+    if (row != nullptr)
+        row->Focus();
+}
+
+bool MiscSettingsScreen::HandleInput(InputHandler* input, float dt)
+{
+    if (mEditedRow == nullptr || input == nullptr)
+        return input != nullptr && MenuScreen::HandleInput(input, dt);
+    if (ConfigOptions::UseMouse)
+    {
+        mEditedRow->Unfocus();
+        mEditedRow = nullptr;
+        return MenuScreen::HandleInput(input, dt);
+    }
+    if (input->IsControlPressed(Controls::GetControl(HashGuid("Cancel"))) || input->IsSelectPressed())
+    {
+        mEditedRow->Unfocus();
+        mEditedRow = nullptr;
+        return false;
+    }
+    mEditedRow->HandleInput(*input, dt);
+    return false;
+}
+
+void MiscSettingsScreen::RestoreDefaults()
+{
+    for (GUIComponent* row : mRows)
+        ConfigOptions::RestoreDefaultByName(row->mTag);
+    const int32_t category = ConfigOptions::CurrentSettingsCategory;
+    if (category == kGraphics)
+        ConfigOptions::AutoDetectDetailPreset();
+    RefreshRows();
+    if (category == kAudio)
+        AudioManager::ApplyVolumes();
+    if (mChildScreen != nullptr)
+        mChildScreen->RestoreDefaults();
+}
+
+void MiscSettingsScreen::ExitScreen()
+{
+    if (mChildScreen != nullptr)
+    {
+        if (!mChildScreen->TryExitScreen())
+            return;
+        mChildScreen->ExitScreen();
+        mChildScreen = nullptr;
+    }
+    if (mRequiresRestart && mScreenManager != nullptr)
+        mScreenManager->PushScreen(VEL_NEW(MessageDialog, *mScreenManager, kRestartWarningKey));
+    World* world = World::Instance();
+    if (world != nullptr && world->mFrameCount > 0)
+        ScriptManager::CallFunction("UpdateConfigOptionCache");
+    MenuScreen::ExitScreen();
+}
+
+void MiscSettingsScreen::OnExit()
+{
+    SettingsScreen::OnExit();
+    for (int32_t* channel : {&mFxPreviewChannel, &mAmbiencePreviewChannel, &mMasterPreviewChannel,
+                             &mMusicPreviewChannel, &mDialoguePreviewChannel})
+    {
+        AudioManager::StopSound(*channel, true);
+        *channel = 0;
+    }
+    if (ConfigOptions::UseAnalytics != mUseAnalyticsAtOpen)
+    {
+        if (ConfigOptions::UseAnalytics)
+            PlatformAnalytics::StartSession();
+        else
+            PlatformAnalytics::EndSession();
+    }
+    ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, true);
+}
+
+void MiscSettingsScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
+{
+    MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
+    MoveComponentsUnlessTop(
+        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
+}
+
+}  // namespace vel

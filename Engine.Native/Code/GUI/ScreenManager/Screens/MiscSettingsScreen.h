@@ -1,0 +1,161 @@
+#pragma once
+// The game's options menu. A column of fifteen category buttons on the left; for the chosen
+// category either a scrolling list of option rows built from the configuration registry (every
+// option whose flags carry the category's bit, MiscSettingsRows), or a sub-screen beside the
+// column: Controls opens the key mapping screen, Language the language screen, Credits the about
+// screen. A description box explains the selected row, Defaults restores the shown options and
+// Cancel closes the screen. The chosen category is the option CurrentSettingsCategory, so the
+// screen reopens on the category used last, also across runs.
+//
+// Closing applies the options (SettingsScreen), warns once when an option that needs a restart was
+// changed, lets the running map's scripts refresh their copies ("UpdateConfigOptionCache") and
+// saves the profile. A sub-screen that refuses to close (unmapped controls) defers a category
+// switch and keeps the screen open until its own confirmation resolves it.
+//
+// Layout: "GUI/MiscSettingsScreen.sjson" ("ItemsPerPage" rows per page). Least form: the option
+// rows are not built yet (MiscSettingsRowsLeastForm.cpp: a category shows no rows). Main thread
+// only.
+#include "Code/Debug/LeastForm.h"
+#include "Code/GUI/ScreenManager/Screens/SettingsScreen.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+
+enum class MiscSettingsCategory : int32_t
+{
+    Gameplay = 0x20,
+    Controls = 0x40,
+    Interface = 0x80,
+    Graphics = 0x100,
+    Accessibility = 0x200,
+    Audio = 0x400,
+    Language = 0x800,
+    Credits = 0x1000,
+    Editor = 0x2000,
+    Performance = 0x8000,
+    Logging = 0x10000,
+    Saves = 0x20000,
+    Cheats = 0x40000,
+    Overlay = 0x80000,
+    Debug = 0x100000,
+};
+
+class MiscSettingsScreen : public SettingsScreen
+{
+public:
+    static constexpr uint32_t kType = 0x80040B;
+    static constexpr const char* kLayout = "GUI/MiscSettingsScreen.sjson";
+    static constexpr const char* kRestartWarningKey = "MiscSettingsScreen_RequiresRestartWarning";
+    static constexpr int32_t kCategoryCount = 15;
+    // The categories in the order of their buttons.
+    static const MiscSettingsCategory kCategories[kCategoryCount];
+    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
+    static LeastFormCallRecorder sCallRecorder;
+
+    // `opener` is kept, not consulted; the caller pushes the screen.
+    MiscSettingsScreen(ScreenManager* manager, GameScreen* opener, const std::string& profileName);
+    const char* GetName() const override { return "MiscSettingsScreen"; }
+
+    // The base's exit (options applied), the previews stopped, analytics started or ended when
+    // UseAnalytics changed, the profile saved.
+    void OnExit() override;
+    void Update(float dt, PlayerManager* players) override;
+    // Edit mode sends the input to the edited row; otherwise the menu's input.
+    bool HandleInput(InputHandler* input, float dt) override;
+    // Asks an open sub-screen first; warns about a restart; lets a running map's scripts refresh.
+    void ExitScreen() override;
+    // Left and right move between the category column and the rows.
+    bool HandleFreeFormSelection(InputHandler* input, float dt) override;
+    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
+    // The shown rows' options to their defaults (and the sub-screen's own defaults).
+    void RestoreDefaults() override;
+
+    // Switches to `category`: true when its rows were built now, false when an open sub-screen
+    // refused to close (the switch then waits for it).
+    bool ShowCategory(GUIComponentButton* button, int32_t category);
+    // Builds the rows of `category` and lays the screen out (MiscSettingsRows).
+    void DoShowCategory(GUIComponentButton* button, int32_t category);
+    // Every row in line with its option's current value (MiscSettingsRows).
+    void RefreshRows();
+    void RefreshScrollWindow();
+    void PageUp();
+    void PageDown();
+    void SetLastHoveredRow(GUIComponent* row) { mLastHoveredRow = row; }
+    // Number boxes and sliders take the pad's and the keys' input while edited (not with the mouse).
+    void EnterEditMode(GUIComponent* row);
+    // The key mapping screen closed itself after its confirmation: a deferred switch happens now,
+    // otherwise this screen closes too.
+    void OnChildScreenClosed();
+    // The option a row edits; empty for a component that is no row.
+    std::string GetRowOptionName(GUIComponent* component) const;
+    // The button of `category`; null for a value that names no category.
+    GUIComponentButton* GetCategoryButton(int32_t category) const;
+
+    std::vector<std::string> mDisplayNames;
+    std::vector<const char*> mDisplayNamePointers;
+    int32_t mFxPreviewChannel = 0;
+    int32_t mAmbiencePreviewChannel = 0;
+    int32_t mMusicPreviewChannel = 0;
+    int32_t mDialoguePreviewChannel = 0;
+    int32_t mMasterPreviewChannel = 0;
+    int32_t mFirstVisibleRow = 0;
+    int32_t mVisibleRows = 0;
+    bool mRequiresRestart = false;
+    bool mNeedsRefresh = false;
+    bool mUseAnalyticsAtOpen = false;
+    bool mCategoryFocus = true;
+    GUIComponent* mEditedRow = nullptr;
+    GUIComponentButton* mSelectedCategoryButton = nullptr;
+    GUIComponent* mLastHoveredRow = nullptr;
+    MenuScreen* mChildScreen = nullptr;
+    GameScreen* mOpenerScreen = nullptr;
+    GUIComponentButton* mPendingCategoryButton = nullptr;
+    int32_t mPendingCategory = 0;
+    GUIComponentButton* mGameplayOptionsButton = nullptr;
+    GUIComponentButton* mControlsOptionsButton = nullptr;
+    GUIComponentButton* mInterfaceOptionsButton = nullptr;
+    GUIComponentButton* mGraphicsOptionsButton = nullptr;
+    GUIComponentButton* mAccessibilityOptionsButton = nullptr;
+    GUIComponentButton* mAudioOptionsButton = nullptr;
+    GUIComponentButton* mLanguageOptionsButton = nullptr;
+    GUIComponentButton* mCreditsOptionsButton = nullptr;
+    GUIComponentButton* mEditorOptionsButton = nullptr;
+    GUIComponentButton* mPerformanceOptionsButton = nullptr;
+    GUIComponentButton* mLoggingOptionsButton = nullptr;
+    GUIComponentButton* mSavesOptionsButton = nullptr;
+    GUIComponentButton* mCheatsOptionsButton = nullptr;
+    GUIComponentButton* mOverlayOptionsButton = nullptr;
+    GUIComponentButton* mDebugOptionsButton = nullptr;
+    std::vector<GUIComponent*> mRows;
+    GUIComponentButton* mUpArrow = nullptr;
+    GUIComponentButton* mDownArrow = nullptr;
+    GUIComponentButton* mDefaultsButton = nullptr;
+    GUIComponentButton* mTestLightRumbleButton = nullptr;
+    GUIComponentButton* mTestHeavyRumbleButton = nullptr;
+    GUIComponentAnimation* mActiveMarker = nullptr;
+    GUIComponentTextBox* mDescriptionBox = nullptr;
+
+protected:
+    void CreateComponents() override;
+
+private:
+    GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName);
+    // The pressed handler of a category button.
+    void OnCategoryPressed(GUIComponentButton* button, int32_t category);
+    // Pushes the key mapping, language or about screen of `category` as the child.
+    void OpenSubScreen(int32_t category);
+    // The member slot of the category at `index` in kCategories.
+    GUIComponentButton*& CategoryButtonSlot(int32_t index);
+    // The description box shows `id`'s description, fading in anew for a new id.
+    void ShowDescription(const std::string& id);
+    // "ItemsPerPage" from the layout; a value below 1 is read as 1 with an error naming the file.
+    void ReadItemsPerPage();
+
+    std::string mDescriptionId;
+};
+
+}  // namespace vel

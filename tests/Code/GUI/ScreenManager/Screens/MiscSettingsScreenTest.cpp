@@ -1,0 +1,316 @@
+// The options menu: the sub-screens its remembered category opens on the first update, the
+// category switch an open key mapping screen defers, the Defaults button's rule, paging a long list
+// of rows, the edit mode of the pad and the keys, and what closing does (the restart warning once,
+// the scripts' refresh only with a map, the options applied last).
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+
+#include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/ProfileManager.h"
+#include "Code/Script/ScriptManager.h"
+#include "Code/World/World.h"
+#include "Platform/Os/FileSystem.h"
+#include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Memory.h"
+
+#include "Support/SaveFolder.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+constexpr int32_t kGameplay = 0x20;
+constexpr int32_t kControls = 0x40;
+constexpr int32_t kAudio = 0x400;
+constexpr int32_t kLanguage = 0x800;
+constexpr int32_t kCredits = 0x1000;
+constexpr int32_t kLogging = 0x10000;
+
+// Every button labelled, so that it can be pressed; `itemsPerPage` rows per page.
+std::string Layout(int32_t itemsPerPage)
+{
+    std::string text = "MiscSettingsScreen = {\n    ItemsPerPage = " + std::to_string(itemsPerPage) + "\n";
+    for (const char* name :
+         {"GameplayOptionsButton", "ControlsOptionsButton", "InterfaceOptionsButton", "GraphicsOptionsButton",
+          "AccessibilityOptionsButton", "AudioOptionsButton", "LanguageOptionsButton", "CreditsOptionsButton",
+          "EditorOptionsButton", "PerformanceOptionsButton", "LoggingOptionsButton", "SavesOptionsButton",
+          "CheatsOptionsButton", "OverlayOptionsButton", "DebugOptionsButton", "DefaultsButton", "CancelButton"})
+        text += std::string("    ") + name + " = { DisplayNameId = \"" + name + "\" }\n";
+    return text + "}\n";
+}
+
+class MiscSettingsScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConfigOptions::TextDebugShowIds = true;
+        ProfileManager::sCurrentProfileName = "Profile1";
+        Controls::Initialize();
+        mSavedGame = FileSystem::GetResourceDirectory(kResourceGame);
+        FileSystem::SetResourceDirectory(kResourceGame, mContent.Path());
+        mContent.Write("GUI/MenuScreen.sjson", "MenuScreen = {}\n");
+        mContent.Write("GUI/MiscSettingsScreen.sjson", Layout(10));
+        mContent.Write("GUI/MessageDialog.sjson", "MessageDialog = {}\n");
+        World::Init();
+        ScriptManager::LuaInterface.Reset();
+        MiscSettingsScreen::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
+    }
+    void TearDown() override
+    {
+        mScreens.reset();
+        MiscSettingsScreen::sCallRecorder = nullptr;
+        KeyMappingScreen::sStandInRefusesToClose = false;
+        ScriptManager::LuaInterface.Close();
+        World::Exit();
+        Controls::Shutdown();
+        FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
+        ProfileManager::sCurrentProfileName.clear();
+        test::RestoreEveryOptionDefault();
+    }
+    MiscSettingsScreen* Open(int32_t category)
+    {
+        ConfigOptions::CurrentSettingsCategory = category;
+        auto* screen = VEL_NEW(MiscSettingsScreen, mScreens.get(), nullptr, "Profile1");
+        mScreens->PushScreen(screen);
+        screen->Update(0.0f, nullptr);
+        return screen;
+    }
+    static void Press(GUIComponentButton* button) { button->Press(button->GetPosition()); }
+    static bool Leaving(GameScreen* screen)
+    {
+        return screen->IsExiting() || screen->GetScreenState() == ScreenState::Hidden;
+    }
+    // The names of the stacked screens that are not leaving, bottom first.
+    std::vector<std::string> Stack() const
+    {
+        std::vector<std::string> names;
+        for (GameScreen* screen : mScreens->GetScreens())
+            if (!Leaving(screen))
+                names.emplace_back(screen->GetName());
+        return names;
+    }
+
+    test::SaveFolder mSaves;
+    test::TempDir mContent;
+    std::string mSavedGame;
+    std::vector<std::string> mCalls;
+    std::unique_ptr<ScreenManager> mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+};
+
+TEST_F(MiscSettingsScreenTest, TheRememberedCategoryOpensItsSubScreenOnTheFirstUpdate)
+{
+    struct Case
+    {
+        int32_t mCategory;
+        const char* mChild;  // null: option rows
+        bool mDefaultsShown;
+    };
+    const Case cases[] = {
+        {kControls, "KeyMappingScreen", true},
+        {kLanguage, "LanguageScreen", false},
+        {kCredits, "AboutScreen", false},
+        {kAudio, nullptr, true},
+        {0x4000, nullptr, true},  // names no category: nothing shown
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mCategory);
+        mCalls.clear();
+        MiscSettingsScreen* screen = Open(c.mCategory);
+        EXPECT_EQ(screen->GetType(), 0x80040Bu);
+        EXPECT_EQ(screen->mDefaultsButton->IsEnabled(), c.mDefaultsShown);
+        std::vector<std::string> stack{"MiscSettingsScreen"};
+        if (c.mChild != nullptr)
+            stack.emplace_back(c.mChild);
+        EXPECT_EQ(Stack(), stack);
+        EXPECT_EQ(screen->mChildScreen != nullptr, c.mChild != nullptr);
+        const bool named = c.mCategory != 0x4000;
+        EXPECT_EQ(mCalls, named ? std::vector<std::string>{"DoShowCategory " + std::to_string(c.mCategory)}
+                                : std::vector<std::string>{});
+        EXPECT_EQ(screen->mSelectedCategoryButton, screen->GetCategoryButton(c.mCategory));
+        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+    }
+}
+
+TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitchAndTheClose)
+{
+    MiscSettingsScreen* screen = Open(kControls);
+    ASSERT_NE(screen->mChildScreen, nullptr);
+    KeyMappingScreen::sStandInRefusesToClose = true;
+    mCalls.clear();
+
+    Press(screen->mAudioOptionsButton);
+    EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kControls) << "the rows stay";
+    EXPECT_EQ(screen->mPendingCategoryButton, screen->mAudioOptionsButton);
+    EXPECT_EQ(screen->mPendingCategory, kAudio);
+    EXPECT_TRUE(mCalls.empty());
+    Press(screen->mCancelButton);
+    EXPECT_FALSE(Leaving(screen)) << "closing waits for the key mapping screen too";
+
+    // Its confirmation closed it: the deferred switch happens.
+    screen->mChildScreen->ExitScreen();
+    screen->OnChildScreenClosed();
+    EXPECT_EQ(mCalls, std::vector<std::string>{"DoShowCategory 1024"});
+    EXPECT_EQ(screen->mPendingCategoryButton, nullptr);
+    EXPECT_EQ(screen->mChildScreen, nullptr);
+    EXPECT_FALSE(Leaving(screen));
+
+    // Without a pending switch the settings close with it.
+    mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+    screen = Open(kAudio);
+    Press(screen->mControlsOptionsButton);
+    ASSERT_NE(screen->mChildScreen, nullptr);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"MiscSettingsScreen", "KeyMappingScreen"}));
+    screen->mChildScreen->ExitScreen();
+    screen->OnChildScreenClosed();
+    EXPECT_TRUE(Leaving(screen));
+}
+
+TEST_F(MiscSettingsScreenTest, TheDefaultsButtonFollowsTheCategoryKind)
+{
+    MiscSettingsScreen* screen = Open(kLanguage);
+    EXPECT_FALSE(screen->mDefaultsButton->IsEnabled());
+    Press(screen->mLoggingOptionsButton);
+    EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kLogging);
+    EXPECT_FALSE(screen->mDefaultsButton->IsEnabled()) << "a developer category keeps it as it was";
+    EXPECT_EQ(screen->mChildScreen, nullptr) << "the language screen closed";
+    Press(screen->mGameplayOptionsButton);
+    EXPECT_TRUE(screen->mDefaultsButton->IsEnabled());
+    Press(screen->mCreditsOptionsButton);
+    EXPECT_FALSE(screen->mDefaultsButton->IsEnabled());
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"MiscSettingsScreen", "AboutScreen"}));
+    Press(screen->mCancelButton);
+    EXPECT_TRUE(Stack().empty()) << "closing takes the sub-screen along";
+}
+
+TEST_F(MiscSettingsScreenTest, PagingMovesTheWindowByAPageAndSelectsItsEdgeRow)
+{
+    MiscSettingsScreen* screen = Open(kAudio);
+    std::vector<std::unique_ptr<GUIComponentBox>> rows;
+    for (int32_t i = 0; i < 25; ++i)
+    {
+        rows.push_back(std::make_unique<GUIComponentBox>());
+        screen->mRows.push_back(rows.back().get());
+    }
+    ASSERT_EQ(screen->mVisibleRows, 10);
+    const auto selectedIndex = [&] {
+        for (size_t i = 0; i < screen->mRows.size(); ++i)
+            if (screen->mRows[i] == screen->GetSelectedComponent())
+                return static_cast<int32_t>(i);
+        return -1;
+    };
+    struct Step
+    {
+        bool mDown;
+        int32_t mFirst;
+        int32_t mSelected;
+    };
+    const Step steps[] = {{true, 10, 10},  {true, 20, 20}, {true, 20, 20},
+                          {false, 10, 19}, {false, 0, 9},  {false, 0, 9}};
+    for (const Step& step : steps)
+    {
+        if (step.mDown)
+            screen->PageDown();
+        else
+            screen->PageUp();
+        EXPECT_EQ(screen->mFirstVisibleRow, step.mFirst);
+        EXPECT_EQ(selectedIndex(), step.mSelected);
+        for (int32_t i = 0; i < 25; ++i)
+            EXPECT_EQ(rows[static_cast<size_t>(i)]->mTargetOpacity,
+                      i >= step.mFirst && i < step.mFirst + 10 ? 1.0f : 0.0f)
+                << "row " << i;
+        EXPECT_EQ(screen->mUpArrow->mTargetOpacity, step.mFirst > 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(screen->mDownArrow->mTargetOpacity, step.mFirst < 15 ? 1.0f : 0.0f);
+    }
+    screen->mRows.clear();
+}
+
+TEST_F(MiscSettingsScreenTest, ItemsPerPageBelowOneIsReadAsOne)
+{
+    mContent.Write("GUI/MiscSettingsScreen.sjson", Layout(0));
+    LogCapture capture;
+    MiscSettingsScreen* screen = Open(kAudio);
+    EXPECT_EQ(screen->mVisibleRows, 1);
+    EXPECT_TRUE(capture.Contains("GUI/MiscSettingsScreen.sjson: ItemsPerPage 0 is below 1; read as 1"));
+}
+
+TEST_F(MiscSettingsScreenTest, EditModeTakesThePadAndTheKeysButNeverTheMouse)
+{
+    MiscSettingsScreen* screen = Open(kAudio);
+    GUIComponentBox first;
+    GUIComponentBox second;
+    ConfigOptions::UseMouse = true;
+    screen->EnterEditMode(&first);
+    EXPECT_EQ(screen->mEditedRow, nullptr);
+
+    ConfigOptions::UseMouse = false;
+    screen->EnterEditMode(&first);
+    screen->EnterEditMode(&second);
+    EXPECT_EQ(screen->mEditedRow, &second);
+
+    // The mouse taken up in between ends the edit mode.
+    InputHandler input(0);
+    ConfigOptions::UseMouse = true;
+    screen->HandleInput(&input, 0.01f);
+    EXPECT_EQ(screen->mEditedRow, nullptr);
+
+    ConfigOptions::UseMouse = false;
+    screen->EnterEditMode(&first);
+    input.SetControlState(Controls::GetControl(HashGuid("Cancel")), InputHandler::kControlPressed);
+    EXPECT_FALSE(screen->HandleInput(&input, 0.01f));
+    EXPECT_EQ(screen->mEditedRow, nullptr);
+    EXPECT_FALSE(Leaving(screen)) << "the Cancel that ends the edit mode does not close the screen";
+}
+
+TEST_F(MiscSettingsScreenTest, ClosingWarnsOnceAboutARestartAndRefreshesTheScriptsOnlyWithAMap)
+{
+    lua_State* state = ScriptManager::LuaInterface.GetState();
+    ASSERT_EQ(luaL_dostring(state, "Refreshes = 0 function UpdateConfigOptionCache() Refreshes = Refreshes + 1 end"),
+              0);
+    const auto refreshes = [state] {
+        lua_getglobal(state, "Refreshes");
+        const lua_Integer count = lua_tointeger(state, -1);
+        lua_pop(state, 1);
+        return count;
+    };
+    for (const bool mapRunning : {false, true})
+    {
+        SCOPED_TRACE(mapRunning);
+        World::Instance()->mFrameCount = mapRunning ? 5 : 0;
+        MiscSettingsScreen* screen = Open(kAudio);
+        screen->mRequiresRestart = mapRunning;
+        const lua_Integer before = refreshes();
+        Press(screen->mCancelButton);
+        EXPECT_TRUE(Leaving(screen));
+        EXPECT_EQ(refreshes() - before, mapRunning ? 1 : 0);
+        size_t warnings = 0;
+        for (GameScreen* stacked : mScreens->GetScreens())
+            if (auto* dialog = dynamic_cast<MessageDialog*>(stacked))
+                warnings += dialog->GetTextKey() == MiscSettingsScreen::kRestartWarningKey ? 1 : 0;
+        EXPECT_EQ(warnings, mapRunning ? 1u : 0u);
+        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace vel
