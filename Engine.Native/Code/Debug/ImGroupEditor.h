@@ -2,9 +2,8 @@
 // The group editor tool window: the map's thing groups as rows with their things' Frozen,
 // Selectable and Visible summaries, and the selected things listed by data name. The live editor
 // fills the selection tables and marks the rows of the groups that hold a selected thing. The
-// rows are refreshed and the changed list handed on while the window is open; the window's
-// drawing is a stand-in (ImGroupEditorLeastForm.cpp). Main thread only.
-#include "Code/Debug/LeastForm.h"
+// rows are refreshed and the changed list handed on while the window is open
+// (ImGroupEditorWindow.cpp draws it). Main thread only.
 #include "Code/Debug/LiveEditorWindow.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/HashGuidHash.h"
@@ -84,16 +83,23 @@ public:
     // The group whose row the left pane scrolls into view next (the go-to box names it).
     static void SetScrollTarget(HashGuid group) { sScrollTarget = group; }
     static inline HashGuid sScrollTarget;
+    // Opens the "Rename Layer" popup on the group's name.
+    static void OpenRenamePopup(HashGuid group);
 
     // The selected things' ids by data name, all of them and those with a parallax of their own.
     IdsByName mIdsByName;
     IdsByName mParallaxIdsByName;
 
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
-
 private:
     static std::unordered_map<HashGuid, GroupRow, HashGuidHash>& Rows();
+    void DrawLeftPane();
+    void DrawRightPane();
+    static void DrawRenamePopup();
+    static void ApplyRename();
+    static void DrawGroupRow(HashGuid name);
+    static void DrawRowCells(GroupRow& row, bool unused);
+    static void DrawRowContextMenu(GroupRow& row, uint32_t menuId);
+    static void DrawSelectionRow(HashGuid name, const std::vector<int32_t>& ids, bool withIds);
 };
 
 extern ImGroupEditor sGroupEditor;

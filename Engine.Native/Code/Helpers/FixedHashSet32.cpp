@@ -1,6 +1,7 @@
 #include "Code/Helpers/FixedHashSet32.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/IntegerMix.h"
 
 #include <bit>
 
@@ -8,17 +9,9 @@ namespace vel
 {
 namespace
 {
-// A 32-bit integer mix: every key bit reaches every bucket bit, so ids that differ only in their
-// high bits still spread over a small table.
 uint32_t HashKey(uint32_t key)
 {
-    uint32_t x = key;
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
+    return MixBits32(key);
 }
 }  // namespace
 

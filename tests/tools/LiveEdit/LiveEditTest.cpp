@@ -765,6 +765,42 @@ TEST_F(LiveEditWindowsTest, TheGroupEditorNumbersTheGroupsFromTheEndAndCountsThe
     EXPECT_EQ(run.Line("rows"), "rows ");
 }
 
+TEST_F(LiveEditWindowsTest, TheGroupEditorAddsGroupsOnceAndNestsAGroupDroppedOnAnother)
+{
+    // The add field sits left of "Add New Group"; the new group is drawn first, so the rows are then
+    // Cellar, Standing, Props, Walls from the top.
+    const test::ToolRun run = RunWindows("key F5\n"
+                                         "frame 2\n"
+                                         "press Editor Windows|Group Editor\n"
+                                         "frame 2\n"
+                                         "ui-click 160 791\n"
+                                         "type Cellar\n"
+                                         "frame\n"
+                                         "press Group Editor|Add New Group\n"
+                                         "frame 2\n"
+                                         "ui-click 160 791\n"
+                                         "type Cellar\n"
+                                         "frame\n"
+                                         "press Group Editor|Add New Group\n"
+                                         "frame 2\n"
+                                         "print groups\n"
+                                         "ui-drag 110 156 110 185 8\n"
+                                         "frame 3\n"
+                                         "print groups\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_TRUE(run.Has("ASSERT Cannot add group \"Cellar\". Another group with that name already exists."))
+        << run.mOutput;
+    const std::vector<std::string> groups = run.LinesStartingWith("group ");
+    ASSERT_EQ(groups.size(), 8u) << run.mOutput;
+    EXPECT_EQ(groups[3], "group Cellar parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0");
+    EXPECT_EQ(std::vector<std::string>(groups.begin() + 4, groups.end()),
+              (std::vector<std::string>{
+                  "group Walls parent - children - order 3 states 0 2 2 things 3 holds 0 blend 0",
+                  "group Standing parent Props children - order 2 states 2 2 2 things 0 holds 0 blend 0",
+                  "group Props parent - children Standing order 1 states 0 2 2 things 1 holds 0 blend 0",
+                  "group Cellar parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0"}));
+}
+
 TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)
 {
     const test::ToolRun run = RunWindows("frame\n"
