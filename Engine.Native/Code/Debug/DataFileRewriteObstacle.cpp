@@ -294,9 +294,6 @@ bool AddObstacleRecordToFile(const NewObstacleArgs& args)
             Format("Unable to save changes to %s, the rewritten file does not parse: %s", path.c_str(), parseError));
     if (!WriteFileCrashSafe(path, spliced))
         return fail(Format("Unable to save changes to %s, failed to overwrite existing file", path.c_str()));
-    // The replaced file keeps the data file's permission bits.
-    if (info.st_mode != 0)
-        (void)::chmod(path.c_str(), info.st_mode & 07777);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vel
@@ -58,6 +59,11 @@ bool CrashSafeFile::Begin(std::string_view targetPath, std::string_view temporar
         {
             mTemporaryPath = candidate;
             mError = 0;
+            // The replacement keeps the permission bits of the file it replaces (a private save stays
+            // private); the stream is already open, so even a read-only mode leaves it writable.
+            struct stat target = {};
+            if (stat(mTargetPath.c_str(), &target) == 0)
+                (void)chmod(candidate.c_str(), target.st_mode & 07777);
             return true;
         }
         mError = errno;

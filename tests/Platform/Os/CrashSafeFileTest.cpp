@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +32,24 @@ TEST(CrashSafeFileTest, AWriteReplacesTheTargetAndLeavesNothingElse)
     EXPECT_EQ(folder.Read("Copy.txt"), "new");
     EXPECT_TRUE(SyncFolder(folder.Path()));
     EXPECT_FALSE(SyncFolder(folder.File("Missing")));
+}
+
+// A replaced file keeps its permission bits: a private file stays private and a read-only one stays
+// read-only (the write goes through all the same, as the temporary file was opened before).
+TEST(CrashSafeFileTest, TheReplacementKeepsTheReplacedFilesPermissionBits)
+{
+    test::TempDir folder;
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444)})
+    {
+        folder.Write("Target.txt", "old");
+        ASSERT_EQ(chmod(folder.File("Target.txt").c_str(), mode), 0);
+        EXPECT_TRUE(WriteFileCrashSafe(folder.File("Target.txt"), "new")) << std::oct << mode;
+        EXPECT_EQ(folder.Read("Target.txt"), "new");
+        struct stat info = {};
+        ASSERT_EQ(stat(folder.File("Target.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+        chmod(folder.File("Target.txt").c_str(), 0644);
+    }
 }
 
 TEST(CrashSafeFileTest, AFailureAtAnyStepLeavesTheTargetAndNoTemporaryFile)
