@@ -136,6 +136,29 @@ void MenuScreen::CreateCancelButton(MenuScreen* owner)
     mCancelButton->ShowAndEnable();
 }
 
+void MenuScreen::CreatePickerControls(GUIComponentButton*& leftArrow, GUIComponentButton*& rightArrow,
+                                      GUIComponentTextBox*& fileFilter, GUIComponentTextBox*& fileFilterHint,
+                                      std::function<void()> previousPage, std::function<void()> nextPage)
+{
+    namespace Key = KeyboardButtonId;
+    namespace Pad = GamepadButtonId;
+    CreateCancelButton(this);
+    mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
+    mCancelButton->SetControl(nullptr);
+    mCancelButton->SetHotkey(Key::Escape);
+    mCancelButton->SetGamepadButton(Pad::B);
+    AddMemberComponent(leftArrow, new GUIComponentButton(this), "mLeftArrow", TYPE_GUI_BUTTON);
+    leftArrow->mPressedCallbacks.push_back(std::move(previousPage));
+    leftArrow->SetHotkey(Key::PageUp);
+    leftArrow->SetGamepadButton(Pad::LeftShoulder);
+    AddMemberComponent(rightArrow, new GUIComponentButton(this), "mRightArrow", TYPE_GUI_BUTTON);
+    rightArrow->mPressedCallbacks.push_back(std::move(nextPage));
+    rightArrow->SetHotkey(Key::PageDown);
+    rightArrow->SetGamepadButton(Pad::RightShoulder);
+    AddMemberComponent(fileFilter, new GUIComponentTextBox(), "mFileFilter", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(fileFilterHint, new GUIComponentTextBox(), "mFileFilterHint", TYPE_GUI_TEXT_BOX);
+}
+
 void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& dataName)
 {
     mSharedRecordComponents.emplace_back(component);

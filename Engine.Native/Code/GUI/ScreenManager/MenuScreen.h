@@ -19,6 +19,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/Helpers/Vector2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,13 @@ public:
     void CreateCancelButton(MenuScreen* owner);
     // CreateBack with 0.5, CreateBackground without a graphic, CreateTitleText.
     void CreateStandardComponents();
+    // The paged pickers' shared controls, in this order: the cancel button (Escape and the pad's B,
+    // not the control; it closes the screen), the page arrows "mLeftArrow" (Page Up, left shoulder:
+    // `previousPage`) and "mRightArrow" (Page Down, right shoulder: `nextPage`), and the text boxes
+    // "mFileFilter" and "mFileFilterHint".
+    void CreatePickerControls(GUIComponentButton*& leftArrow, GUIComponentButton*& rightArrow,
+                              GUIComponentTextBox*& fileFilter, GUIComponentTextBox*& fileFilterHint,
+                              std::function<void()> previousPage, std::function<void()> nextPage);
     void SetTitleText(const std::string& text);
     std::string GetTitleText() const;
 

@@ -226,21 +226,8 @@ void LoadMapScreen::Init(ScreenManager* manager, const char* name)
     if (World* world = World::Instance())
         world->Stop();
 
-    CreateCancelButton(this);
-    mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
-    mCancelButton->SetControl(nullptr);
-    mCancelButton->SetHotkey(Key::Escape);
-    mCancelButton->SetGamepadButton(Pad::B);
-    AddMemberComponent(mLeftArrow, new GUIComponentButton(this), "mLeftArrow", TYPE_GUI_BUTTON);
-    mLeftArrow->mPressedCallbacks.push_back([this] { PreviousPage(); });
-    mLeftArrow->SetHotkey(Key::PageUp);
-    mLeftArrow->SetGamepadButton(Pad::LeftShoulder);
-    AddMemberComponent(mRightArrow, new GUIComponentButton(this), "mRightArrow", TYPE_GUI_BUTTON);
-    mRightArrow->mPressedCallbacks.push_back([this] { NextPage(); });
-    mRightArrow->SetHotkey(Key::PageDown);
-    mRightArrow->SetGamepadButton(Pad::RightShoulder);
-    AddMemberComponent(mFileFilter, new GUIComponentTextBox(), "mFileFilter", TYPE_GUI_TEXT_BOX);
-    AddMemberComponent(mFileFilterHint, new GUIComponentTextBox(), "mFileFilterHint", TYPE_GUI_TEXT_BOX);
+    CreatePickerControls(
+        mLeftArrow, mRightArrow, mFileFilter, mFileFilterHint, [this] { PreviousPage(); }, [this] { NextPage(); });
     AddMemberComponent(mAlphabeticalSortButton, new GUIComponentButton(this), "mAlphabeticalSortButton",
                        TYPE_GUI_BUTTON);
     mAlphabeticalSortButton->mPressedCallbacks.push_back([this] { SortAlphabetical(); });

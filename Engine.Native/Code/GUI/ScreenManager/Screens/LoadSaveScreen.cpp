@@ -503,22 +503,8 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
     if (!mSaveButtons.empty() && !ConfigOptions::UseMouse)
         SelectComponent(mSaveButtons.front());
 
-    CreateCancelButton(this);
-    mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
-    mCancelButton->SetControl(nullptr);
-    mCancelButton->SetHotkey(Key::Escape);
-    mCancelButton->SetGamepadButton(Pad::B);
-
-    AddMemberComponent(mLeftArrow, new GUIComponentButton(this), "mLeftArrow", TYPE_GUI_BUTTON);
-    mLeftArrow->mPressedCallbacks.push_back([this] { PreviousPage(); });
-    mLeftArrow->SetHotkey(Key::PageUp);
-    mLeftArrow->SetGamepadButton(Pad::LeftShoulder);
-    AddMemberComponent(mRightArrow, new GUIComponentButton(this), "mRightArrow", TYPE_GUI_BUTTON);
-    mRightArrow->mPressedCallbacks.push_back([this] { NextPage(); });
-    mRightArrow->SetHotkey(Key::PageDown);
-    mRightArrow->SetGamepadButton(Pad::RightShoulder);
-    AddMemberComponent(mFileFilter, new GUIComponentTextBox(), "mFileFilter", TYPE_GUI_TEXT_BOX);
-    AddMemberComponent(mFileFilterHint, new GUIComponentTextBox(), "mFileFilterHint", TYPE_GUI_TEXT_BOX);
+    CreatePickerControls(
+        mLeftArrow, mRightArrow, mFileFilter, mFileFilterHint, [this] { PreviousPage(); }, [this] { NextPage(); });
     AddMemberComponent(mDeleteHint, new GUIComponentTextBox(), "mDeleteHint", TYPE_GUI_TEXT_BOX);
     AddMemberComponent(mOpenInWindowsHint, new GUIComponentTextBox(), "mOpenInWindowsHint", TYPE_GUI_TEXT_BOX);
     AddMemberComponent(mAlphabeticalSortButton, new GUIComponentButton(this), "mAlphabeticalSortButton",
