@@ -9,6 +9,7 @@
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
