@@ -531,5 +531,32 @@ TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
     EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 1", open), std::string::npos) << run.mOutput;
 }
 
+TEST_F(GameRunTest, F3ListsTheDebugActionsInFourColumnsThatStayOnTheScreen)
+{
+    const test::ToolRun run = Run("wait world 3000\n"
+                                  "key F3\n"
+                                  "wait DebugKeyScreen 300\n"
+                                  "step 5\n"
+                                  "texts\n"
+                                  "shot " +
+                                      mFolder.File("keys.png") +
+                                      "\n"
+                                      "lit 1390 200 380 800\n"
+                                      "lit 1790 200 130 800\n"
+                                      "quit\n",
+                                  {"--size", "1280x720", "--option", "DebugKeysEnabled=true", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t open = Find(run, "stack [0-9]+ DebugKeyScreen InGameUI GameplayScreen");
+    ASSERT_NE(open, std::string::npos) << run.mOutput;
+    // The fourth column starts at x 1390 and ends inside the safe area; nothing is drawn between
+    // its edge and the screen's, where a caption cut by the screen's edge would show.
+    EXPECT_NE(Find(run, "text 1390 [0-9.]+ «.+»", open), std::string::npos) << run.mOutput;
+    const std::vector<std::string> lit = run.LinesStartingWith("lit ");
+    ASSERT_EQ(lit.size(), 2u) << run.mOutput;
+    EXPECT_NE(lit[0].rfind("lit 0 of", 0), 0u) << "the fourth column shows";
+    EXPECT_EQ(lit[1].rfind("lit 0 of", 0), 0u) << lit[1];
+}
+
 }  // namespace
 }  // namespace vel
