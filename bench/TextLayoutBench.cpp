@@ -10,6 +10,7 @@
 #include "Code/GUI/GenericComponents/TextSegment.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
+#include "Code/Helpers/utf8.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
@@ -36,21 +37,9 @@ constexpr uint32_t kTableSize = 0x10000;
 
 std::string Utf8(uint32_t code)
 {
-    std::string text;
-    if (code < 0x80)
-        text += static_cast<char>(code);
-    else if (code < 0x800)
-    {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return text;
+    char bytes[kMaxUtf8BytesPerCodePoint];
+    const char32_t point = code;
+    return std::string(bytes, EncodeUtf8(bytes, sizeof(bytes), &point, 1));
 }
 
 // Latin sentences and Japanese ones (ideographs, kana, their commas, full stops and quotes) in

@@ -48,9 +48,10 @@ inline void PrintPictureProbe(const std::vector<uint8_t>& pixels, uint32_t width
     std::printf("pixel %d %d = %u %u %u %u\n", probe.mX, probe.mY, pixel[0], pixel[1], pixel[2], pixel[3]);
 }
 
-// The ink from row inkTop down.
+// The ink from row inkTop down; without `alpha` a pixel of the clear colour's red, green and blue
+// is clear whatever its alpha.
 inline void PrintPictureInk(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height, uint32_t inkTop,
-                            Color clear)
+                            Color clear, bool alpha = true)
 {
     uint32_t left = width;
     uint32_t top = height;
@@ -61,7 +62,7 @@ inline void PrintPictureInk(const std::vector<uint8_t>& pixels, uint32_t width, 
         {
             const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
             if (pixel[0] == clear.Red() && pixel[1] == clear.Green() && pixel[2] == clear.Blue() &&
-                pixel[3] == clear.Alpha())
+                (!alpha || pixel[3] == clear.Alpha()))
                 continue;
             left = std::min(left, x);
             top = std::min(top, y);

@@ -28,6 +28,7 @@
 #include "../Common/MenuAudio.h"
 #include "../Common/PictureProbes.h"
 #include "../Common/TextContent.h"
+#include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
@@ -44,15 +45,12 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
-#include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
-
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -153,27 +151,23 @@ bool ParseSize(const char* text, uint32_t& width, uint32_t& height)
 
 constexpr Color kClearColor(0, 0, 0, 255);
 
-// The recorded frame replayed on this thread and the swap chain read back into a picture: written
-// to `path`, then the probes and the ink. False when no picture came back or it was not written.
+// The frame recorded so far, replayed on this thread, and the swap chain read back into a picture:
+// written to `path`, then the probes and the ink. False when no picture came back or it was not
+// written.
 bool WriteFramePicture(const std::string& path, const std::vector<PictureProbe>& probes, uint32_t width,
                        uint32_t height)
 {
     RenderCommands::SetRenderCamera(Vector2(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f), 1.0f);
-    DrawManager::Finish();
-    RenderCommands::FinishRead(false);
-    std::vector<uint8_t> pixels;
-    uint32_t readWidth = 0;
-    uint32_t readHeight = 0;
-    ForgeRenderer::ReadBackScreenshot(pixels, readWidth, readHeight);
-    if (pixels.empty() || stbi_write_png(path.c_str(), static_cast<int>(readWidth), static_cast<int>(readHeight), 4,
-                                         pixels.data(), static_cast<int>(readWidth * 4)) == 0)
+    FinishSampleFrame();
+    const SampleScreenshot shot = SampleScreenshot::ReadBack();
+    if (!shot.WritePng(path))
     {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
     for (const PictureProbe& probe : probes)
-        PrintPictureProbe(pixels, readWidth, readHeight, probe);
-    PrintPictureInk(pixels, readWidth, readHeight, 0, kClearColor);
+        PrintPictureProbe(shot.mPixels, shot.mWidth, shot.mHeight, probe);
+    PrintPictureInk(shot.mPixels, shot.mWidth, shot.mHeight, 0, kClearColor);
     return true;
 }
 
@@ -314,15 +308,17 @@ int main(int argc, char** argv)
                 DrawManager::sRecorder = nullptr;
                 for (const DrawRequest& request : requests)
                     PrintRequest(request);
-                DrawManager::EndFrameRecording();
-                RenderCommands::FinishWrite();
                 if (picture)
                 {
                     if (!WriteFramePicture(png, probes, width, height))
                         status = 1;
                 }
                 else
+                {
+                    DrawManager::EndFrameRecording();
+                    RenderCommands::FinishWrite();
                     RenderCommands::FinishRead(false);
+                }
             }
             std::fflush(stdout);
         }
