@@ -18,10 +18,13 @@
 //   row-press OPTION         presses the row of OPTION
 //   row-change OPTION VALUE  the row's value-changed handler with that number box value or slider
 //                            position
+//   language CODE            presses the language screen's button of that code
 //   dump                     the state below
 // It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
-// <text key>" for each dialog pushed, "call UpdateConfigOptionCache" per call of that script
-// function and "world-clear" when the world's frames drop to 0. "dump" prints "screen <name>
+// <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
+// per call of those script functions, "language <code>" when the game's language changed,
+// "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
+// when the world's frames drop to 0. "dump" prints "screen <name>
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
 // visible <0|1> opacity <o> target <t> text «<text>»" per button and text box of the top menu
 // screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
@@ -50,9 +53,12 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/GUI/ScreenManager/Screens/LanguageScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Localization/Language.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -68,6 +74,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,14 +89,39 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int32_t kLoadSteps = 20000;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-// Counts the calls of the scripts' option refresh, which the tool watches.
-constexpr const char* kRefreshCounter = "SettingsRunRefreshes";
-constexpr const char* kWrapRefresh = "SettingsRunRefreshes = 0\n"
-                                     "local refresh = UpdateConfigOptionCache\n"
-                                     "function UpdateConfigOptionCache( ... )\n"
-                                     "  SettingsRunRefreshes = SettingsRunRefreshes + 1\n"
-                                     "  if refresh then return refresh( ... ) end\n"
-                                     "end\n";
+// The script functions whose calls the tool prints ("call NAME"): each is wrapped to count its
+// calls in a global of its own. The option refresh is defined when missing (the settings call it
+// either way); the language hook only where the scripts define it, so a run without it shows none.
+struct WatchedFunction
+{
+    const char* mName;
+    const char* mCounter;
+    const char* mWrap;
+};
+constexpr WatchedFunction kWatchedFunctions[] = {
+    {"UpdateConfigOptionCache", "SettingsRunRefreshes",
+     "SettingsRunRefreshes = 0\n"
+     "local refresh = UpdateConfigOptionCache\n"
+     "function UpdateConfigOptionCache( ... )\n"
+     "  SettingsRunRefreshes = SettingsRunRefreshes + 1\n"
+     "  if refresh then return refresh( ... ) end\n"
+     "end\n"},
+    {"OnLanguageChanged", "SettingsRunLanguageHooks",
+     "SettingsRunLanguageHooks = 0\n"
+     "local changed = OnLanguageChanged\n"
+     "if changed then\n"
+     "  function OnLanguageChanged( ... )\n"
+     "    SettingsRunLanguageHooks = SettingsRunLanguageHooks + 1\n"
+     "    return changed( ... )\n"
+     "  end\n"
+     "end\n"},
+};
+
+// "refresh-texts <screen>" per screen the screen manager refreshes after a language change.
+void PrintTextsRefreshed(MenuScreen& screen)
+{
+    printf("refresh-texts %s\n", screen.GetName());
+}
 
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
@@ -119,9 +151,14 @@ public:
         if (World* world = World::Instance())
             mFrames = world->mFrameCount;
         lua_State* state = ScriptManager::LuaInterface.GetState();
-        if (state != nullptr && luaL_dostring(state, kWrapRefresh) != 0)
-            lua_pop(state, 1);
+        for (const WatchedFunction& function : kWatchedFunctions)
+            if (state != nullptr && luaL_dostring(state, function.mWrap) != 0)
+                lua_pop(state, 1);
+        ScreenManager::sTextsRefreshedHook = &PrintTextsRefreshed;
     }
+    ~SettingsRun() { ScreenManager::sTextsRefreshedHook = nullptr; }
+    SettingsRun(const SettingsRun&) = delete;
+    SettingsRun& operator=(const SettingsRun&) = delete;
 
     // False for a line that is no command.
     bool Run(const std::vector<std::string>& words, const std::string& rest)
@@ -161,6 +198,8 @@ public:
         else if ((verb == "row-press" && count == 2) || (verb == "row-change" && count == 3))
             known = ChangeRow(words[1], verb == "row-press",
                               count == 3 ? static_cast<float>(atof(words[2].c_str())) : 0.0f);
+        else if (verb == "language" && count == 2)
+            PressLanguage(words[1]);
         else if (verb == "dump" && count == 1)
             Dump();
         else
@@ -204,6 +243,28 @@ private:
         else
             button->Press(button->GetPosition());
         return true;
+    }
+
+    // Presses the language screen's button of `code`; "language <code>" when the game's language
+    // changed.
+    void PressLanguage(const std::string& code)
+    {
+        auto* screen = dynamic_cast<LanguageScreen*>(TopMenu());
+        GUIComponentButton* button = nullptr;
+        if (screen != nullptr)
+            for (GUIComponentButton* candidate : screen->mLanguageButtons)
+                if (candidate->mTag == code)
+                    button = candidate;
+        if (button == nullptr)
+        {
+            printf("no language %s\n", code.c_str());
+            return;
+        }
+        const HashGuid before = Language::sCurrent.mCode;
+        button->Press(button->GetPosition());
+        Watch();
+        if (Language::sCurrent.mCode != before)
+            printf("language %s\n", Language::sCurrent.mCode.c_str());
     }
 
     // The row of `option` pressed, or its number box value or slider position set with notification.
@@ -336,13 +397,13 @@ private:
         mStack = now;
 
         lua_State* state = ScriptManager::LuaInterface.GetState();
-        if (state != nullptr)
+        for (size_t i = 0; state != nullptr && i < std::size(kWatchedFunctions); ++i)
         {
-            lua_getglobal(state, kRefreshCounter);
+            lua_getglobal(state, kWatchedFunctions[i].mCounter);
             const lua_Integer calls = lua_tointeger(state, -1);
             lua_pop(state, 1);
-            for (; mRefreshes < calls; ++mRefreshes)
-                printf("call UpdateConfigOptionCache\n");
+            for (; mCalls[i] < calls; ++mCalls[i])
+                printf("call %s\n", kWatchedFunctions[i].mName);
         }
         if (World* world = World::Instance())
         {
@@ -393,7 +454,7 @@ private:
     ScreenManager& mScreens;
     std::vector<GameScreen*> mStack;
     std::map<GameScreen*, std::string> mNames;
-    lua_Integer mRefreshes = 0;
+    lua_Integer mCalls[std::size(kWatchedFunctions)] = {};
     int32_t mFrames = 0;
 };
 

@@ -170,5 +170,61 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         EXPECT_NE(row->find(" toggle OptionToggleButton "), std::string::npos) << *row;
 }
 
+// The language screen beside the settings: a switch refreshes every open menu screen, calls the
+// scripts' hook once and re-reads the buttons' names in the new language; pressing the current
+// language again changes nothing, and without the hook the switch still completes.
+TEST_F(SettingsRunTest, ALanguageSwitchRefreshesEveryOpenScreenAndTellsTheScriptsOnce)
+{
+    const test::ToolRun run = Run("option TextDebugShowIds=false\n"
+                                  "pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 2048\n"
+                                  "step 5\n"
+                                  "dump\n"
+                                  "language de\n"
+                                  "dump\n"
+                                  "language de\n"
+                                  "lua OnLanguageChanged = nil\n"
+                                  "language en\n"
+                                  "dump\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_NE(Find(run, "push LanguageScreen 0x100b"), std::string::npos) << run.mOutput;
+    // Each switch's lines, up to the next dump.
+    std::vector<std::vector<std::string>> switches;
+    std::vector<std::vector<std::string>> names;
+    for (const std::string& line : run.mLines)
+    {
+        if (line.rfind("screen LanguageScreen ", 0) == 0)
+        {
+            names.emplace_back();
+            switches.emplace_back();
+        }
+        else if (!names.empty() && line.rfind("comp mLanguageButton ", 0) == 0)
+            names.back().push_back(line.substr(line.find("text ")));
+        else if (!switches.empty() && (line.rfind("refresh-texts ", 0) == 0 || line.rfind("call ", 0) == 0 ||
+                                       line.rfind("language ", 0) == 0))
+            switches.back().push_back(line);
+    }
+    ASSERT_EQ(names.size(), 3u) << run.mOutput;
+    for (const std::vector<std::string>& shown : names)
+        ASSERT_EQ(shown.size(), 15u) << run.mOutput;
+    EXPECT_EQ(names[0][0], "text «English»");
+    EXPECT_EQ(names[0][1], "text «German»");
+    EXPECT_EQ(names[1][0], "text «Englisch»");
+    EXPECT_EQ(names[1][1], "text «Deutsch»");
+    EXPECT_EQ(names[2][1], "text «German»");
+    const std::vector<std::string> toGerman = {"refresh-texts InGameUI",           "refresh-texts PauseScreen",
+                                               "refresh-texts MiscSettingsScreen", "refresh-texts LanguageScreen",
+                                               "call OnLanguageChanged",           "language de"};
+    EXPECT_EQ(switches[0], toGerman) << run.mOutput;
+    // German again is no switch; English without the hook refreshes the screens and calls nothing.
+    const std::vector<std::string> toEnglish = {"refresh-texts InGameUI", "refresh-texts PauseScreen",
+                                                "refresh-texts MiscSettingsScreen", "refresh-texts LanguageScreen",
+                                                "language en"};
+    EXPECT_EQ(switches[1], toEnglish) << run.mOutput;
+}
+
 }  // namespace
 }  // namespace vel
