@@ -1,6 +1,9 @@
 // Runs the pause and settings screens over the sample game, headless, and prints what they do:
 //
-//   SettingsRun CONTENT [MAP] --script FILE [--option K=V]...
+//   SettingsRun CONTENT [MAP] --script FILE [--option K=V]... [--monitor WxH:W1xH1,W2xH2,...]...
+//
+// Each --monitor is a display of that desktop size with those modes (the first is the current
+// display); without one the platform's displays serve.
 //
 // The sample game starts on CONTENT (the game's own start-up on the headless renderer at
 // 1920x1080); with MAP that map is begun, without it no map runs. FILE is played one command a
@@ -19,10 +22,14 @@
 //   row-change OPTION VALUE  the row's value-changed handler with that number box value or slider
 //                            position
 //   language CODE            presses the language screen's button of that code
+//   pick W H                 presses the resolution screen's button of that mode
+//   wait SECONDS             updates of 1/60 s for that long
+//   confirm, cancel          presses the top dialog's confirm or cancel button
 //   dump                     the state below
 // It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
 // <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
 // per call of those script functions, "language <code>" when the game's language changed,
+// "resolution <W> <H>" per display size requested (the tool takes it at once, as the window would),
 // "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
 // when the world's frames drop to 0. "dump" prints "screen <name>
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
@@ -31,9 +38,9 @@
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
 // colour <AARRGGBB>" per option row, and
-// "subtitles-on-top <0|1>". Assertions print as "ASSERT <message>". Exit status 0; 1 when the
-// renderer does not start or the map does not load; 2 for a wrong command line, an unknown option or
-// a script line that is no command.
+// "mode <W> <H> selected <0|1>" per button of a resolution screen, "subtitles-on-top <0|1>". Assertions print as
+// "ASSERT <message>". Exit status 0; 1 when the renderer does not start or the map does not load; 2 for a wrong command
+// line, an unknown option or a script line that is no command.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
@@ -44,6 +51,7 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
@@ -56,6 +64,7 @@
 #include "Code/GUI/ScreenManager/Screens/LanguageScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
@@ -66,10 +75,12 @@
 #include "Linux/Code/InputSystemWin64.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/Monitors.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +128,39 @@ constexpr WatchedFunction kWatchedFunctions[] = {
      "end\n"},
 };
 
+// The displays of --monitor.
+class FixedMonitors : public IMonitorProvider
+{
+public:
+    std::vector<MonitorDesc> mMonitors;
+    void Collect(std::vector<MonitorDesc>& monitors) override { monitors = mMonitors; }
+    void GetDpiScale(float& x, float& y) override
+    {
+        x = 1.0f;
+        y = 1.0f;
+    }
+};
+
+// "WxH:W1xH1,W2xH2,..." into a display; false when malformed.
+bool ParseMonitor(const std::string& text, MonitorDesc& monitor)
+{
+    unsigned width = 0;
+    unsigned height = 0;
+    int used = 0;
+    if (sscanf(text.c_str(), "%ux%u:%n", &width, &height, &used) != 2 || used == 0)
+        return false;
+    monitor.mDefaultResolution = {width, height};
+    std::stringstream modes(text.substr(static_cast<size_t>(used)));
+    std::string mode;
+    while (std::getline(modes, mode, ','))
+    {
+        if (sscanf(mode.c_str(), "%ux%u", &width, &height) != 2)
+            return false;
+        monitor.mResolutions.push_back({width, height});
+    }
+    return !monitor.mResolutions.empty();
+}
+
 // "refresh-texts <screen>" per screen the screen manager refreshes after a language change.
 void PrintTextsRefreshed(MenuScreen& screen)
 {
@@ -131,7 +175,7 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
 
 int Usage()
 {
-    fprintf(stderr, "usage: SettingsRun CONTENT [MAP] --script FILE [--option K=V]...\n");
+    fprintf(stderr, "usage: SettingsRun CONTENT [MAP] --script FILE [--option K=V]... [--monitor WxH:W1xH1,...]...\n");
     return kExitUsage;
 }
 
@@ -200,6 +244,12 @@ public:
                               count == 3 ? static_cast<float>(atof(words[2].c_str())) : 0.0f);
         else if (verb == "language" && count == 2)
             PressLanguage(words[1]);
+        else if (verb == "pick" && count == 3)
+            PickMode(atoi(words[1].c_str()), atoi(words[2].c_str()));
+        else if (verb == "wait" && count == 2)
+            Step(static_cast<int32_t>(std::lround(atof(words[1].c_str()) / kStep)), kStep);
+        else if ((verb == "confirm" || verb == "cancel") && count == 1)
+            AnswerDialog(verb == "confirm");
         else if (verb == "dump" && count == 1)
             Dump();
         else
@@ -267,6 +317,35 @@ private:
             printf("language %s\n", Language::sCurrent.mCode.c_str());
     }
 
+    void PickMode(int32_t width, int32_t height)
+    {
+        auto* screen = dynamic_cast<ResolutionScreen*>(TopMenu());
+        for (size_t i = 0; screen != nullptr && i < screen->mDisplayModes.size(); ++i)
+        {
+            if (screen->mDisplayModes[i] != std::make_pair(width, height))
+                continue;
+            GUIComponentButton* button = screen->mResolutionButtons[i];
+            button->Press(button->GetPosition());
+            return;
+        }
+        printf("no mode %d %d\n", width, height);
+    }
+
+    void AnswerDialog(bool confirm)
+    {
+        MenuScreen* menu = TopMenu();
+        GUIComponentButton* button = nullptr;
+        if (menu != nullptr)
+            button = confirm ? menu->mConfirmButton : menu->mCancelButton;
+        if (button == nullptr)
+        {
+            printf("no %s button on %s\n", confirm ? "confirm" : "cancel",
+                   menu != nullptr ? menu->GetName() : "no menu");
+            return;
+        }
+        button->Press(button->GetPosition());
+    }
+
     // The row of `option` pressed, or its number box value or slider position set with notification.
     bool ChangeRow(const std::string& option, bool press, float value)
     {
@@ -315,6 +394,11 @@ private:
             {
                 kind = "slider";
                 shown = slider->GetValueText();
+            }
+            else if (auto* dropdown = dynamic_cast<GUIComponentDropdown*>(row))
+            {
+                kind = "dropdown";
+                shown = dropdown->GetValueText();
             }
             else if (auto* toggle = dynamic_cast<GUIComponentButton*>(row))
                 shown = toggle->GetTextBox();
@@ -405,6 +489,15 @@ private:
             for (; mCalls[i] < calls; ++mCalls[i])
                 printf("call %s\n", kWatchedFunctions[i].mName);
         }
+        // The tool is the window: a requested size is taken at once.
+        if (App::Exists() && App::Instance()->mResolutionChangePending)
+        {
+            App& app = *App::Instance();
+            app.mResolutionChangePending = false;
+            ConfigOptions::X = app.mPendingWidth;
+            ConfigOptions::Y = app.mPendingHeight;
+            printf("resolution %d %d\n", app.mPendingWidth, app.mPendingHeight);
+        }
         if (World* world = World::Instance())
         {
             if (mFrames > 0 && world->mFrameCount == 0)
@@ -440,6 +533,10 @@ private:
                        settings->mRows.size(), settings->mFirstVisibleRow, settings->mVisibleRows);
             if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
                 DumpRows(*settings);
+            if (auto* modes = dynamic_cast<ResolutionScreen*>(menu))
+                for (size_t i = 0; i < modes->mDisplayModes.size(); ++i)
+                    printf("mode %d %d selected %d\n", modes->mDisplayModes[i].first, modes->mDisplayModes[i].second,
+                           modes->GetSelectedComponent() == modes->mResolutionButtons[i] ? 1 : 0);
         }
         const int32_t channel = AudioManager::GetMixingChannelId();
         printf("mixing Pause %.3f LowPass %.3f\n", AudioManager::GetParameter(channel, "Pause"),
@@ -464,6 +561,7 @@ struct Arguments
     std::string mMap;
     std::string mScript;
     std::vector<std::pair<std::string, std::string>> mOptions;
+    std::vector<MonitorDesc> mMonitors;
 };
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments)
@@ -490,6 +588,13 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             if (equals == std::string::npos)
                 return false;
             arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+        }
+        else if (argument == "--monitor" && hasValue)
+        {
+            MonitorDesc monitor;
+            if (!ParseMonitor(argv[++i], monitor))
+                return false;
+            arguments.mMonitors.push_back(monitor);
         }
         else
             return false;
@@ -536,6 +641,11 @@ int main(int argc, char** argv)
         initInputSystemSDL(renderer.GetSdlWindow());
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
         App* app = &StartSampleGame();
+        FixedMonitors monitors;
+        monitors.mMonitors = arguments.mMonitors;
+        // The game keeps its 1920 x 1080; the displays only offer their modes.
+        if (!monitors.mMonitors.empty())
+            Monitors::SetProvider(&monitors);
         PlayerManager& players = PlayerManager::Instance();
         if (players.GetFirstPlayerInput() == nullptr)
             players.AssignController(players.AddPlayer(0), InputHandler::MousePlayerIndex);
@@ -559,6 +669,8 @@ int main(int argc, char** argv)
         }
         fflush(stdout);
         VEL_DELETE(app);
+        if (!monitors.mMonitors.empty())
+            Monitors::SetProvider(nullptr);
         cleanExitInputSystem();
     }
     SetAssertHandler(nullptr);

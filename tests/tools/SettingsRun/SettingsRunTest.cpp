@@ -114,7 +114,11 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
                                   "row-change DeadZone 0.5\n"
                                   "category 256\n"
                                   "row-press FullScreen\n"
+                                  "row-press Resolution\n"
+                                  "step 5\n"
                                   "dump\n"
+                                  "category 128\n"
+                                  "row-change ControlsStyle 3\n"
                                   "category 512\n"
                                   "dump\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
@@ -158,11 +162,16 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         "option DeadZone 0.45",
         "option FullScreen true",
         "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder: Off» enabled 0 colour 80808080",
-        "row 4 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "row 3 GraphicsQualityPreset numbox OptionNumBox step 1 ",
+        "row 6 Resolution dropdown OptionDropdown step 0 value «1920 x 1080» enabled 1 ",
+        "row 7 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "option ControlsStyle ControlsStyle_TypeB",
         "category 512 rows 6 ",
     };
     for (const char* line : expected)
         EXPECT_TRUE(has(line)) << line << "\n" << run.mOutput;
+    // The display size stays as it is under a running map: its row opens nothing.
+    EXPECT_EQ(Find(run, "push ResolutionScreen"), std::string::npos) << run.mOutput;
     const auto accessibility = std::find_if(
         rows.begin(), rows.end(), [](const std::string& line) { return line.rfind("category 512 ", 0) == 0; });
     ASSERT_EQ(rows.end() - accessibility, 7) << run.mOutput;
@@ -224,6 +233,60 @@ TEST_F(SettingsRunTest, ALanguageSwitchRefreshesEveryOpenScreenAndTellsTheScript
                                                 "refresh-texts MiscSettingsScreen", "refresh-texts LanguageScreen",
                                                 "language en"};
     EXPECT_EQ(switches[1], toEnglish) << run.mOutput;
+}
+
+// The resolution row without a map: the list of the display's modes with the current one
+// selected; the current mode changes nothing, another one is asked for at once and comes back
+// unless confirmed within the countdown.
+TEST_F(SettingsRunTest, APickedDisplayModeRevertsUnlessConfirmed)
+{
+    mFolder.Write("script.txt", "step 2\n"
+                                "mainmenu\n"
+                                "step 5\n"
+                                "press mSettingsButton\n"
+                                "step 20\n"
+                                "category 256\n"
+                                "row-press Resolution\n"
+                                "step 20\n"
+                                "dump\n"
+                                "pick 1920 1080\n"
+                                "step 2\n"
+                                "pick 1280 720\n"
+                                "step 2\n"
+                                // The countdown counts whole milliseconds of each update.
+                                "wait 16\n"
+                                "pick 2560 1440\n"
+                                "step 2\n"
+                                "confirm\n"
+                                "wait 16\n");
+    const test::ToolRun run =
+        test::RunTool("SettingsRun",
+                      {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"), "--option",
+                       "TextDebugShowIds=true", "--monitor", "2560x1440:1280x720,1920x1080,2560x1440,800x600"},
+                      test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t opened = Find(run, "push ResolutionScreen 0x40000b");
+    ASSERT_NE(opened, std::string::npos) << run.mOutput;
+    std::vector<std::string> modes;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("mode ", 0) == 0)
+            modes.push_back(line);
+    // The mode below the smallest listed size is left out.
+    const std::vector<std::string> listed = {"mode 1280 720 selected 0", "mode 1920 1080 selected 1",
+                                             "mode 2560 1440 selected 0"};
+    EXPECT_EQ(modes, listed) << run.mOutput;
+
+    std::vector<std::string> changes;
+    for (size_t i = opened; i < run.mLines.size(); ++i)
+    {
+        const std::string& line = run.mLines[i];
+        if (line.rfind("resolution ", 0) == 0 || line.rfind("dialog ", 0) == 0 || line.rfind("pop ", 0) == 0)
+            changes.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "dialog ConfirmResolution", "resolution 1280 720",  "resolution 1920 1080", "pop ExitConfirmDialog",
+        "dialog ConfirmResolution", "resolution 2560 1440", "pop ExitConfirmDialog"};
+    EXPECT_EQ(changes, expected) << run.mOutput;
 }
 
 }  // namespace

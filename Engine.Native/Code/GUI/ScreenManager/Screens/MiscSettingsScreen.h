@@ -82,6 +82,14 @@ public:
     void ToggleOptionPressed(GUIComponent* row);
     void NumBoxOptionValueChanged(GUIComponent* row);
     void SliderOptionValueChanged(GUIComponent* row);
+    // A text option's row: a number box stepping through its choices, or the resolution's
+    // dropdown; null for a text option without a row (MiscSettingsRows).
+    GUIComponent* MakeStringRow(const std::string& name, bool player);
+    // The chosen entry's text (the graphics device's first one stored as "AUTO"); a quality
+    // preset also applies its detail options.
+    void StringOptionValueChanged(GUIComponent* row);
+    // The list of display modes beside the resolution row.
+    void OpenResolutionScreen(GUIComponent* row);
     void RefreshScrollWindow();
     void PageUp();
     void PageDown();
