@@ -30,6 +30,8 @@
 // <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
 // per call of those script functions, "language <code>" when the game's language changed,
 // "resolution <W> <H>" per display size requested (the tool takes it at once, as the window would),
+// "display-change" per move to another display requested, "option DisplayIndex <i>" when a
+// dialog's answer writes it,
 // "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
 // when the world's frames drop to 0. "dump" prints "screen <name>
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
@@ -367,6 +369,7 @@ private:
         else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
             slider->SetValue(value, true);
         PrintOption(option);
+        mDisplayIndex = ConfigOptions::DisplayIndex;
         return true;
     }
 
@@ -489,6 +492,15 @@ private:
             for (; mCalls[i] < calls; ++mCalls[i])
                 printf("call %s\n", kWatchedFunctions[i].mName);
         }
+        // A dialog's answer writes the display option itself.
+        if (ConfigOptions::DisplayIndex != mDisplayIndex)
+            PrintOption("DisplayIndex");
+        mDisplayIndex = ConfigOptions::DisplayIndex;
+        if (App::Exists() && App::Instance()->mDisplayChangePending)
+        {
+            App::Instance()->mDisplayChangePending = false;
+            printf("display-change\n");
+        }
         // The tool is the window: a requested size is taken at once.
         if (App::Exists() && App::Instance()->mResolutionChangePending)
         {
@@ -553,6 +565,7 @@ private:
     std::map<GameScreen*, std::string> mNames;
     lua_Integer mCalls[std::size(kWatchedFunctions)] = {};
     int32_t mFrames = 0;
+    int32_t mDisplayIndex = ConfigOptions::DisplayIndex;
 };
 
 struct Arguments

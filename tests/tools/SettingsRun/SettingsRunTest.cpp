@@ -289,5 +289,42 @@ TEST_F(SettingsRunTest, APickedDisplayModeRevertsUnlessConfirmed)
     EXPECT_EQ(changes, expected) << run.mOutput;
 }
 
+// The display row with two displays: the display in use asks nothing; another one moves the game
+// at once and asks, and without an answer the game goes back when the countdown ends.
+TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
+{
+    mFolder.Write("script.txt", "step 2\n"
+                                "mainmenu\n"
+                                "step 5\n"
+                                "press mSettingsButton\n"
+                                "step 20\n"
+                                "category 256\n"
+                                "row-change DisplayIndex 0\n"
+                                "step 2\n"
+                                "row-change DisplayIndex 1\n"
+                                "step 2\n"
+                                "wait 16\n"
+                                "row-change DisplayIndex 1\n"
+                                "step 2\n"
+                                "confirm\n"
+                                "wait 16\n");
+    const test::ToolRun run = test::RunTool("SettingsRun",
+                                            {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"),
+                                             "--option", "TextDebugShowIds=true", "--monitor", "1920x1080:1920x1080",
+                                             "--monitor", "2560x1440:1920x1080,2560x1440"},
+                                            test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> changes;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("option DisplayIndex ", 0) == 0 || line == "display-change" || line.rfind("dialog ", 0) == 0 ||
+            line == "pop ExitConfirmDialog")
+            changes.push_back(line);
+    const std::vector<std::string> expected = {
+        "option DisplayIndex 0",    "option DisplayIndex 1", "dialog ConfirmResolution", "display-change",
+        "option DisplayIndex 0",    "display-change",        "pop ExitConfirmDialog",    "option DisplayIndex 1",
+        "dialog ConfirmResolution", "display-change",        "pop ExitConfirmDialog"};
+    EXPECT_EQ(changes, expected) << run.mOutput;
+}
+
 }  // namespace
 }  // namespace vel

@@ -16,8 +16,10 @@
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
+#include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
@@ -338,12 +340,44 @@ void MiscSettingsScreen::NumBoxOptionValueChanged(GUIComponent* row)
     auto* box = dynamic_cast<GUIComponentNumBox*>(row);
     if (option == nullptr || box == nullptr)
         return;
+    if (row->mTag == "DisplayIndex")
+    {
+        ChangeDisplay(static_cast<int32_t>(std::trunc(box->GetValue())));
+        return;
+    }
     if (auto* const* integer = std::get_if<int32_t*>(&option->mVariable))
         **integer = static_cast<int32_t>(std::trunc(box->GetValue()));
     else if (auto* const* real = std::get_if<float*>(&option->mVariable))
         **real = box->GetValue();
     if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
         mRequiresRestart = true;
+}
+
+void MiscSettingsScreen::ChangeDisplay(int32_t index)
+{
+    const int32_t previous = ConfigOptions::DisplayIndex;
+    // Building the row writes the shown index back: no move, no question.
+    if (index == previous)
+        return;
+    ConfigOptions::DisplayIndex = index;
+    if (App::Exists())
+        App::Instance()->mDisplayChangePending = true;
+    mNeedsRefresh = true;
+    if (mScreenManager == nullptr)
+        return;
+    auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "");
+    dialog->SetMessage(ResolutionScreen::kConfirmTextKey);
+    // The answers hold nothing of this screen, which may close before the dialog does; the
+    // revert only ever names the display the game was on.
+    dialog->mCancelButton->mPressedCallbacks.push_back([dialog, previous] {
+        ConfigOptions::DisplayIndex = previous;
+        if (App::Exists())
+            App::Instance()->mDisplayChangePending = true;
+        dialog->ExitScreen();
+    });
+    dialog->mConfirmButton->mPressedCallbacks.push_back([dialog] { dialog->ExitScreen(); });
+    dialog->mRevertCountdown = TimeSpan::FromSeconds(ResolutionScreen::kConfirmSeconds);
+    mScreenManager->PushScreen(dialog);
 }
 
 void MiscSettingsScreen::SliderOptionValueChanged(GUIComponent* row)

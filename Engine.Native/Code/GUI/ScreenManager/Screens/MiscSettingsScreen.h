@@ -88,6 +88,10 @@ public:
     // The chosen entry's text (the graphics device's first one stored as "AUTO"); a quality
     // preset also applies its detail options.
     void StringOptionValueChanged(GUIComponent* row);
+    // Moves the game to display `index` at once and asks to keep it: cancelled, or unanswered
+    // within the countdown, the game goes back to the display it was on. Nothing for the display
+    // in use.
+    void ChangeDisplay(int32_t index);
     // The list of display modes beside the resolution row.
     void OpenResolutionScreen(GUIComponent* row);
     void RefreshScrollWindow();
