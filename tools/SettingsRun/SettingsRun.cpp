@@ -21,6 +21,7 @@
 //   row-press OPTION         presses the row of OPTION
 //   row-change OPTION VALUE  the row's value-changed handler with that number box value or slider
 //                            position
+//   row-hover OPTION         the cursor onto the row of OPTION, row-leave OPTION off it
 //   language CODE            presses the language screen's button of that code
 //   pick W H                 presses the resolution screen's button of that mode
 //   wait SECONDS             updates of 1/60 s for that long
@@ -30,7 +31,8 @@
 // <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
 // per call of those script functions, "language <code>" when the game's language changed,
 // "resolution <W> <H>" per display size requested (the tool takes it at once, as the window would),
-// "display-change" per move to another display requested, "option DisplayIndex <i>" when a
+// "display-change" per move to another display requested, "preview <channel member> <channel id>
+// volume <v>" after a volume row changed or the cursor moved onto or off it, "option DisplayIndex <i>" when a
 // dialog's answer writes it,
 // "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
 // when the world's frames drop to 0. "dump" prints "screen <name>
@@ -241,6 +243,8 @@ public:
         }
         else if (verb == "category" && count == 2)
             known = PressCategory(atoi(words[1].c_str()));
+        else if ((verb == "row-hover" || verb == "row-leave") && count == 2)
+            HoverRow(words[1], verb == "row-hover");
         else if ((verb == "row-press" && count == 2) || (verb == "row-change" && count == 3))
             known = ChangeRow(words[1], verb == "row-press",
                               count == 3 ? static_cast<float>(atof(words[2].c_str())) : 0.0f);
@@ -348,20 +352,54 @@ private:
         button->Press(button->GetPosition());
     }
 
-    // The row of `option` pressed, or its number box value or slider position set with notification.
-    bool ChangeRow(const std::string& option, bool press, float value)
+    GUIComponent* FindRow(const std::string& option) const
     {
         MiscSettingsScreen* settings = Settings();
-        GUIComponent* row = nullptr;
         if (settings != nullptr)
             for (GUIComponent* candidate : settings->mRows)
                 if (candidate->mTag == option)
-                    row = candidate;
+                    return candidate;
+        printf("no row %s\n", option.c_str());
+        return nullptr;
+    }
+
+    // The cursor onto or off the row of `option`, then its volume preview's state.
+    void HoverRow(const std::string& option, bool over)
+    {
+        GUIComponent* row = FindRow(option);
         if (row == nullptr)
-        {
-            printf("no row %s\n", option.c_str());
+            return;
+        if (over)
+            row->OnMouseOver();
+        else
+            row->OnMouseOff();
+        PrintPreview(option);
+    }
+
+    // "preview <channel member> <channel id or 0> volume <v>" for a volume row's sample.
+    void PrintPreview(const std::string& option) const
+    {
+        MiscSettingsScreen* settings = Settings();
+        if (settings == nullptr)
+            return;
+        const MiscSettingsScreen::VolumePreview preview = settings->FindVolumePreview(option);
+        if (preview.mChannel == nullptr)
+            return;
+        const char* member = option == "MasterVolume"     ? "mMasterPreviewChannel"
+                             : option == "MusicVolume"    ? "mMusicPreviewChannel"
+                             : option == "AmbienceVolume" ? "mAmbiencePreviewChannel"
+                             : option == "FxVolume"       ? "mFxPreviewChannel"
+                                                          : "mDialoguePreviewChannel";
+        printf("preview %s %d volume %.2f\n", member, *preview.mChannel,
+               *preview.mChannel != 0 ? AudioManager::GetVolume(*preview.mChannel) : 0.0f);
+    }
+
+    // The row of `option` pressed, or its number box value or slider position set with notification.
+    bool ChangeRow(const std::string& option, bool press, float value)
+    {
+        GUIComponent* row = FindRow(option);
+        if (row == nullptr)
             return true;
-        }
         if (press)
             row->Press(row->GetPosition());
         else if (auto* box = dynamic_cast<GUIComponentNumBox*>(row))
@@ -369,6 +407,7 @@ private:
         else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
             slider->SetValue(value, true);
         PrintOption(option);
+        PrintPreview(option);
         mDisplayIndex = ConfigOptions::DisplayIndex;
         return true;
     }
@@ -431,6 +470,8 @@ private:
         for (int32_t i = 0; i < updates; ++i)
         {
             mScreens.Update(dt);
+            // The sound steps with the screens, so that fades and mixing move as in the game.
+            AudioManager::Update(dt);
             Watch();
         }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -324,6 +325,38 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
         "option DisplayIndex 0",    "display-change",        "pop ExitConfirmDialog",    "option DisplayIndex 1",
         "dialog ConfirmResolution", "display-change",        "pop ExitConfirmDialog"};
     EXPECT_EQ(changes, expected) << run.mOutput;
+}
+
+// A volume slider plays its sample while it changes; the cursor leaving it fades the sample out,
+// and the next change brings the same sample back up rather than starting another.
+TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAndFadesItWhenLeft)
+{
+    const test::ToolRun run = Run("pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 1024\n"
+                                  "row-change MasterVolume 0.5\n"
+                                  "step 30\n"
+                                  "row-leave MasterVolume\n"
+                                  "step 30\n"
+                                  "row-hover MasterVolume\n"
+                                  "row-change MasterVolume 0.6\n"
+                                  "step 30\n"
+                                  "row-hover MasterVolume\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> previews;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("preview ", 0) == 0)
+            previews.push_back(line);
+    ASSERT_EQ(previews.size(), 5u) << run.mOutput;
+    int channel = 0;
+    ASSERT_EQ(sscanf(previews[0].c_str(), "preview mMasterPreviewChannel %d", &channel), 1) << previews[0];
+    ASSERT_NE(channel, 0) << "the first change plays the sample";
+    const std::string prefix = "preview mMasterPreviewChannel " + std::to_string(channel) + " volume ";
+    const std::vector<std::string> expected = {prefix + "1.00", prefix + "1.00", prefix + "0.00", prefix + "0.00",
+                                               prefix + "1.00"};
+    EXPECT_EQ(previews, expected) << run.mOutput;
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // other options get no row here. A row keeps its option's name in mTag; the rows of the category shown
 // before are freed when the next one is built, so switching categories leaves nothing behind.
 #include "Code/App.h"
+#include "Code/Audio/AudioData.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
 #include "Code/Debug/ConfigOptionPresets.h"
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -163,6 +166,7 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 AddSharedRecordComponent(new GUIComponentSlider(this), player ? "OptionSlider" : "OptionSliderDebug");
             slider->mValueChangedCallbacks.push_back(
                 [this](GUIComponent* changed) { SliderOptionValueChanged(changed); });
+            slider->mMouseOffCallbacks.push_back([this](GUIComponent* left) { FadeOutVolumePreview(left); });
             row = slider;
         }
         else if (std::holds_alternative<std::string*>(option->mVariable))
@@ -386,9 +390,57 @@ void MiscSettingsScreen::SliderOptionValueChanged(GUIComponent* row)
     auto* slider = dynamic_cast<GUIComponentSlider*>(row);
     if (option == nullptr || slider == nullptr || !std::holds_alternative<float*>(option->mVariable))
         return;
+    PreviewVolume(*slider);
     *std::get<float*>(option->mVariable) = option->mMin + slider->GetValue() * (option->mMax - option->mMin);
     if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
         mRequiresRestart = true;
+    // A volume is heard at once, on its preview and on everything else playing.
+    if (ConfigOptions::CurrentSettingsCategory == static_cast<int32_t>(MiscSettingsCategory::Audio))
+        AudioManager::ApplyVolumes();
+}
+
+MiscSettingsScreen::VolumePreview MiscSettingsScreen::FindVolumePreview(const std::string& option)
+{
+    const AudioData& audio = AudioData::Data;
+    if (option == "MasterVolume")
+        return {&mMasterPreviewChannel, &audio.mMasterVolumeSample, false};
+    if (option == "MusicVolume")
+        return {&mMusicPreviewChannel, &audio.mMusicVolumeSample, true};
+    if (option == "AmbienceVolume")
+        return {&mAmbiencePreviewChannel, &audio.mAmbienceVolumeSample, false};
+    if (option == "FxVolume")
+        return {&mFxPreviewChannel, &audio.mSfxVolumeSample, false};
+    if (option == "DialogueVolume")
+        return {&mDialoguePreviewChannel, &audio.mDialogueVolumeSample, false};
+    return {};
+}
+
+void MiscSettingsScreen::PreviewVolume(GUIComponentSlider& slider)
+{
+    const VolumePreview preview = FindVolumePreview(slider.mTag);
+    if (preview.mChannel == nullptr || preview.mSample->empty())
+        return;
+    int32_t& channel = *preview.mChannel;
+    // The music sample plays at the chosen level; the others at full volume under their bus.
+    const float volume = preview.mMusic ? slider.GetValue() : 1.0f;
+    if (channel == 0)
+    {
+        channel = SoundCue(nullptr, HashGuid(preview.mSample->c_str())).Play();
+        if (preview.mMusic && channel != 0)
+            AudioManager::FadeSound(channel, volume, kFirstMusicPreviewFadeSeconds, false, false);
+        return;
+    }
+    AudioManager::ResumeSound(channel);
+    AudioManager::FadeSound(channel, volume, kPreviewFadeSeconds, false, false);
+}
+
+void MiscSettingsScreen::FadeOutVolumePreview(GUIComponent* row)
+{
+    const VolumePreview preview = FindVolumePreview(row->mTag);
+    // The music sample keeps playing at its level until the screen goes.
+    if (preview.mChannel == nullptr || preview.mMusic || *preview.mChannel == 0)
+        return;
+    AudioManager::FadeSound(*preview.mChannel, 0.0f, kPreviewFadeSeconds, false, true);
 }
 
 }  // namespace vel
