@@ -128,12 +128,8 @@ void LanguageScreen::SelectLanguage(size_t index)
 
 bool LanguageScreen::HandleFreeFormSelection(InputHandler* input, float dt)
 {
-    Vector2 direction = input->GetRightStick() + input->GetLeftStick() + input->GetDPadVector() +
-                        input->GetWasdVector() + input->GetArrowKeysVector();
-    direction.y = -direction.y;
-    const bool horizontal =
-        (direction.x != 0.0f || direction.y != 0.0f) && std::fabs(direction.x) > std::fabs(direction.y);
-    if (!horizontal)
+    const Vector2 direction = GetNavigationDirection(input);
+    if (!IsMostlyHorizontal(direction))
         return MenuScreen::HandleFreeFormSelection(input, dt);
     if (direction.x > 0.0f)
     {

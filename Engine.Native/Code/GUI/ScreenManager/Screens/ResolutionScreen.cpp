@@ -154,14 +154,7 @@ void ResolutionScreen::RefreshScrollWindow()
     }
     const auto current = GetCurrentResolution();
     PlaceActiveMarker(current.first, current.second);
-    if (mFirstVisibleRow > 0)
-        mUpArrow->SetTargetOpacityFull();
-    else
-        mUpArrow->SetTargetOpacityZero();
-    if (mFirstVisibleRow < count - mVisibleRows)
-        mDownArrow->SetTargetOpacityFull();
-    else
-        mDownArrow->SetTargetOpacityZero();
+    FadePageArrows(mUpArrow, mDownArrow, mFirstVisibleRow, mVisibleRows, count);
 }
 
 void ResolutionScreen::PageUp()
