@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -359,6 +360,7 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
                                   "step 10\n"
                                   "key Space\n"
                                   "step 10\n"
+                                  "texts\n"
                                   "key Escape\n"
                                   "step 20\n"
                                   "key Escape\n"
@@ -375,6 +377,36 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
     // Settings opens the options over the pause screen; Escape closes them, a second one resumes.
     const size_t settings = Find(run, "stack [0-9]+ MiscSettingsScreen PauseScreen InGameUI GameplayScreen", stopped);
     ASSERT_NE(settings, std::string::npos) << run.mOutput;
+    // The option rows read as lines: every label starts at one left edge, and a row's value (a
+    // slider's percentage, a number box's number) stands well right of its label, never on it.
+    std::map<float, float> labelOfRow;
+    float labelEdge = -1.0f;
+    for (const char* label : {"MasterVolume", "DialogueVolume", "DisableAudio: Off", "AmbienceDistanceMax"})
+    {
+        const size_t line = Find(run, std::string("text [0-9.]+ [0-9.]+ «") + label + "»", settings);
+        ASSERT_NE(line, std::string::npos) << label << "\n" << run.mOutput;
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_EQ(sscanf(run.mLines[line].c_str(), "text %f %f", &x, &y), 2);
+        if (labelEdge < 0.0f)
+            labelEdge = x;
+        EXPECT_FLOAT_EQ(x, labelEdge) << label;
+        labelOfRow[y] = x;
+    }
+    int values = 0;
+    const std::regex valueText("text ([0-9.]+) ([0-9.]+) «[0-9]+%?»");
+    for (size_t i = settings + 1; i < run.mLines.size() && run.mLines[i].rfind("stack ", 0) != 0; ++i)
+    {
+        std::smatch match;
+        if (!std::regex_match(run.mLines[i], match, valueText))
+            continue;
+        const float y = std::stof(match[2].str());
+        if (labelOfRow.count(y) == 0)
+            continue;
+        EXPECT_GE(std::stof(match[1].str()) - labelOfRow[y], 300.0f) << run.mLines[i];
+        ++values;
+    }
+    EXPECT_GE(values, 3) << run.mOutput;
     const size_t back = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen", settings);
     ASSERT_NE(back, std::string::npos) << run.mOutput;
     const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", back);

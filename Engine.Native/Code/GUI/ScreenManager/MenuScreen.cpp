@@ -358,6 +358,18 @@ void MenuScreen::Reload()
 
 // --- Components by name ---
 
+void MenuScreen::FadePageArrows(GUIComponent* up, GUIComponent* down, int32_t first, int32_t visible, int32_t count)
+{
+    if (first > 0)
+        up->SetTargetOpacityFull();
+    else
+        up->SetTargetOpacityZero();
+    if (first < count - visible)
+        down->SetTargetOpacityFull();
+    else
+        down->SetTargetOpacityZero();
+}
+
 void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
 {
     for (GUIComponent* component : mComponents)
