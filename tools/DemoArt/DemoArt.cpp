@@ -71,6 +71,7 @@ constexpr DemoPicture kDemoPictures[] = {
     // The pictures of the packages the launch loads before any map, one package each (see
     // Assets/Packages.txt), and the maps' own ground patches.
     {"GUI/LaunchLogo", 256, 96, 200, 170, 90, DemoShape::Block},
+    {"GUI/LoadingBar", 600, 12, 160, 200, 216, DemoShape::Block},
     {"Dev/Grid", 64, 64, 90, 90, 100, DemoShape::Patch},
     {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Block},
     {"GUI/Cursor", 16, 24, 240, 240, 240, DemoShape::Flame},

@@ -300,7 +300,7 @@ void World::LoadNextMap(const std::string& mapName, BeginRequest request, Color 
     LoadScreen* loadScreen = nullptr;
     if (screens != nullptr)
     {
-        loadScreen = VEL_NEW(LoadScreen);
+        loadScreen = VEL_NEW(LoadScreen, screens);
         loadScreen->mBackdropColor = background;
         screens->PushScreen(loadScreen);
     }

@@ -404,6 +404,13 @@ bool MenuScreen::IsDoneFading()
     });
 }
 
+void MenuScreen::UseLaunchAnimations()
+{
+    for (GUIComponent* component : mComponents)
+        if (component->GetComponentType() == GUIComponentAnimation::kComponentType)
+            static_cast<GUIComponentAnimation*>(component)->mUseLaunchManager = true;
+}
+
 void MenuScreen::SetAllComponentsTransparent()
 {
     for (GUIComponent* component : mComponents)

@@ -198,6 +198,10 @@ public:
     // screen offset when the window's size changes).
     void MoveComponentsUnlessTop(Vector2 offset);
 
+    // Every animation component listed so far plays in the launch layer of the animations (the
+    // launch and load screens, which show while the game's own animations are not there).
+    void UseLaunchAnimations();
+
     // --- Fading ---
     // False while some component still shows and fades.
     bool IsDoneFading();

@@ -2,6 +2,7 @@
 
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Debug/Assert.h"
@@ -9,6 +10,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/Profiler.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
@@ -22,6 +24,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/WorkerManager.h"
 #include "Code/Platform/PlatformFile.h"
@@ -33,6 +36,7 @@
 #include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Systems/LightSystem.h"
 #include "Code/World/World.h"
 #include "Code/World/WorldLoad.h"
@@ -362,14 +366,20 @@ LaunchScreen* LaunchScreen::Create(ScreenManager& manager)
     return screen;
 }
 
-LaunchScreen::LaunchScreen(ScreenManager* manager) : GameScreen(kType)
+LaunchScreen::LaunchScreen(ScreenManager* manager) : MenuScreen(kType, manager)
 {
-    mScreenManager = manager;
     VEL_LOG(kLogInfo, "new LaunchScreen");
     if (App::Exists())
         App::Instance()->mDrawInterval = ConfigOptions::LoadingSkipRenderFrames;
     mTransitionOnTime = TimeSpan(0);
     mTransitionOffTime = TimeSpan::FromSeconds(0.25);
+    CreateStandardComponents();
+    AddMemberComponent(mProgressBar, new GUIComponentImage(), "mProgressBar", TYPE_GUI_IMAGE);
+    AddMemberComponent(mDebugHintText, new GUIComponentTextBox(), "mDebugHintText", TYPE_GUI_TEXT_BOX);
+    UseLaunchAnimations();
+    mLoadDefaultLayout = false;
+    LoadFromFile(kLayout);
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
     if (!ConfigOptions::DebugMessages)
         return;
     std::vector<DebugHintCandidate> candidates;
@@ -381,7 +391,7 @@ LaunchScreen::LaunchScreen(ScreenManager* manager) : GameScreen(kType)
     if (candidates.empty())
         return;
     const uint32_t pick = RandomIndex(static_cast<uint32_t>(candidates.size()));
-    mDebugHintText = FormatDebugHint(candidates, pick);
+    mDebugHintText->SetText(FormatDebugHint(candidates, pick).c_str());
 }
 
 LaunchScreen::~LaunchScreen()
@@ -413,6 +423,7 @@ void LaunchScreen::UpdateProgressBar(float base, float span)
         next = current + (goal - current) * 0.001f;
     }
     mDisplayedProgress = next;
+    mProgressBar->SetFillFraction(next);
 }
 
 void LaunchScreen::MapLoad(const std::string& mapName)
@@ -437,31 +448,40 @@ void LaunchScreen::MapLoad(const std::string& mapName)
 
 void LaunchScreen::StartOutro()
 {
-    mProgressBarFadeTime = kDefaultFadeTime;
+    // The animated background goes on into its follow-up animation; the bar fades over its length.
+    float fadeTime = kDefaultFadeTime;
+    if (const Animation* playing = mAnimatedBackground->GetAnimation())
+    {
+        const AnimationData* data = playing->Data();
+        if (data != nullptr && !data->mDef.mChainTo.empty())
+            mAnimatedBackground->SetAnimation(data->mDef.mChainTo, 0, false);
+        if (const Animation* now = mAnimatedBackground->GetAnimation())
+            fadeTime = now->GetDuration();
+    }
+    mProgressBar->FadeOut(fadeTime);
     mOutroStarted = true;
 }
 
 void LaunchScreen::Update(float dt, PlayerManager* players)
 {
-    GameScreen::Update(dt, players);
+    MenuScreen::Update(dt, players);
     if (mLaunchState == State::Exiting)
         return;
     std::erase_if(mPendingJobs, [](uint32_t handle) { return LoadTaskScheduler.IsDone(handle); });
-    if (mProgressBarDelay > 0.0f)
-    {
-        mProgressBarDelay -= dt;
-        if (mProgressBarDelay <= 0.0f)
-            mProgressBarOpacity = 1.0f;
-    }
-    if (mProgressBarFadeTime > 0.0f)
-        mProgressBarOpacity = std::max(0.0f, mProgressBarOpacity - dt / mProgressBarFadeTime);
 
     switch (mLaunchState)
     {
     case State::Intro:
+        VEL_CHECK(mLaunchState == State::Intro, "mLaunchState == State::Intro", kOwner);
         NotifyLaunchIntroStarted();
         mLaunchState = State::BootLoad;
-        mProgressBarDelay = kShowDelay;
+        // Both show after the delay.
+        for (GUIComponent* component :
+             {static_cast<GUIComponent*>(mProgressBar), static_cast<GUIComponent*>(mAnimatedBackground)})
+        {
+            component->ClearOpacity();
+            component->mFadeInTimer = kShowDelay;
+        }
         break;
     case State::BootLoad:
     {
@@ -481,9 +501,19 @@ void LaunchScreen::Update(float dt, PlayerManager* players)
         mLaunchState = State::FirstLoad;
         if (!ConfigOptions::DemoMode && !ConfigOptions::DirectLoadShell && !AssetRecorder::IsRecording())
         {
+            std::string map = ConfigOptions::DirectLoad;
             mRestoredBootSave = RestoreBootSave(mScreenManager);
-            if (!mRestoredBootSave)
-                MapLoad(ConfigOptions::DirectLoad);
+            World* world = World::Instance();
+            if (mRestoredBootSave && world != nullptr)
+            {
+                // The launch screen loads the save's map itself, in place of the begin request the
+                // restore left behind; the restored script state comes in with the map's load.
+                mLaunchState = State::SaveLoad;
+                world->mBeginRequest = BeginRequest::NONE;
+                world->mResetMoviesOnBegin = false;
+                map = world->mNextMapName;
+            }
+            MapLoad(map);
         }
         break;
     }
@@ -507,7 +537,7 @@ void LaunchScreen::Update(float dt, PlayerManager* players)
         }
         else
         {
-            mProgressBarFadeTime = kDefaultFadeTime;
+            mProgressBar->SetTargetOpacityZero();
         }
         break;
     case State::Exiting:
@@ -519,7 +549,7 @@ bool LaunchScreen::HandleInput(InputHandler* input, float dt)
 {
     if (!mWaitingForInput || !IsDoneLoading())
         return false;
-    GameScreen::HandleInput(input, dt);
+    MenuScreen::HandleInput(input, dt);
     StartOutro();
     mWaitingForInput = false;
     return false;
@@ -529,7 +559,8 @@ void LaunchScreen::Draw(float)
 {
     DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
     DrawManager::DrawRectangle(RectangleF(0.0f, 0.0f, 1920.0f, 1080.0f), mBackdropColor);
-    LoadScreen::DrawProgressBar(mDisplayedProgress, mProgressBarOpacity);
+    for (GUIComponent* component : mComponents)
+        component->Draw();
     DrawManager::End();
 }
 
@@ -553,7 +584,7 @@ void LaunchScreen::OnExit()
     if (mLaunchState != State::Exiting)
         VEL_REPORT("mLaunchState == State::Exiting", kOwner, "Invalid mLaunchState: %d",
                    static_cast<int32_t>(mLaunchState));
-    GameScreen::OnExit();
+    MenuScreen::OnExit();
     VEL_LOG(kLogInfo, "Launch took %f seconds", GetSecondsSinceStart());
     ScriptManager::sLoadInProgress.exchange(0);
     if (App::Exists())
@@ -568,10 +599,6 @@ void LaunchScreen::OnExit()
     {
         if (mScreenManager != nullptr)
             mScreenManager->PushScreen(CreateBootAnnouncement(*mScreenManager));
-    }
-    else if (mRestoredBootSave)
-    {
-        // The restore's begin request starts its map on the gameplay screen's next update.
     }
     else if (World* world = World::Instance())
     {

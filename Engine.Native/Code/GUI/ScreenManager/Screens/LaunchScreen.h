@@ -15,9 +15,12 @@
 // reports 100 points); the destructor waits for every job still pending, so no job outlives the
 // screen. The state steps, the handle list and the drawing are main-thread only.
 //
-// Until the menu screens and their components exist the screen draws its backdrop and its progress
-// bar itself; the developer hint is only its text (mDebugHintText).
-#include "Code/GUI/ScreenManager/GameScreen.h"
+// Its parts are a menu screen's, configured by "GUI/LaunchScreen.sjson" without the menus' shared
+// defaults: the standard back panel, background, animated background (in the launch layer of the
+// animations) and title, the progress bar (an image cut to the fill) and the developer hint line.
+// The bar and the animated background show one second after the first step; the outro chains the
+// animated background into its follow-up animation while the bar fades out.
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/Helpers/Color.h"
 
 #include <atomic>
@@ -32,10 +35,11 @@ class AnnouncementScreen;
 class MapData;
 struct DebugHintCandidate;
 
-class LaunchScreen : public GameScreen
+class LaunchScreen : public MenuScreen
 {
 public:
     static constexpr uint32_t kType = 0x2003;
+    static constexpr const char* kLayout = "GUI/LaunchScreen.sjson";
     static constexpr const char* kEarlyAccessAnnouncementKey = "MainMenuScreen_BootAnnouncement_EarlyAccess";
     static constexpr const char* kTechTestAnnouncementKey = "MainMenuScreen_BootAnnouncement_TechTest";
     static constexpr const char* kAnnouncementSignatureKey = "AnnouncementSignature";
@@ -66,6 +70,7 @@ public:
     void Update(float dt, PlayerManager* players) override;
     // Starts the outro after a save-restoring load; never consumes the input.
     bool HandleInput(InputHandler* input, float dt) override;
+    // The backdrop, then the parts, in one batch.
     void Draw(float dt) override;
     // What follows the launch screen: the boot announcement (which opens the main menu as it
     // closes), or the world on the map loaded here.
@@ -96,7 +101,7 @@ public:
     // own maps hold the screen in BootLoad, so nothing of the front end opens over their world; a
     // held screen that is removed opens nothing either.
     bool mHoldAfterBootLoad = false;
-    // The first map comes from a restored save, which begins it itself.
+    // The first map comes from a restored save (the SaveLoad path).
     bool mRestoredBootSave = false;
     State mLaunchState = State::Intro;
     float mDisplayedProgress = 0.0f;
@@ -106,11 +111,8 @@ public:
     std::vector<uint32_t> mPendingJobs;
     std::atomic<int32_t> mJobCount{0};
     std::atomic<int32_t> mProgressPoints{0};
-    std::string mDebugHintText;
-    // Seconds after the first step until the bar shows.
-    float mProgressBarDelay = 0.0f;
-    float mProgressBarOpacity = 0.0f;
-    float mProgressBarFadeTime = 0.0f;
+    GUIComponentTextBox* mDebugHintText = nullptr;
+    GUIComponentImage* mProgressBar = nullptr;
     Color mBackdropColor = Color(0u);
 };
 

@@ -2,6 +2,9 @@
 
 #include "Code/App.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/Helpers/Bink.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Resolution.h"
@@ -18,22 +21,21 @@ namespace
 {
 constexpr int32_t kGameStateLoading = 5;
 constexpr int32_t kGameStateLoaded = 6;
-// The bar's fade, in opacity per second.
-constexpr float kBarFadeSpeed = 4.0f;
-// The bar in design units: centred low on the screen.
-constexpr float kBarX = 660.0f;
-constexpr float kBarY = 900.0f;
-constexpr float kBarWidth = 600.0f;
-constexpr float kBarHeight = 12.0f;
 }  // namespace
 
-LoadScreen::LoadScreen() : GameScreen(kType)
+LoadScreen::LoadScreen(ScreenManager* manager) : MenuScreen(kType, manager)
 {
     NotifyPlatformGameState(kGameStateLoading);
     if (App::Exists())
         App::Instance()->mDrawInterval = ConfigOptions::LoadingSkipRenderFrames;
     mTransitionOnTime = TimeSpan(0);
     mTransitionOffTime = TimeSpan(0);
+    CreateStandardComponents();
+    AddMemberComponent(mHintAnimation, new GUIComponentAnimation(), "mHintAnimation", TYPE_GUI_ANIMATION);
+    AddMemberComponent(mProgressBar, new GUIComponentImage(), "mProgressBar", TYPE_GUI_IMAGE);
+    UseLaunchAnimations();
+    LoadDataFile(kLayout);
+    ClearAllComponentsOpacity();
 }
 
 void LoadScreen::AddTask(uint32_t handle)
@@ -55,24 +57,21 @@ void LoadScreen::UpdateProgressBar(float base, float span)
         mDisplayedProgress = current + (target - current) * 0.01f;
     else
         mDisplayedProgress = current + (maximum - current) * 0.005f;
+    mProgressBar->SetFillFraction(mDisplayedProgress);
 }
 
 void LoadScreen::Update(float dt, PlayerManager* players)
 {
     const bool wasExiting = mIsExiting;
-    GameScreen::Update(dt, players);
+    MenuScreen::Update(dt, players);
     std::erase_if(mPendingJobs, [](uint32_t handle) { return LoadTaskScheduler.IsDone(handle); });
     UpdateProgressBar(0.0f, 1.0f);
     mElapsed += dt;
-    if (mBarOpacity < mBarTarget)
-        mBarOpacity = std::min(mBarTarget, mBarOpacity + kBarFadeSpeed * dt);
-    else if (mBarOpacity > mBarTarget)
-        mBarOpacity = std::max(mBarTarget, mBarOpacity - kBarFadeSpeed * dt);
     if (mPendingJobs.empty() && mElapsed > ConfigOptions::LoadScreenMinTime)
     {
-        mBarTarget = 0.0f;
+        SetAllComponentsTransparent();
         // The parts still fading hold the exit back.
-        if (mBarOpacity > 0.0f)
+        if (!IsDoneFading())
             return;
         mExitDelay -= dt;
         if (mExitDelay >= 0.0f)
@@ -88,8 +87,18 @@ void LoadScreen::Update(float dt, PlayerManager* players)
         }
         return;
     }
-    if (mElapsed >= ConfigOptions::LoadScreenShowComponentsDelay && mBarTarget == 0.0f)
-        mBarTarget = 1.0f;
+    // Only the background, the animated background and the bar ever show.
+    if (mElapsed >= ConfigOptions::LoadScreenShowComponentsDelay && mBackground->mTargetOpacity == 0.0f)
+    {
+        mBackground->SetTargetOpacityFull();
+        mAnimatedBackground->SetTargetOpacityFull();
+        mProgressBar->SetTargetOpacityFull();
+    }
+}
+
+float LoadScreen::GetBarTargetOpacity() const
+{
+    return mProgressBar->mTargetOpacity;
 }
 
 void LoadScreen::ExitScreen()
@@ -97,19 +106,8 @@ void LoadScreen::ExitScreen()
     if (App::Exists())
         App::Instance()->mDrawInterval = 0;
     mPendingJobs.clear();
-    GameScreen::ExitScreen();
+    MenuScreen::ExitScreen();
     NotifyPlatformGameState(kGameStateLoaded);
-}
-
-void LoadScreen::DrawProgressBar(float fill, float opacity)
-{
-    if (opacity <= 0.0f)
-        return;
-    const uint32_t alpha = static_cast<uint32_t>(std::min(opacity, 1.0f) * 255.0f + 0.5f);
-    DrawManager::DrawRectangle(RectangleF(kBarX - 2.0f, kBarY - 2.0f, kBarWidth + 4.0f, kBarHeight + 4.0f),
-                               Color::FromPacked((alpha << 24) | 0x303030u));
-    DrawManager::DrawRectangle(RectangleF(kBarX, kBarY, kBarWidth * std::clamp(fill, 0.0f, 1.0f), kBarHeight),
-                               Color::FromPacked((alpha << 24) | 0xA0C8D8u));
 }
 
 void LoadScreen::Draw(float)
@@ -118,7 +116,8 @@ void LoadScreen::Draw(float)
     DrawManager::DrawRectangle(
         RectangleF(0.0f, 0.0f, 1920.0f * Resolution::sAspectScale.x, 1080.0f * Resolution::sAspectScale.y),
         mBackdropColor);
-    DrawProgressBar(mDisplayedProgress, mBarOpacity);
+    for (GUIComponent* component : mComponents)
+        component->Draw();
     DrawManager::End();
 }
 

@@ -8,10 +8,13 @@
 // once. It never waits for a task. While it exists the application draws one frame in
 // LoadingSkipRenderFrames.
 //
-// Until the menu screens and their components exist the screen draws its backdrop and its bar
-// itself; the bar shows once LoadScreenShowComponentsDelay seconds have passed while the load still
-// runs, and fades at the end. Main thread only.
-#include "Code/GUI/ScreenManager/GameScreen.h"
+// Its parts are a menu screen's: the standard back panel, background, animated background and
+// title, a hint animation and the progress bar (an image cut to the fill), configured by
+// "GUI/LoadScreen.sjson" and all transparent at the start. The background, animated background and
+// bar fade in once LoadScreenShowComponentsDelay seconds have passed while the load still runs;
+// once it is over every part fades out at its own FadeSpeed (a part without one does not hold the
+// exit back). Main thread only.
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/Helpers/Color.h"
 
 #include <cstdint>
@@ -21,14 +24,17 @@
 namespace vel
 {
 
-class LoadScreen : public GameScreen
+class LoadScreen : public MenuScreen
 {
 public:
     static constexpr uint32_t kType = 0x4003;
+    static constexpr const char* kLayout = "GUI/LoadScreen.sjson";
 
-    LoadScreen();
+    explicit LoadScreen(ScreenManager* manager = nullptr);
     const char* GetName() const override { return "LoadScreen"; }
     void Update(float dt, PlayerManager* players) override;
+    void UpdateWithoutInput() override {}
+    // The backdrop over the whole window, then the parts, in one batch.
     void Draw(float dt) override;
     // Ends the loading frame skip, forgets the pending tasks and leaves at once.
     void ExitScreen() override;
@@ -41,11 +47,10 @@ public:
     void UpdateProgressBar(float base, float span);
     float GetDisplayedProgress() const { return mDisplayedProgress; }
     // The bar's target opacity: 1 once shown, 0 before and while the screen fades out.
-    float GetBarTargetOpacity() const { return mBarTarget; }
-    // The progress bar of the launch and load screens at `fill` (0 to 1) and `opacity`, in the open
-    // draw batch.
-    static void DrawProgressBar(float fill, float opacity);
+    float GetBarTargetOpacity() const;
 
+    GUIComponentAnimation* mHintAnimation = nullptr;
+    GUIComponentImage* mProgressBar = nullptr;
     Color mBackdropColor = Color(0u);
     std::function<void()> mOnFinished;
     float mExitDelay = 0.03f;
@@ -55,8 +60,6 @@ private:
     std::vector<uint32_t> mPendingJobs;
     int32_t mJobCount = 0;
     float mDisplayedProgress = 0.0f;
-    float mBarOpacity = 0.0f;
-    float mBarTarget = 0.0f;
 };
 
 }  // namespace vel

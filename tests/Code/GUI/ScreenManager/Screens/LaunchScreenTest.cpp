@@ -193,21 +193,47 @@ TEST(LaunchScreenHintTest, TheHintComesFromTheRegistriesAndStaysEmptyWithoutActi
     Debug::sEditorKeyActions.clear();
     Debug::sMouseActions.clear();
     Debug::sEditorMouseActions.clear();
-    EXPECT_EQ(LaunchScreen(nullptr).mDebugHintText, "") << "no action: no hint";
+    EXPECT_EQ(LaunchScreen(nullptr).mDebugHintText->GetTextCopy(), "") << "no action: no hint";
 
     Debug::sEditorMouseActions[DebugKeyModifier::Alt].emplace(2, DebugAction("PickThing"));
-    EXPECT_EQ(LaunchScreen(nullptr).mDebugHintText, std::string("Did you know? You can press {#RareFormat}Alt ") +
-                                                        GetMouseButtonName(2) +
-                                                        " {#DebugHintText} to {#RareFormat}PickThing");
+    EXPECT_EQ(LaunchScreen(nullptr).mDebugHintText->GetTextCopy(),
+              std::string("Did you know? You can press {#RareFormat}Alt ") + GetMouseButtonName(2) +
+                  " {#DebugHintText} to {#RareFormat}PickThing");
     Debug::sEditorMouseActions.clear();
     Debug::sEditorKeyActions[DebugKeyModifier::Control].emplace(KeyboardButtonId::F5, DebugAction("Toggle"));
-    EXPECT_NE(LaunchScreen(nullptr).mDebugHintText.find("{#EpicFormat}Control"), std::string::npos);
+    EXPECT_NE(LaunchScreen(nullptr).mDebugHintText->GetTextCopy().find("{#EpicFormat}Control"), std::string::npos);
 
     Debug::sKeyActions = saved[0];
     Debug::sEditorKeyActions = saved[1];
     Debug::sMouseActions = saved[2];
     Debug::sEditorMouseActions = saved[3];
     ConfigOptions::DebugMessages = savedMessages;
+}
+
+TEST(LaunchScreenPartsTest, TheBarAndTheLogoShowAfterASecondAndTheOutroFadesTheBar)
+{
+    LaunchScreen screen(nullptr);
+    // Held in BootLoad: no application to make the gameplay layer for.
+    screen.mHoldAfterBootLoad = true;
+    screen.Update(1.0f / 60.0f, nullptr);
+    ASSERT_EQ(screen.GetLaunchState(), LaunchScreen::State::BootLoad);
+    GUIComponent* const delayed[] = {screen.mProgressBar, screen.mAnimatedBackground};
+    for (GUIComponent* component : delayed)
+        EXPECT_EQ(component->mOpacity, 0.0f) << component->mDataName;
+    for (int step = 0; step < 50; ++step)
+        screen.Update(1.0f / 60.0f, nullptr);
+    for (GUIComponent* component : delayed)
+        EXPECT_EQ(component->mTargetOpacity, 0.0f) << component->mDataName << " before the second is over";
+    for (int step = 0; step < 20; ++step)
+        screen.Update(1.0f / 60.0f, nullptr);
+    for (GUIComponent* component : delayed)
+        EXPECT_EQ(component->mTargetOpacity, 1.0f) << component->mDataName << " after it";
+
+    // Without an animation to chain into, the bar fades over 0.125 s.
+    screen.StartOutro();
+    EXPECT_TRUE(screen.mOutroStarted);
+    EXPECT_EQ(screen.mProgressBar->mTargetOpacity, 0.0f);
+    EXPECT_FLOAT_EQ(screen.mProgressBar->mData.FadeSpeed, 8.0f);
 }
 
 // The launch screen on the application's screen manager, stepped as the main loop steps it.

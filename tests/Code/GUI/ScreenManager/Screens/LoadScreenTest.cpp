@@ -2,6 +2,10 @@
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
+#include "Code/GUI/GenericComponents/GUIComponentBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentImage.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/Helpers/WorkerManager.h"
 #include "Code/Platform/PlatformService.h"
 #include "Support/TestEvent.h"
@@ -138,6 +142,38 @@ TEST_F(LoadScreenTest, TheMinimumTimeHoldsTheFadeAndTheShowDelayHoldsTheBar)
     EXPECT_EQ(screen.GetBarTargetOpacity(), 0.0f) << "the fade starts once the minimum time is over";
     RunUntilExit(screen, 100);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LoadScreenTest, OnlyTheBackgroundsAndTheBarShowAndAFadingPartHoldsTheExit)
+{
+    ConfigOptions::LoadScreenShowComponentsDelay = 0.5f;
+    LoadScreen screen;
+    screen.AddTask(HeldTask(mRelease));
+    for (GUIComponent* component : screen.GetComponents())
+        EXPECT_EQ(component->mOpacity, 0.0f) << component->mDataName << " starts transparent";
+    for (int i = 0; i < 31; ++i)
+        screen.Update(kStep, nullptr);
+    EXPECT_EQ(screen.mBackground->mTargetOpacity, 1.0f);
+    EXPECT_EQ(screen.mAnimatedBackground->mTargetOpacity, 1.0f);
+    EXPECT_EQ(screen.mProgressBar->mTargetOpacity, 1.0f);
+    EXPECT_EQ(screen.mHintAnimation->mTargetOpacity, 0.0f) << "the hint is never raised";
+    EXPECT_EQ(screen.mTitleText->mTargetOpacity, 0.0f);
+    EXPECT_EQ(screen.mBack->mTargetOpacity, 0.0f);
+
+    // The bar shows, fading at 2 per second: the load's end waits for it to be gone, while a shown
+    // part without a fade speed holds nothing back.
+    screen.mProgressBar->mData.FadeSpeed = 2.0f;
+    screen.mProgressBar->mOpacity = 1.0f;
+    screen.mTitleText->mOpacity = 1.0f;
+    int calls = 0;
+    screen.mOnFinished = [&] { ++calls; };
+    mRelease.Set();
+    LoadTaskScheduler.WaitIdle();
+    const int32_t steps = RunUntilExit(screen, 200);
+    EXPECT_EQ(calls, 1);
+    // Half a second of fading (30 steps), then the 0.03 s exit delay (2 steps more).
+    EXPECT_GE(steps, 30);
+    EXPECT_LE(steps, 36);
 }
 
 TEST_F(LoadScreenTest, ExitingForgetsThePendingTasks)
