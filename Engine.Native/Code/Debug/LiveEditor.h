@@ -304,9 +304,9 @@ MapThingGroup* AddThingGroup(const char* name);
 int32_t FindThingGroupIndex(HashGuid name);
 void SetThingGroup(Thing& thing, HashGuid group);
 void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
-// The current map's groups take the world's member tables, the groups the running game made for
-// itself are added, the world's groups are rebuilt from the list, then the scripts' "SetupMap"
-// runs.
+// The current map's groups take the world's member tables and the groups scripts blended, the
+// world's groups are rebuilt from the list (the other groups the running game made for itself
+// kept at the front, the deleted ones dropped), then the scripts' "SetupMap" runs.
 void SetupMap();
 // Deletes an empty group (nothing when the world has no such group or it still holds things): its
 // children take its parent and its place in the parent's list, its name leaves every child list,

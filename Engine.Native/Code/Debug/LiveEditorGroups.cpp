@@ -3,6 +3,7 @@
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Helpers/HashGuidHash.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
@@ -11,11 +12,18 @@
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vel
 {
 namespace LiveEditor
 {
+namespace
+{
+// Groups deleted since the list was last handed to the world, which must not keep them.
+std::unordered_set<HashGuid, HashGuidHash> sDeletedGroupNames;
+}  // namespace
+
 void RecordMapThingChange(const std::vector<Thing*>& things)
 {
     std::vector<MapThingChange> changes;
@@ -83,19 +91,28 @@ void SetupMap()
             if (const MapThingGroup* live = manager->GetGroup(group.GetName()))
                 group.mDef.mThings = live->mDef.mThings;
         }
-        // Groups the running game made for itself (a script's blend mode, an effects group) are
-        // not the map's, and stay.
+        const auto listed = [&mapGroups](HashGuid name) {
+            return std::any_of(mapGroups.begin(), mapGroups.end(),
+                               [name](const MapThingGroup& group) { return group.GetName() == name; });
+        };
+        // A group a script blended joins the map's list. Any other group the running game made
+        // for itself (projectiles', effects', spawned things') is not the map's but keeps being
+        // drawn, at the front; only the groups the editor deleted go.
+        std::vector<MapThingGroup> runtime;
         for (const MapThingGroup& live : manager->GetGroups())
         {
-            const bool runtime = live.mDef.mBlendSet || live.mDef.mBudgetScaling;
-            const bool listed = std::any_of(mapGroups.begin(), mapGroups.end(), [&live](const MapThingGroup& group) {
-                return group.GetName() == live.GetName();
-            });
-            if (runtime && !listed)
+            if (listed(live.GetName()) || sDeletedGroupNames.count(live.GetName()) != 0)
+                continue;
+            if (live.mDef.mBlendSet)
                 mapGroups.push_back(live);
+            else
+                runtime.push_back(live);
         }
-        manager->Load(mapGroups);
+        std::vector<MapThingGroup> drawn = mapGroups;
+        drawn.insert(drawn.end(), runtime.begin(), runtime.end());
+        manager->Load(drawn);
     }
+    sDeletedGroupNames.clear();
     // The map frees the records its tables list: the editor's own records stay out of them, so
     // that a record is never freed twice when the map goes first.
     for (MapThingGroup& group : mapGroups)
@@ -212,6 +229,7 @@ void DeleteThingGroup(HashGuid name)
             break;
         }
     }
+    sDeletedGroupNames.insert(name);
     QueueSendSelectionData();
     MarkUnsavedChanges();
 }

@@ -76,14 +76,22 @@ TEST_F(LiveEditorGroupsTest, TheWorldDrawsTheHandedListsTreesAndKeepsGroupsTheGa
     ASSERT_NE(walls, mapGroups.end());
     EXPECT_EQ(walls->mDef.mThings.size(), 2u);
 
-    // A group a script blended is the game's, not the map's: handing a list on keeps it.
+    // Groups the game made for itself stay drawn: one a script blended joins the map's list, any
+    // other (here a projectile's) stays the world's alone.
     World::Instance()->GetGroupManager()->GetOrCreateGroup(HashGuid("Glow"))->mDef.mBlendSet = true;
+    World::Instance()->GetGroupManager()->GetOrCreateGroup(HashGuid("Sparks"));
     std::vector<MapThingGroup> list = LiveEditor::sThingGroups;
     std::reverse(list.begin(), list.end());
     LiveEditor::SyncWorldGroups(list);
     EXPECT_EQ(WorldOrder(), (std::vector<std::string>{"Standing", "Props", "Corner", "Nook", "Walls", "Yard", "Glow",
-                                                      "Overlay", "ScreenOverlay"}));
+                                                      "Sparks", "Overlay", "ScreenOverlay"}));
     EXPECT_EQ(LiveEditor::FindThingGroupIndex(HashGuid("Glow")), -1);
+    const auto inMap = [&mapGroups](const char* name) {
+        return std::any_of(mapGroups.begin(), mapGroups.end(),
+                           [name](const MapThingGroup& group) { return group.GetName() == HashGuid(name); });
+    };
+    EXPECT_TRUE(inMap("Glow"));
+    EXPECT_FALSE(inMap("Sparks"));
 }
 
 TEST_F(LiveEditorGroupsTest, DeletingAGroupRefusesOneWithThingsAndHandsItsChildrenToItsParent)
