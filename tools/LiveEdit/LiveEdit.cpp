@@ -24,6 +24,7 @@
 //                                        states <F> <S> <V> things <n> holds <0|1> blend <mode>" per
 //                                        group of the editor's list, in list order
 //   print rows                           "rows <names of the group editor's selected rows, sorted>"
+//   print worldgroups                    "worldgroups <names>" of the world's groups in draw order
 //   print physical                       "physical current <values> relative <values>" of the physical
 //                                        properties window (skew, intensity, opacity, hsv, flip,
 //                                        preset, ambient, color, colorhsv)
@@ -41,7 +42,8 @@
 //                                        AdjustSelectionProperty NAME A MIN MAX,
 //                                        SetSelectionPropertyText NAME TEXT, SetSelectionMaterial NAME,
 //                                        SetGroupVisible|SetGroupSelectable|SetGroupFrozen GROUP 0|1,
-//                                        HideAllButGroups GROUP..., RenameGroup OLD NEW)
+//                                        HideAllButGroups GROUP..., RenameGroup OLD NEW,
+//                                        DeleteThingGroup NAME, AddThingGroup NAME)
 //   window-release                       the physical-properties window saw the button released
 //   print hover|field ID NAME|note ID|summary
 //   print top undo|redo|history-undo|history-redo
@@ -344,6 +346,11 @@ public:
         io.MousePos = ImVec2(mUiMouse.x, mUiMouse.y);
         io.MouseDown[0] = mUiButtons[0];
         io.MouseDown[1] = mUiButtons[1];
+        // Keys pushed as events leave the system's modifier state alone: the held ones are given
+        // to the debug GUI directly.
+        io.KeyCtrl = (mModifiers & KMOD_LCTRL) != 0;
+        io.KeyShift = (mModifiers & KMOD_LSHIFT) != 0;
+        io.KeyAlt = (mModifiers & KMOD_LALT) != 0;
         if (!mTyped.empty())
             io.AddInputCharactersUTF8(mTyped.c_str());
         mTyped.clear();
@@ -739,6 +746,10 @@ bool RunWindowOperation(const std::vector<std::string>& w, const std::string& re
     }
     else if (name == "RenameGroup" && arguments == 2)
         LiveEditor::RenameGroup(HashGuid::Intern(w[2].c_str()), HashGuid::Intern(w[3].c_str()));
+    else if (name == "DeleteThingGroup" && arguments == 1)
+        LiveEditor::DeleteThingGroup(HashGuid::Intern(w[2].c_str()));
+    else if (name == "AddThingGroup" && arguments == 1)
+        LiveEditor::AddThingGroup(w[2].c_str());
     else if (name == "HideAllButGroups")
     {
         std::vector<HashGuid> groups;
@@ -837,6 +848,16 @@ bool Print(const ScriptLine& line)
                    row != nullptr ? row->mNumThings : 0, row != nullptr && row->mHoldsSelection ? 1 : 0,
                    group.GetBlendMode());
         }
+    }
+    else if (what == "worldgroups")
+    {
+        World* world = World::Instance();
+        const GroupManager* manager = world != nullptr ? world->GetGroupManager() : nullptr;
+        std::string joined;
+        if (manager != nullptr)
+            for (const MapThingGroup& group : manager->GetGroups())
+                joined += (joined.empty() ? "" : " ") + std::string(group.GetName().c_str());
+        printf("worldgroups %s\n", joined.c_str());
     }
     else if (what == "rows")
     {

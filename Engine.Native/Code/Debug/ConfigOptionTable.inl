@@ -183,6 +183,8 @@ VEL_CONFIG_OPTION(Bool, EditorWindowsToggleEditorOnEditingMode, kConfigCategoryE
 VEL_CONFIG_OPTION(Bool, ExtentEditorShowIsoBounds, kConfigCategoryEditor, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, ExtentEditorShow3DBounds, kConfigCategoryEditor, false, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, EditorWarnIfLocked, kConfigCategoryEditor, true, 0.0f, 0.0f)
+// The program the editor opens data definitions with, given "<file>:<line>"; looked up on PATH.
+VEL_CONFIG_OPTION(String, TextEditorCommand, kConfigCategoryEditor, "subl", 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, EditorAutoSaveBackups, kConfigCategoryEditor, 20, 5.0f, 40.0f)
 VEL_CONFIG_OPTION(Bool, EditorCreateThumbnails, kConfigCategoryEditor, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Float, EditorAutoSaveInterval, kConfigCategoryEditor, 120.0f, 20.0f, 240.0f)

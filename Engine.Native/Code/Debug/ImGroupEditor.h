@@ -16,8 +16,10 @@
 namespace vel
 {
 
+class MapThing;
 class MapThingGroup;
 class Thing;
+struct PropertyInfo;
 
 // One row per group of the live editor's group list.
 struct GroupRow
@@ -51,6 +53,9 @@ public:
     static GroupRow& EnsureRow(HashGuid group, MapThingGroup* entry);
     // Empties the rows and the selected rows with them.
     static void ClearRows();
+    // Drops the rows (and selected rows) of groups the list no longer has and points the others at
+    // their list entries again.
+    static void PruneRows();
     // The rows of the group list refreshed (things counted over each group and its direct
     // children), then numbered.
     static void RefreshRows();
@@ -85,6 +90,12 @@ public:
     static inline HashGuid sScrollTarget;
     // Opens the "Rename Layer" popup on the group's name.
     static void OpenRenamePopup(HashGuid group);
+    // Removes the first occurrence of each id from the selection; the summary is sent again.
+    static void RemoveFromSelection(const std::vector<int32_t>& ids);
+    // The value a float field's edit stores: a ParallaxAmount not above 0 becomes 1.
+    static float FloatToStore(const char* name, float value);
+    // The groups the context menu deletes once the layer table is drawn.
+    static inline std::vector<HashGuid> sPendingDeletes;
 
     // The selected things' ids by data name, all of them and those with a parallax of their own.
     IdsByName mIdsByName;
@@ -100,6 +111,11 @@ private:
     static void DrawRowCells(GroupRow& row, bool unused);
     static void DrawRowContextMenu(GroupRow& row, uint32_t menuId);
     static void DrawSelectionRow(HashGuid name, const std::vector<int32_t>& ids, bool withIds);
+    // The first selected thing's map record: one table per category, one editor per property.
+    static void DrawPropertyArea(MapThing& record);
+    // True when the editor changed the selection's property this frame.
+    static bool DrawPropertyEditor(const char* name, const PropertyInfo& info);
+    static void DrawGroupMembership(const MapThing& record);
 };
 
 extern ImGroupEditor sGroupEditor;

@@ -113,8 +113,25 @@ void ImGroupEditor::ClearRows()
     Rows().clear();
 }
 
+void ImGroupEditor::PruneRows()
+{
+    for (auto it = Rows().begin(); it != Rows().end();)
+    {
+        MapThingGroup* entry = FindGroupEntry(it->first);
+        if (entry == nullptr)
+        {
+            sSelectedRows.erase(&it->second);
+            it = Rows().erase(it);
+            continue;
+        }
+        it->second.mGroup = entry;
+        ++it;
+    }
+}
+
 void ImGroupEditor::RefreshRows()
 {
+    PruneRows();
     World* world = World::Instance();
     GroupManager* manager = world != nullptr ? world->GetGroupManager() : nullptr;
     const std::vector<MapThing*> things = manager != nullptr ? manager->GetAllMapThings() : std::vector<MapThing*>();

@@ -1,11 +1,13 @@
 // The group editor window: the layer table on the left (one tree row per group with its Frozen,
 // Selectable and Visible toggles, drags that nest and reorder groups, a context menu per row, the
-// rename popup and the add-group controls), the details of the current selection on the right.
+// rename popup and the add-group controls); the details of the selection on the right are
+// ImGroupEditorDetails.cpp.
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ImGroupEditor.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/IntegerMix.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/World.h"
 
@@ -16,6 +18,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <string>
+#include <utility>
 
 namespace vel
 {
@@ -28,8 +31,6 @@ constexpr ImU32 kHoldsSelectionColor = 0xFF20A5DA;  // 0xFFDAA520
 constexpr ImU32 kPlainRowColor = 0x01000000;
 constexpr ImU32 kEmptyGroupTextColor = 0xFF3DC24B;  // 0xFF4BC23D
 constexpr ImU32 kDropZoneColor = 0xFF00FFFF;        // 0xFFFFFF00
-constexpr ImU32 kDrawLabelColor = 0xFF20A5DA;       // 0xFFDAA520
-constexpr ImU32 kLogicLabelColor = 0xFFED9564;      // 0xFF6495ED
 
 char sNewGroupName[128] = {};
 char sRenameBuffer[128] = {};
@@ -112,17 +113,6 @@ void SelectGroupThings(const std::vector<HashGuid>& groups)
         }
 }
 
-void RemoveIdsFromSelection(const std::vector<int32_t>& ids)
-{
-    for (int32_t id : ids)
-    {
-        auto found = std::find(LiveEditor::sSelectedIds.begin(), LiveEditor::sSelectedIds.end(), id);
-        if (found != LiveEditor::sSelectedIds.end())
-            LiveEditor::sSelectedIds.erase(found);
-    }
-    LiveEditor::QueueSendSelectionData();
-}
-
 void DeselectGroupThings(const std::vector<HashGuid>& groups)
 {
     std::vector<int32_t> ids;
@@ -131,7 +121,7 @@ void DeselectGroupThings(const std::vector<HashGuid>& groups)
             ids.push_back(thing.mId);
     });
     if (!ids.empty())
-        RemoveIdsFromSelection(ids);
+        ImGroupEditor::RemoveFromSelection(ids);
 }
 
 void ChangeSelectionGroup(HashGuid group, int32_t mode)
@@ -152,6 +142,22 @@ void ChangeSelectionGroup(HashGuid group, int32_t mode)
     });
     LiveEditor::QueueSendSelectionData();
     LiveEditor::MarkUnsavedChanges();
+}
+
+// Every group of the menu takes the mode, each as an undo step of its own.
+void SetBlendMode(const std::vector<HashGuid>& groups, int32_t mode)
+{
+    for (HashGuid name : groups)
+    {
+        MapThingGroup* group = FindListGroup(name);
+        if (group == nullptr)
+            continue;
+        LiveEditor::RecordThingGroupsChange();
+        ImGroupEditor::MarkGroupsChanged();
+        group->mDef.mBlendMode = mode;
+        LiveEditor::UpdateThingGroup(MapThingGroup(*group));
+        LiveEditor::MarkUnsavedChanges();
+    }
 }
 
 void DrawDropBand(const ImRect& band, ImGuiID id, HashGuid target, bool before)
@@ -302,6 +308,14 @@ void ImGroupEditor::DrawLeftPane()
         ImGui::EndTable();
     if (table && live)
     {
+        if (!sPendingDeletes.empty())
+        {
+            const std::vector<HashGuid> deletes = std::move(sPendingDeletes);
+            sPendingDeletes.clear();
+            for (HashGuid group : deletes)
+                LiveEditor::DeleteThingGroup(group);
+            PruneRows();
+        }
         if (sGroupsChanged)
             ApplyChangedGroups();
         if (sRenameConfirmed)
@@ -545,151 +559,30 @@ void ImGroupEditor::DrawRowContextMenu(GroupRow& row, ImGuiID menuId)
         ImGui::Separator();
         if (ImGui::MenuItem("Hide all but selected objects"))
             LiveEditor::HideAllButGroups(groups);
+        // The two read-only flags show what the renderer decided for the group.
+        ImGui::MenuItem("Use Half Resolution(read-only)", nullptr, row.mGroup->mDef.mUseHalfResolution);
+        World* world = World::Instance();
+        ImGui::MenuItem("Pre-bake group(read-only)", nullptr, world != nullptr && world->IsGroupListed(name));
+        if (ImGui::BeginMenu("Blend Mode"))
+        {
+            std::vector<std::string> modeNames;
+            std::vector<int32_t> modeValues;
+            DrawManager::GetBlendModeNames(modeNames, modeValues);
+            for (size_t i = 0; i < modeNames.size() && i < modeValues.size(); ++i)
+                if (ImGui::MenuItem(modeNames[i].c_str(), nullptr, modeValues[i] == row.mGroup->GetBlendMode()))
+                    SetBlendMode(groups, modeValues[i]);
+            ImGui::EndMenu();
+        }
+        if (ImGui::MenuItem(multiple ? "Delete Groups" : "Delete Group"))
+        {
+            LiveEditor::RecordThingGroupsChange();
+            MarkGroupsChanged();
+            // Deleting erases list entries the rows still point at: it waits for the table's end.
+            sPendingDeletes = groups;
+        }
         ImGui::EndPopup();
     }
     PushHeaderColors();
-}
-
-void ImGroupEditor::DrawRightPane()
-{
-    const float height = std::max(ImGui::GetWindowHeight(), 810.0f * ImGui::GetIO().FontGlobalScale);
-    const ImGuiTableFlags flags = ImGuiTableFlags_Resizable | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuterH |
-                                  ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_BordersOuterV |
-                                  ImGuiTableFlags_ScrollY;
-    if (ImGui::CollapsingHeader("Selection Details", ImGuiTreeNodeFlags_DefaultOpen))
-    {
-        const float k = mParallaxIdsByName.empty() ? 1.5f : 1.0f;
-        if (ImGui::BeginTable("#id-table", 3, flags | ImGuiTableFlags_Sortable, ImVec2(0.0f, height / 5.0f * k)))
-        {
-            ImGui::TableSetupScrollFreeze(0, 1);
-            ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_NoHide);
-            ImGui::TableSetupColumn("Count", ImGuiTableColumnFlags_NoHide | ImGuiTableColumnFlags_PreferSortDescending |
-                                                 ImGuiTableColumnFlags_DefaultSort);
-            ImGui::TableSetupColumn("Id(s)", ImGuiTableColumnFlags_NoHide | ImGuiTableColumnFlags_NoSort);
-            ImGui::TableHeadersRow();
-            std::vector<const IdsByName::value_type*> rows;
-            rows.reserve(mIdsByName.size());
-            for (const auto& entry : mIdsByName)
-            {
-                VEL_CHECK(!entry.second.empty(), "end > start", nullptr);
-                rows.push_back(&entry);
-            }
-            int column = 1;
-            bool ascending = false;
-            if (const ImGuiTableSortSpecs* specs = ImGui::TableGetSortSpecs())
-                for (int i = 0; i < specs->SpecsCount; ++i)
-                    if (specs->Specs[i].ColumnIndex <= 1)
-                    {
-                        column = specs->Specs[i].ColumnIndex;
-                        ascending = specs->Specs[i].SortDirection == ImGuiSortDirection_Ascending;
-                        break;
-                    }
-            std::sort(rows.begin(), rows.end(), [&](const auto* a, const auto* b) {
-                if (column == 0)
-                {
-                    const int order = std::strcmp(a->first.c_str(), b->first.c_str());
-                    return ascending ? order < 0 : order > 0;
-                }
-                return ascending ? a->second.size() < b->second.size() : a->second.size() > b->second.size();
-            });
-            for (const auto* entry : rows)
-                DrawSelectionRow(entry->first, entry->second, true);
-            ImGui::EndTable();
-        }
-        if (!mParallaxIdsByName.empty() && ImGui::BeginTable("#parallax-table", 2, flags, ImVec2(0.0f, height / 5.0f)))
-        {
-            ImGui::TableSetupScrollFreeze(0, 1);
-            ImGui::TableSetupColumn("Parallax", ImGuiTableColumnFlags_NoHide);
-            ImGui::TableSetupColumn("Count", ImGuiTableColumnFlags_NoHide | ImGuiTableColumnFlags_PreferSortDescending);
-            ImGui::TableHeadersRow();
-            for (const auto& entry : mParallaxIdsByName)
-                DrawSelectionRow(entry.first, entry.second, false);
-            ImGui::EndTable();
-        }
-    }
-    if (ImGui::BeginChild("#thingdata-properties-table", ImVec2(0.0f, -1.0f)))
-    {
-        World* world = World::Instance();
-        Thing* thing = world != nullptr && !LiveEditor::sSelectedIds.empty()
-                           ? world->GetThing(LiveEditor::sSelectedIds.front())
-                           : nullptr;
-        const MapThing* record = thing != nullptr ? thing->GetMapThing() : nullptr;
-        if (record != nullptr && ImGui::CollapsingHeader("Group Membership", ImGuiTreeNodeFlags_DefaultOpen) &&
-            ImGui::BeginTable("", 2,
-                              ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuterH | ImGuiTableFlags_BordersInnerV |
-                                  ImGuiTableFlags_BordersOuterV))
-        {
-            ImGui::TableSetupColumn("###label", ImGuiTableColumnFlags_WidthStretch, 0.67f);
-            ImGui::TableSetupColumn("###value", ImGuiTableColumnFlags_WidthStretch, 0.33f);
-            const std::vector<HashGuid> groups = record->mDef.mGroupNames;
-            for (size_t i = 0; i < groups.size(); ++i)
-            {
-                ImGui::PushID(static_cast<int>(i));
-                ImGui::TableNextRow();
-                ImGui::TableNextColumn();
-                if (ImGui::SmallButton("Go to"))
-                    SetScrollTarget(groups[i]);
-                ImGui::SameLine();
-                ImGui::TextUnformatted(groups[i].c_str());
-                ImGui::TableNextColumn();
-                ImGui::PushStyleColor(ImGuiCol_Text, i == 0 ? kDrawLabelColor : kLogicLabelColor);
-                ImGui::TextUnformatted(i == 0 ? "Draw" : "Logic");
-                ImGui::PopStyleColor();
-                ImGui::PopID();
-            }
-            ImGui::EndTable();
-        }
-    }
-    ImGui::EndChild();
-}
-
-void ImGroupEditor::DrawSelectionRow(HashGuid name, const std::vector<int32_t>& ids, bool withIds)
-{
-    if (withIds)
-        ImGui::PushID(static_cast<int>(name.GetId()));
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    const float rowTop = ImGui::GetCursorScreenPos().y;
-    ImGui::TextUnformatted(name.c_str());
-    ImGui::TableNextColumn();
-    ImGui::Text("%u", static_cast<unsigned>(ids.size()));
-    if (withIds)
-    {
-        ImGui::TableNextColumn();
-        std::string text;
-        char number[16];
-        for (int32_t id : ids)
-        {
-            std::snprintf(number, sizeof(number), "%d", id);
-            text += number;
-            if (id != ids.back())
-                text += ", ";
-        }
-        ImGui::TextUnformatted(text.c_str());
-    }
-    const float rowBottom = ImGui::GetItemRectMax().y;
-    const ImGuiTable* table = ImGui::GetCurrentTable();
-    ImRect rect(ImVec2(table->WorkRect.Min.x, rowTop), ImVec2(table->WorkRect.Max.x, rowBottom));
-    rect.ClipWith(table->InnerClipRect);
-    const bool hovered = ImGui::IsMouseHoveringRect(rect.Min, rect.Max, false);
-    const ImGuiID popup =
-        withIds ? ImGui::GetID(name.c_str()) : ImGui::GetCurrentWindow()->GetID(static_cast<int>(name.GetId()));
-    if (ImGui::IsWindowFocused() && hovered)
-        table->InnerWindow->DrawList->AddRectFilled(rect.Min, rect.Max, ImGui::GetColorU32(ImGuiCol_FrameBgHovered));
-    if (hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Right))
-        ImGui::OpenPopupEx(popup);
-    if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
-                                       ImGuiWindowFlags_NoSavedSettings))
-    {
-        const std::vector<int32_t> copy = ids;
-        if (ImGui::MenuItem("Deselect"))
-            RemoveIdsFromSelection(copy);
-        if (ImGui::MenuItem("Select Only"))
-            LiveEditor::SetSelection(copy);
-        ImGui::EndPopup();
-    }
-    if (withIds)
-        ImGui::PopID();
 }
 
 }  // namespace vel

@@ -5,12 +5,7 @@
 // record to the live thing (ApplyMapThing) and leaves an undo step on sUndoRedoManager; selection
 // changes leave steps on sSelectionHistory. The picking quad tree (LiveEditorQuadTree.h) finds the
 // things under the cursor. Main thread only; nothing here is locked.
-//
-// Parts still to come are stand-ins (LiveEditorLeastForm.cpp): the mode toggle, leaving, the saved
-// state per map, the grid drawing, the mouse gestures, the selection summary and the command rows
-// of the attachment, spawn, copy, delete and save tools.
 #include "Code/DataStructures/MapData/MapThingGroup.h"
-#include "Code/Debug/LeastForm.h"
 #include "Code/Debug/LiveEditorRecords.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -142,8 +137,6 @@ inline int32_t sSelectionDataSent = 0;
 inline bool sLiveEditing = false;
 // UseRenderMeshCache as it was when editing was switched on.
 inline bool sSavedUseRenderMeshCache = false;
-// Sees the calls of the stand-ins (see Debug/LeastForm.h).
-extern LeastFormCallRecorder sCallRecorder;
 
 // --- Start, input and end ---
 // True when the editor consumed the frame's input.
@@ -311,7 +304,15 @@ MapThingGroup* AddThingGroup(const char* name);
 int32_t FindThingGroupIndex(HashGuid name);
 void SetThingGroup(Thing& thing, HashGuid group);
 void AddAttachmentFamilyToDrawSystems(Obstacle& obstacle);
+// The current map's groups take the world's member tables and the groups scripts blended, the
+// world's groups are rebuilt from the list (the other groups the running game made for itself
+// kept at the front, the deleted ones dropped), then the scripts' "SetupMap" runs.
 void SetupMap();
+// Deletes an empty group (nothing when the world has no such group or it still holds things): its
+// children take its parent and its place in the parent's list, its name leaves every child list,
+// and the last entry of that name leaves the working list. The world follows when the list is
+// next applied.
+void DeleteThingGroup(HashGuid name);
 // Every Name, ParentGroup and ChildGroups entry equal to `oldName` becomes `newName`.
 void ReplaceGroupName(std::vector<MapThingGroup>& groups, HashGuid oldName, HashGuid newName);
 // Renames the group in the world's groups and the working list, in every map record's GroupNames
@@ -340,6 +341,17 @@ bool CanAttachLightCheck(const Thing& thing, const Thing& attachTo);
 void DeleteMapThings(const std::vector<Thing*>& things);
 // Re-creates the records under their own ids, then one "DeleteThings" step.
 void RespawnMapThings(const std::vector<MapThing>& records);
+// Swaps every unfrozen selected thing not already of the next-spawn name for a thing of that name
+// with the same id, place and groups, its children and its place in its parent's list kept, inside
+// one "UndoReplaceSelection" transaction; nothing without a name that has a data record.
+void ReplaceSelection();
+// Starts the TextEditorCommand program on "<file>:<line>" without waiting for it; nothing (after a
+// report) for a location without a file or with a line below 1.
+bool OpenDefinitionInTextEditor(const std::string& file, int32_t line);
+// The data definition of the first selected thing, when it is an obstacle, in the text editor.
+void GotoDataDefinition();
+// The selection's textures forgotten and loaded again.
+void InvalidateTextures();
 // Files editor-owned copies of the records in their first groups and creates their things (an
 // attached one under its live parent, else stand-alone); the ids created, in order. Pending
 // removals are flushed first so the ids are free.
@@ -465,10 +477,9 @@ void AskForCheckOut(const std::string& prompt, const std::string& first, const s
 // save itself writes nothing.
 void AttemptAnimationSave(const AnimationData& record);
 
-// --- Commands of the editor's later tools (stand-ins in LiveEditorLeastForm.cpp until then) ---
+// --- Commands of the editor's tools ---
 void SaveLiveEdits();
 void DeleteSelection();
-void ReplaceSelection();
 void SpawnNewThing();
 void Copy();
 void Cut();
@@ -476,9 +487,7 @@ void Paste();
 void ToggleAttachmentMode();
 void DetachSelection();
 void SetTimeLapseCameraSettings();
-void GotoDataDefinition();
 void RestoreTimeLapseCameraSettings();
-void InvalidateTextures();
 void SetAttachmentTallness();
 void SetAllAttachmentTallness();
 

@@ -1,5 +1,5 @@
 // Attaching map things to each other and detaching them, each with its undo step, and the
-// attachment commands of the editor.
+// attachment commands of the editor (the tallness of attachment trees among them).
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/DataStructures/ThingData.h"
@@ -13,6 +13,7 @@
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vel
 {
@@ -157,6 +158,44 @@ void DetachSelection()
 {
     UndoTransaction transaction(&sUndoRedoManager, "UndoDetachSelection");
     ForEachSelected([](Thing& thing) { DetachMapThing(thing); });
+}
+
+void SetAttachmentTallness()
+{
+    if (GetSelectionCount() < 2)
+        return;
+    RecordSelectionChange();
+    // 2 / sqrt(3), rounded as the map files have always been written with it.
+    constexpr float kTallnessFactor = 1.154701f;
+    ForEachUnfrozenSelected([](Thing& thing) {
+        MapThing* record = thing.GetMapThing();
+        if (record == nullptr || record->mDef.mAttachToID != 0 || record->mDef.mAttachedIDs.empty() ||
+            !thing.mGeometry.has_value() || thing.mGeometry->mPoints.empty())
+            return;
+        Vector2 centre;
+        for (const Vector2& point : thing.mGeometry->mPoints)
+            centre = centre + point;
+        const float centreY = centre.y / static_cast<float>(thing.mGeometry->mPoints.size());
+        const float top = static_cast<float>(thing.GetExtentsAtUnion(false).y);
+        record->mDef.mTallness = std::ceil((centreY - top) * kTallnessFactor);
+        ApplyMapThing(thing);
+    });
+}
+
+void SetAllAttachmentTallness()
+{
+    ClearSelection(true);
+    if (World* world = World::Instance())
+    {
+        for (const auto& [id, thing] : world->mThings)
+        {
+            const MapThing* record = thing != nullptr ? thing->GetMapThing() : nullptr;
+            if (record != nullptr && record->mDef.mAttachToID == 0 && !record->mDef.mAttachedIDs.empty())
+                AddToSelection(thing);
+        }
+    }
+    SetAttachmentTallness();
+    ClearSelection(true);
 }
 
 void ToggleAttachmentMode()

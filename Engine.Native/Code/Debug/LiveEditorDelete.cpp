@@ -1,8 +1,12 @@
 // Deleting map things and bringing them back: the records a deletion takes out of the groups stay
 // with the editor (the undo step holds copies; the taken records are freed when editing shuts down,
 // once nothing live can point at them), and re-creating files fresh records under the old ids.
+#include "Code/DataStructures/GameDataManager.h"
+#include "Code/DataStructures/GameDataType.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
+#include "Code/Debug/Assert.h"
+#include "Code/Debug/EditorLog.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/LiveEditorQuadTree.h"
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -14,6 +18,7 @@
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vel
@@ -58,6 +63,26 @@ Obstacle* FindObstacle(int32_t id)
 {
     Thing* thing = World::FindThing(id);
     return thing != nullptr ? thing->cast<Obstacle>() : nullptr;
+}
+
+// The live thing of the id, when it is there and not about to go.
+Thing* FindLiveThing(int32_t id, const char* expression)
+{
+    Thing* thing = World::FindThing(id);
+    if (thing == nullptr)
+        return nullptr;
+    if (thing->mDead)
+    {
+        VEL_REPORT(expression, nullptr, "Object %d is scheduled for deletion", id);
+        return nullptr;
+    }
+    return thing;
+}
+
+int32_t IndexIn(const std::vector<int32_t>& ids, int32_t id)
+{
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found != ids.end() ? static_cast<int32_t>(found - ids.begin()) : -1;
 }
 
 }  // namespace
@@ -228,6 +253,102 @@ void RespawnMapThings(const std::vector<MapThing>& records)
 {
     const std::vector<int32_t> ids = CreateEditorThings(records, false);
     PushRespawnDeleteRecord(ids);
+    MarkUnsavedChanges();
+}
+
+void ReplaceSelection()
+{
+    // The copied name names the swatch's choice instead when a selected thing already has it.
+    bool copiedNameSelected = false;
+    ForEachSelected([&copiedNameSelected](Thing& thing) {
+        if (thing.GetMapThing() != nullptr && thing.GetMapThing()->mDef.mName == sCopySpawnName)
+            copiedNameSelected = true;
+    });
+    const bool fromSwatch = sSpawnFromSwatch || copiedNameSelected;
+    const GameDataType type = static_cast<GameDataType>(fromSwatch ? sSwatchSpawnType : sCopySpawnType);
+    const HashGuid name = fromSwatch ? HashGuid::Intern(sSwatchSpawnName.c_str()) : sCopySpawnName;
+    if (name == HashGuid())
+        return;
+    if (!(type == GameDataType::Obstacle && GameDataManager::GetObstacleData(name) != nullptr) &&
+        !(type == GameDataType::Unit && GameDataManager::GetUnitData(name) != nullptr))
+        return;
+
+    std::vector<Thing*> things;
+    std::unordered_map<int32_t, int32_t> parents;
+    std::unordered_map<int32_t, std::vector<int32_t>> children;
+    ForEachSelected([&](Thing& thing) {
+        const MapThing* record = thing.GetMapThing();
+        if (record == nullptr || record->mDef.mFrozen || record->mDef.mName == name)
+            return;
+        things.push_back(&thing);
+        parents[thing.mId] = record->mDef.mAttachToID;
+        children[thing.mId] = record->mDef.mAttachedIDs;
+        if (record->mDef.mAttachToID >= 1)
+        {
+            const Thing* parent = World::FindThing(record->mDef.mAttachToID);
+            if (parent != nullptr && parent->GetMapThing() != nullptr)
+                children[parent->mId] = parent->GetMapThing()->mDef.mAttachedIDs;
+        }
+    });
+    if (things.empty())
+        return;
+    VEL_EDITOR_LOG("ReplaceSelection with %s", name.c_str());
+    UndoTransaction transaction(&sUndoRedoManager, "UndoReplaceSelection");
+    // A live attachment tree goes as a whole: the children are let go first so that they outlive
+    // the thing replaced, and are attached to its replacement again below.
+    for (Thing* thing : things)
+        DetachChildren(*thing);
+    std::vector<MapThing> replacements;
+    replacements.reserve(things.size());
+    for (const Thing* thing : things)
+    {
+        MapThing record = *thing->GetMapThing();
+        record.mDef.mDataType = type;
+        record.mDef.mName = name;
+        record.mDef.mAttachToID = 0;
+        record.mDef.mAttachedIDs.clear();
+        replacements.push_back(record);
+    }
+    DeleteMapThings(things);
+    things.clear();
+    ClearSelection(true);
+    // Creating flushes the removal queues, so the old ids are free again.
+    const std::vector<int32_t> ids = CreateEditorThings(replacements, true);
+    for (int32_t id : ids)
+    {
+        Thing* thing = World::FindThing(id);
+        if (thing == nullptr || thing->GetMapThing() == nullptr)
+            continue;
+        AddToSelection(thing);
+        ApplyMapThing(*thing);
+        SetLastEditedProperty(*thing, "Name", Value(thing->GetMapThing()->mDef.mName));
+    }
+    // The "Unspawn" step goes below the re-attachments: undone in reverse, the links are undone
+    // first, so that deleting a replacement (which takes its attached tree) leaves its children.
+    PushReplaceUnspawnRecord(ids);
+    for (int32_t id : ids)
+    {
+        Thing* thing = World::FindThing(id);
+        if (thing == nullptr)
+            continue;
+        const std::vector<int32_t>& list = children[id];
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (Thing* child = FindLiveThing(list[i], "childThing->IsAlive()"))
+                AttachWithUndo(*child, *thing, static_cast<int32_t>(i));
+        }
+    }
+    for (int32_t id : ids)
+    {
+        Thing* thing = World::FindThing(id);
+        if (thing == nullptr || thing->GetMapThing() == nullptr || thing->GetMapThing()->mDef.mAttachToID >= 1)
+            continue;
+        const int32_t parentId = parents[id];
+        if (parentId < 1 || World::FindThing(parentId) == nullptr)
+            continue;
+        if (Thing* parent = FindLiveThing(parentId, "parentThing->IsAlive()"))
+            AttachWithUndo(*thing, *parent, IndexIn(children[parentId], id));
+    }
     MarkUnsavedChanges();
 }
 

@@ -3,6 +3,8 @@
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapThing.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Helpers/HashGuidHash.h"
+#include "Code/Script/ScriptManager.h"
 #include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
@@ -10,11 +12,18 @@
 #include "Code/World/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vel
 {
 namespace LiveEditor
 {
+namespace
+{
+// Groups deleted since the list was last handed to the world, which must not keep them.
+std::unordered_set<HashGuid, HashGuidHash> sDeletedGroupNames;
+}  // namespace
+
 void RecordMapThingChange(const std::vector<Thing*>& things)
 {
     std::vector<MapThingChange> changes;
@@ -63,17 +72,52 @@ void ApplyThingGroups(const std::vector<MapThingGroup>& groups)
 void SyncWorldGroups(const std::vector<MapThingGroup>& groups)
 {
     if (World* world = World::Instance(); world != nullptr && world->mMap.mData != nullptr)
-    {
-        // The map frees the records its tables list: the editor's own records stay out of them, so
-        // that a record is never freed twice when the map goes first.
-        std::vector<MapThingGroup> mapGroups = groups;
-        for (MapThingGroup& group : mapGroups)
-            std::erase_if(group.mDef.mThings, [](const auto& entry) { return IsEditorRecord(entry.second); });
-        world->mMap.mData->mDef.mThingGroups = std::move(mapGroups);
-    }
+        world->mMap.mData->mDef.mThingGroups = groups;
     if (&groups != &sThingGroups)
         SetThingGroups(groups);
     SetupMap();
+}
+
+void SetupMap()
+{
+    World* world = World::Instance();
+    if (world == nullptr || world->mMap.mData == nullptr)
+        return;
+    std::vector<MapThingGroup>& mapGroups = world->mMap.mData->mDef.mThingGroups;
+    if (GroupManager* manager = world->GetGroupManager())
+    {
+        for (MapThingGroup& group : mapGroups)
+        {
+            if (const MapThingGroup* live = manager->GetGroup(group.GetName()))
+                group.mDef.mThings = live->mDef.mThings;
+        }
+        const auto listed = [&mapGroups](HashGuid name) {
+            return std::any_of(mapGroups.begin(), mapGroups.end(),
+                               [name](const MapThingGroup& group) { return group.GetName() == name; });
+        };
+        // A group a script blended joins the map's list. Any other group the running game made
+        // for itself (projectiles', effects', spawned things') is not the map's but keeps being
+        // drawn, at the front; only the groups the editor deleted go.
+        std::vector<MapThingGroup> runtime;
+        for (const MapThingGroup& live : manager->GetGroups())
+        {
+            if (listed(live.GetName()) || sDeletedGroupNames.count(live.GetName()) != 0)
+                continue;
+            if (live.mDef.mBlendSet)
+                mapGroups.push_back(live);
+            else
+                runtime.push_back(live);
+        }
+        std::vector<MapThingGroup> drawn = mapGroups;
+        drawn.insert(drawn.end(), runtime.begin(), runtime.end());
+        manager->Load(drawn);
+    }
+    sDeletedGroupNames.clear();
+    // The map frees the records its tables list: the editor's own records stay out of them, so
+    // that a record is never freed twice when the map goes first.
+    for (MapThingGroup& group : mapGroups)
+        std::erase_if(group.mDef.mThings, [](const auto& entry) { return IsEditorRecord(entry.second); });
+    ScriptManager::CallFunction("SetupMap");
 }
 
 void SetThingGroups(const std::vector<MapThingGroup>& groups)
@@ -142,6 +186,50 @@ void RenameGroup(HashGuid oldName, HashGuid newName)
         }
     }
     PushRenameGroupRecord(newName, oldName);
+    QueueSendSelectionData();
+    MarkUnsavedChanges();
+}
+
+void DeleteThingGroup(HashGuid name)
+{
+    World* world = World::Instance();
+    GroupManager* manager = world != nullptr ? world->GetGroupManager() : nullptr;
+    const MapThingGroup* live = manager != nullptr ? manager->GetGroup(name) : nullptr;
+    if (live == nullptr || !live->mDef.mThings.empty())
+        return;
+    // The hierarchy the editor shows is its working list's; the world's copy follows it when the
+    // list is next applied.
+    const int32_t index = FindThingGroupIndex(name);
+    const MapThingGroup& source = index >= 0 ? sThingGroups[static_cast<size_t>(index)] : *live;
+    const HashGuid parent = source.GetParentGroup();
+    const std::vector<HashGuid> children = source.mDef.mChildGroups;
+    for (HashGuid child : children)
+    {
+        const int32_t childIndex = FindThingGroupIndex(child);
+        if (childIndex >= 0)
+            sThingGroups[static_cast<size_t>(childIndex)].SetParentGroup(parent);
+    }
+    for (MapThingGroup& group : sThingGroups)
+    {
+        std::vector<HashGuid>& list = group.GetChildGroups();
+        const auto found = std::find(list.begin(), list.end(), name);
+        if (found == list.end())
+            continue;
+        // The parent takes the children in the deleted group's place, so they stay in the tree.
+        const auto at = list.erase(found);
+        if (group.GetName() == parent && parent != HashGuid())
+            list.insert(at, children.begin(), children.end());
+        std::erase(list, name);
+    }
+    for (size_t i = sThingGroups.size(); i-- > 0;)
+    {
+        if (sThingGroups[i].GetName() == name)
+        {
+            sThingGroups.erase(sThingGroups.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    sDeletedGroupNames.insert(name);
     QueueSendSelectionData();
     MarkUnsavedChanges();
 }

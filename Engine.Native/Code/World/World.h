@@ -224,6 +224,7 @@ public:
     bool RemoveFromGroupSet(Thing* thing, HashGuid group);
     // Takes every thing out of the group.
     void ClearGroup(HashGuid group);
+    // The group is one of the pre-baked groups this frame draws ahead.
     bool IsGroupListed(HashGuid group) const;
 
     // --- Draw lists ---

@@ -36,14 +36,12 @@ protected:
         mCameraLocation = camera.GetLocation();
         camera.SetViewportSize(1920, 1080);
         camera.SetLocation(Vector2(300.0f, 0.0f));
-        LiveEditor::sCallRecorder = [this](const std::string& call) { mCalls.push_back(call); };
     }
 
     void TearDown() override
     {
         InputFrame({});
         ClearPlatformInputState();
-        LiveEditor::sCallRecorder = nullptr;
         Camera& camera = Camera::Instance();
         camera.SetViewportSize(mViewportWidth, mViewportHeight);
         camera.SetLocation(mCameraLocation);
@@ -64,7 +62,6 @@ protected:
 
     InputSystemScope mInputSystem;
     InputHandler mInput{0};
-    std::vector<std::string> mCalls;
     int32_t mViewportWidth = 0;
     int32_t mViewportHeight = 0;
     Vector2 mCameraLocation;

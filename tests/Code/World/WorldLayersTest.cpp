@@ -95,14 +95,12 @@ protected:
         mSavedGridBefore = ConfigOptions::EditorDrawGridBeforeGroup;
         ConfigOptions::DrawBloom = true;
         DrawManager::sRecorder = [this](const DrawRequest& request) { Record(request); };
-        LiveEditor::sCallRecorder = [this](const std::string& call) { mLog.push_back(call); };
     }
 
     void TearDown() override
     {
         PerfDash::Shutdown();
         DrawManager::sRecorder = nullptr;
-        LiveEditor::sCallRecorder = nullptr;
         ConfigOptions::DrawBloom = mSavedBloom;
         ConfigOptions::DrawBlendEnabledMask = mSavedMask;
         ConfigOptions::DrawGround = mSavedGround;

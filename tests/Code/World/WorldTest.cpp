@@ -72,8 +72,8 @@ void RecordWorldZone(const char* name)
         sWorldZones.emplace_back(name);
 }
 
-LeastFormCallRecorder* const kClearRecorders[] = {&LiveEditor::sCallRecorder, &AudioManager::sCallRecorder};
-const char* const kClearRecorderNames[] = {"LiveEditor", "Audio"};
+LeastFormCallRecorder* const kClearRecorders[] = {&AudioManager::sCallRecorder};
+const char* const kClearRecorderNames[] = {"Audio"};
 
 class WorldTest : public testing::Test
 {

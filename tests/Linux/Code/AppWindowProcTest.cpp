@@ -68,13 +68,9 @@ protected:
         CalyxMainApp::sAppInitialized = true;
         // The window's own start-up events pass before the test's.
         PumpAppEvents();
-
-        auto record = [this](const std::string& call) { mCalls.push_back(call); };
-        LiveEditor::sCallRecorder = record;
     }
     void TearDown() override
     {
-        LiveEditor::sCallRecorder = nullptr;
         ScriptManager::sDevLoadName.clear();
         SetAppEventHandler(nullptr);
         CalyxMainApp::sAppInitialized = false;
@@ -136,7 +132,6 @@ protected:
     AppWindow mWindow;
     CalyxMainApp mPlatform;
     App* mApp = nullptr;
-    std::vector<std::string> mCalls;
 };
 
 TEST_F(AppWindowProcTest, AResizedWindowRebuildsTheRenderTargetsOnTheNextUpdate)
@@ -195,7 +190,6 @@ TEST_F(AppWindowProcTest, CloseIsRefusedInKioskModeAndOtherwiseSavesAndQuits)
     Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(mApp->IsRunning());
     EXPECT_FALSE(capture.Contains("saveProfile()"));
-    EXPECT_TRUE(mCalls.empty());
 
     // Unsaved edits hold the close until the designer answers the editor's question.
     ConfigOptions::KioskMode = false;
@@ -286,7 +280,6 @@ TEST_F(AppWindowProcTest, OnlyTheFirstFileOfADropIsHandled)
     EXPECT_EQ(ScriptManager::sDevLoadName, folder + "/First.sav");
 
     // A file that arrives without the bracketing events is a drop of its own.
-    mCalls.clear();
     log.Clear();
     Feed(DropEvent(SDL_DROPFILE, folder + "/Alone.sav"));
     EXPECT_EQ(log.Count("StartDevLoad: "), 1u);

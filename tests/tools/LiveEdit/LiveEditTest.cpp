@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vel
@@ -42,10 +44,11 @@ protected:
             if (entry.path().filename() != "Maps")
                 fs::create_symlink(entry.path(), content / entry.path().filename());
         }
-        for (const char* file : {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text",
-                                 "EditorInput.thing_text", "EditorWindows.map_text", "EditorWindows.thing_text",
-                                 "EditorClipboard.map_text", "EditorClipboard.thing_text", "EditorRecords.map_text",
-                                 "EditorRecords.thing_text", "EditSave.map_text", "EditSave.thing_text"})
+        for (const char* file :
+             {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text", "EditorInput.thing_text",
+              "EditorWindows.map_text", "EditorWindows.thing_text", "EditorClipboard.map_text",
+              "EditorClipboard.thing_text", "EditorRecords.map_text", "EditorRecords.thing_text", "EditSave.map_text",
+              "EditSave.thing_text", "GroupEditor.map_text", "GroupEditor.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
         for (const char* file : {"Courtyard01.map_text", "Courtyard01.thing_text"})
             fs::create_symlink(repository / "Content" / "Maps" / file, content / "Maps" / file);
@@ -555,6 +558,82 @@ TEST_F(LiveEditToolTest, AnAClickAttachesTheSelectionToTheTargetAndRefusesACircl
     EXPECT_NE(Record(run, 206, 3).find("attach 0 205 "), std::string::npos) << Record(run, 206, 3);
 }
 
+TEST_F(LiveEditToolTest, ReplacingSwapsTheThingInPlaceKeepsItsLinksAndUndoesAsOneStep)
+{
+    const test::ToolRun run = Run("step 2\n"
+                                  "command ToggleAttachmentMode\n"
+                                  "clipboard { 206, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  // The copied name is already selected: the swatch's empty choice
+                                  // holds, and nothing changes.
+                                  "clipboard { 205, 206, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ReplaceSelection\n"
+                                  "print stacks\n"
+                                  "clipboard { 205, 202, 207, }\n"
+                                  "command GoToClipboard\n"
+                                  "command ReplaceSelection\n"
+                                  "print selection\n"
+                                  "print stacks\n"
+                                  "print records\n"
+                                  "command Undo\n"
+                                  "print records\n"
+                                  "command Redo\n"
+                                  "print records\n",
+                                  "EditorClipboard", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("undo "), "undo 0");
+    EXPECT_TRUE(run.Has("editor ReplaceSelection with Pillar")) << run.mOutput;
+    // The frozen barrel stays; the two replacements keep their ids and are selected.
+    EXPECT_EQ(run.Line("selection "), "selection 205,202");
+    EXPECT_EQ(run.Line("undo ", 1).rfind("undo 1 UndoReplaceSelection{", 0), 0u) << run.Line("undo ", 1);
+    const std::string crate = Record(run, 205);
+    EXPECT_EQ(crate.rfind("record 205 Obstacle Pillar loc 600.000 0.000 ", 0), 0u) << crate;
+    EXPECT_NE(crate.find("groups Walls attach 0 - "), std::string::npos) << crate;
+    // The torch in the middle of the chain keeps its place under the wall and the dummy under it.
+    const std::string torch = Record(run, 202);
+    EXPECT_EQ(torch.rfind("record 202 Obstacle Pillar loc 200.000 -40.000 ", 0), 0u) << torch;
+    EXPECT_NE(torch.find("attach 201 203 "), std::string::npos) << torch;
+    EXPECT_NE(Record(run, 201).find("attach 0 202 "), std::string::npos) << Record(run, 201);
+    EXPECT_NE(Record(run, 203).find("attach 202 - "), std::string::npos) << Record(run, 203);
+    EXPECT_NE(Record(run, 207).find("Obstacle Barrel "), std::string::npos) << Record(run, 207);
+    // One undo gives the old things back with their links; the redo replaces them again.
+    EXPECT_EQ(Record(run, 205, 1).rfind("record 205 Obstacle Crate ", 0), 0u) << Record(run, 205, 1);
+    EXPECT_EQ(Record(run, 202, 1).rfind("record 202 Obstacle WallTorch ", 0), 0u) << Record(run, 202, 1);
+    EXPECT_NE(Record(run, 202, 1).find("attach 201 203 "), std::string::npos) << Record(run, 202, 1);
+    EXPECT_NE(Record(run, 201, 1).find("attach 0 202 "), std::string::npos) << Record(run, 201, 1);
+    EXPECT_NE(Record(run, 202, 1).find(" live "), std::string::npos) << Record(run, 202, 1);
+    EXPECT_EQ(Record(run, 205, 2).rfind("record 205 Obstacle Pillar ", 0), 0u) << Record(run, 205, 2);
+    EXPECT_NE(Record(run, 202, 2).find("attach 201 203 "), std::string::npos) << Record(run, 202, 2);
+}
+
+TEST_F(LiveEditToolTest, TheDataDefinitionOpensInTheTextEditorAtItsLine)
+{
+    // The text editor writes its arguments into a pipe the test reads, so the test waits for it
+    // without any clock.
+    const fs::path pipe = mRoot / "arguments";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path editor = mRoot / "editor.sh";
+    std::ofstream(editor) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"" << pipe.string() << "\"\n";
+    fs::permissions(editor, fs::perms::owner_all);
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 204, }\n"
+                                  "command GoToClipboard\n"
+                                  "command GotoDataDefinition\n",
+                                  "EditorClipboard", {"EditingMode=true", "TextEditorCommand=" + editor.string()});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::ifstream in(pipe);
+    std::string arguments;
+    std::getline(in, arguments);
+    // One argument: the obstacle file and the record's line.
+    const std::string suffix = "Props.sjson:";
+    const size_t at = arguments.find(suffix);
+    ASSERT_NE(at, std::string::npos) << arguments;
+    EXPECT_EQ(arguments.find('|'), arguments.size() - 1) << arguments;
+    EXPECT_GE(std::atoi(arguments.c_str() + at + suffix.size()), 1) << arguments;
+}
+
 TEST_F(LiveEditToolTest, BadScriptsAndMapsExitWithTheirStatus)
 {
     EXPECT_EQ(Run("frobnicate\n").mExitCode, 2);
@@ -799,6 +878,202 @@ TEST_F(LiveEditWindowsTest, TheGroupEditorAddsGroupsOnceAndNestsAGroupDroppedOnA
                   "group Standing parent Props children - order 2 states 2 2 2 things 0 holds 0 blend 0",
                   "group Props parent - children Standing order 1 states 0 2 2 things 1 holds 0 blend 0",
                   "group Cellar parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0"}));
+}
+
+// The group map: "MapArt" (children "Trees" and "Rocks"), "Standing", "ExitDoors", "Overlay" and
+// "Empty"; the frozen crate 301 and the crate 302 (parallax 1.5, also in "Standing") among the trees,
+// pillar 303 among the rocks (hidden by the script), barrel 304 standing. The rows are drawn from
+// the last group to the first, 29 points apart: Empty, Overlay, ExitDoors, Standing, MapArt, Trees,
+// Rocks from y 127 down.
+class LiveEditGroupEditorTest : public LiveEditWindowsTest
+{
+protected:
+    test::ToolRun RunGroups(const std::string& script)
+    {
+        return Run("window SetGroupVisible Rocks 0\n"
+                   "key F5\n"
+                   "frame 2\n"
+                   "press Editor Windows|Group Editor\n"
+                   "frame 2\n" +
+                       script,
+                   "GroupEditor");
+    }
+
+    // The lines in a row of the output.
+    static bool Shows(const test::ToolRun& run, const std::string& lines)
+    {
+        return run.mOutput.find(lines) != std::string::npos;
+    }
+
+    // `count` "group" lines from the `first` one on, as name -> line.
+    static std::map<std::string, std::string> Groups(const test::ToolRun& run, size_t first, size_t count = 7)
+    {
+        const std::vector<std::string> lines = run.LinesStartingWith("group ");
+        std::map<std::string, std::string> groups;
+        for (size_t i = first; i < first + count && i < lines.size(); ++i)
+            groups[Words(lines[i])[1]] = lines[i];
+        return groups;
+    }
+};
+
+TEST_F(LiveEditGroupEditorTest, TheLayersAreNumberedFromTheEndAndADragNestsOnlyOutsideItsOwnSubtree)
+{
+    const test::ToolRun run = RunGroups("print groups\n"
+                                        "ui-drag 110 214 110 243 8\n"
+                                        "frame 3\n"
+                                        "print groups\n"
+                                        "print worldgroups\n"
+                                        "print stacks\n"
+                                        "command Undo\n"
+                                        "frame 3\n"
+                                        "print groups\n"
+                                        "ui-drag 110 243 110 272 8\n"
+                                        "frame 3\n"
+                                        "print groups\n"
+                                        "ui-click 160 791\n"
+                                        "type NewLayer\n"
+                                        "frame\n"
+                                        "press Group Editor|Add New Group\n"
+                                        "frame 2\n"
+                                        "ui-click 160 791\n"
+                                        "type Rocks\n"
+                                        "frame\n"
+                                        "press Group Editor|Add New Group\n"
+                                        "frame 2\n"
+                                        "print groups\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // The list is sorted by decreasing number; the states count each group with its children.
+    const std::vector<std::string> lines = run.LinesStartingWith("group ");
+    ASSERT_EQ(lines.size(), 7u * 5 + 1) << run.mOutput;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+              (std::vector<std::string>{
+                  "group Rocks parent MapArt children - order 6 states 0 2 0 things 1 holds 0 blend 0",
+                  "group Trees parent MapArt children - order 5 states 1 2 2 things 2 holds 0 blend 0",
+                  "group MapArt parent - children Trees,Rocks order 4 states 1 2 1 things 3 holds 0 blend 0",
+                  "group Standing parent - children - order 3 states 0 2 2 things 2 holds 0 blend 0",
+                  "group ExitDoors parent - children - order 2 states 2 2 2 things 0 holds 0 blend 0",
+                  "group Overlay parent - children - order 1 states 2 2 2 things 0 holds 0 blend 0",
+                  "group Empty parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0"}));
+    // Dropped onto MapArt's name, Standing becomes its last child, in the world's draw order too.
+    std::map<std::string, std::string> nested = Groups(run, 7);
+    EXPECT_EQ(nested["MapArt"].rfind("group MapArt parent - children Trees,Rocks,Standing ", 0), 0u)
+        << nested["MapArt"];
+    EXPECT_EQ(nested["Standing"].rfind("group Standing parent MapArt ", 0), 0u) << nested["Standing"];
+    EXPECT_EQ(run.Line("worldgroups "),
+              "worldgroups Standing Rocks Trees MapArt ExitDoors Empty Overlay ScreenOverlay");
+    EXPECT_EQ(run.Line("undo "), "undo 1 ThingGroupChanged");
+    EXPECT_EQ(Groups(run, 14)["Standing"].rfind("group Standing parent - ", 0), 0u) << Groups(run, 14)["Standing"];
+    // MapArt onto its own child changes nothing.
+    EXPECT_EQ(Groups(run, 21), Groups(run, 14));
+    // The new group is top-level and numbered first; a name taken is refused.
+    EXPECT_TRUE(run.Has("ASSERT Cannot add group \"Rocks\". Another group with that name already exists."))
+        << run.mOutput;
+    const std::map<std::string, std::string> added = Groups(run, 28, 8);
+    ASSERT_EQ(added.size(), 8u) << run.mOutput;
+    EXPECT_EQ(added.at("NewLayer"), "group NewLayer parent - children - order 0 states 2 2 2 things 0 holds 0 blend 0");
+}
+
+TEST_F(LiveEditGroupEditorTest, TheLayerMenuDeletesEmptyGroupsSetsBlendModesAndShrinksForSeveralRows)
+{
+    // Empty first (the rows below move up by one), then Standing, which holds things, then its blend
+    // mode; then ExitDoors and Standing together.
+    const test::ToolRun run = RunGroups("ui-click 110 127 right\n"
+                                        "frame 2\n"
+                                        "press |Delete Group\n"
+                                        "frame 3\n"
+                                        "print groups\n"
+                                        "print worldgroups\n"
+                                        "ui-click 110 185 right\n"
+                                        "frame 2\n"
+                                        "press |Delete Group\n"
+                                        "frame 3\n"
+                                        "ui-click 110 185 right\n"
+                                        "frame 2\n"
+                                        "press |Blend Mode\n"
+                                        "frame 2\n"
+                                        "press |Additive\n"
+                                        "frame 2\n"
+                                        "print groups\n"
+                                        "ui-click 110 156\n"
+                                        "frame\n"
+                                        "down ctrl\n"
+                                        "frame\n"
+                                        "ui-click 110 185\n"
+                                        "frame\n"
+                                        "up ctrl\n"
+                                        "frame\n"
+                                        "print rows\n"
+                                        "ui-click 110 185 right\n"
+                                        "frame 2\n"
+                                        "print texts\n"
+                                        "press |Delete Groups\n"
+                                        "frame 3\n"
+                                        "print groups\n"
+                                        "print stacks\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(Groups(run, 0, 6).count("Empty"), 0u) << run.mOutput;
+    EXPECT_EQ(run.Line("worldgroups "), "worldgroups Rocks Trees MapArt Standing ExitDoors Overlay ScreenOverlay");
+    // Standing holds things and stays; it takes the chosen mode.
+    const std::map<std::string, std::string> blended = Groups(run, 6, 6);
+    ASSERT_EQ(blended.count("Standing"), 1u) << run.mOutput;
+    EXPECT_NE(blended.at("Standing").find(" blend 2"), std::string::npos) << blended.at("Standing");
+    // Two rows selected: no rename or regrouping, and the plural delete, which takes ExitDoors only.
+    EXPECT_EQ(run.Line("rows "), "rows ExitDoors Standing");
+    EXPECT_EQ(run.LinesStartingWith("| Rename Layer").size(), 0u) << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("| Assign selected objects to Draw Group").size(), 0u);
+    EXPECT_EQ(run.LinesStartingWith("| Delete Groups").size(), 1u) << run.mOutput;
+    const std::map<std::string, std::string> after = Groups(run, 12, 5);
+    EXPECT_EQ(after.count("ExitDoors"), 0u) << run.mOutput;
+    EXPECT_EQ(after.count("Standing"), 1u) << run.mOutput;
+    // Every delete and the blend mode left one step each.
+    EXPECT_EQ(run.Line("undo ").rfind("undo 4 ", 0), 0u) << run.Line("undo ");
+}
+
+TEST_F(LiveEditGroupEditorTest, TheRightPaneCountsTheSelectionByNameAndItsEditsReachEverySelectedThing)
+{
+    // The ParallaxAmount field and the Frozen box of the first selected thing's properties.
+    const test::ToolRun run = RunGroups("clipboard { 301, 302, }\n"
+                                        "command GoToClipboard\n"
+                                        "frame 10\n"
+                                        "print texts\n"
+                                        "ui-click 690 838\n"
+                                        "frame\n"
+                                        "type 0\n"
+                                        "frame 2\n"
+                                        "ui-click 470 838\n"
+                                        "frame 3\n"
+                                        "print records\n"
+                                        "ui-click 575 763\n"
+                                        "frame 3\n"
+                                        "print records\n"
+                                        "print stacks\n"
+                                        "press Group Editor|Drawing\n"
+                                        "frame 2\n"
+                                        "press Group Editor|Lighting\n"
+                                        "frame 2\n"
+                                        "press Group Editor|Misc\n"
+                                        "frame 2\n"
+                                        "press Group Editor|Physical\n"
+                                        "frame 2\n"
+                                        "clipboard { 304, }\n"
+                                        "command GoToClipboard\n"
+                                        "frame 10\n"
+                                        "print texts\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // One name row with both ids, the parallax row of the one crate with its own parallax, and the
+    // properties of 301 by category.
+    EXPECT_TRUE(run.Has("| Crate 2 301, 302")) << run.mOutput;
+    EXPECT_TRUE(Shows(run, "| Parallax Count\n| Crate 1")) << run.mOutput;
+    EXPECT_TRUE(Shows(run, "| Misc\n| Active\n| Ambient\n| AttachToID - +\n| Frozen\n")) << run.mOutput;
+    // A parallax of 0 is stored as 1 on both crates, in one step; the box unfreezes both.
+    EXPECT_NE(Record(run, 302).find(" parallax 1.000 "), std::string::npos) << Record(run, 302);
+    EXPECT_NE(Record(run, 301).find(" frozen 1 "), std::string::npos) << Record(run, 301);
+    EXPECT_NE(Record(run, 301, 1).find(" frozen 0 "), std::string::npos) << Record(run, 301, 1);
+    EXPECT_NE(Record(run, 302, 1).find(" frozen 0 "), std::string::npos) << Record(run, 302, 1);
+    EXPECT_EQ(run.Line("undo "), "undo 2 MapThingChanged MapThingChanged");
+    // The barrel alone: no parallax table, and its one group as its draw group.
+    EXPECT_TRUE(Shows(run, "| Barrel 1 304\n| Drawing")) << run.mOutput;
+    EXPECT_TRUE(Shows(run, "| Group Membership\n| Go to Standing Draw\n")) << run.mOutput;
 }
 
 TEST_F(LiveEditWindowsTest, PressingATextNotDrawnEndsTheRun)

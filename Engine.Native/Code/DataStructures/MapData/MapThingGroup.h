@@ -32,6 +32,8 @@ struct MapThingGroupDef
     // A group of effects rather than map things: its sort budget grows with the option
     // VfxManagerCapMultiplier while it holds no map things. Set at run time; never in a file.
     bool mBudgetScaling = false;
+    // Drawn into a half-resolution target. Set at run time; never in a file.
+    bool mUseHalfResolution = false;
     int32_t mBlendMode = 0;
     HashGuid mParentGroup;
     std::vector<HashGuid> mChildGroups;
