@@ -1,13 +1,24 @@
 -- What the demo maps do when they load. A new game starts in the opening yard: it fades in, the
 -- hero takes up his bow and dash, the enemies start hunting him and the archway at the north end
--- leads on to the crypt, which glows and shakes as its enemies wake; the run's clock runs on both
+-- leads on to the crypt, which glows and shakes as its enemies wake; a waystone by the yard's west
+-- side names two words whose tooltips show when pointed at; the run's clock runs on both
 -- maps, with the yard's own timer beside it. The courtyard (the map the
 -- developers start on) fades in from black, a door creaks open a moment later and the storyteller
 -- speaks over a puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is
 -- kept for the next map. A name plate floats over the hero there, its title in gold.
 
 -- The archway at the north end of the opening yard: walking under it leads on to the crypt.
-DemoMaps = { OpeningDoorId = 30, DoorReach = 140, NextMap = "Crypt01" }
+DemoMaps = { OpeningDoorId = 30, DoorReach = 140, NextMap = "Crypt01", WaystoneId = 32 }
+
+-- The words carved on the yard's waystone. Its text names them through markup, which shows each
+-- one's display name and offers its tooltip (the header and the description) while the mouse
+-- points at the stone.
+YardWords = { Kindling = "Kindling", Warding = "Warding" }
+
+local function OpeningWaystone()
+	CreateTextBox( { Id = DemoMaps.WaystoneId, RawText = "{$YardWords.Kindling}   {$YardWords.Warding}", Font = "Default",
+		FontSize = 20, Color = { 235, 220, 180, 255 }, OffsetY = -70, FadeOpacity = 1 } )
+end
 
 -- The hero's name plate: white text in the default font above the unit, "Hero" in the gold format.
 local function CourtyardNamePlate()
@@ -100,6 +111,7 @@ OnAnyLoad{ function( triggerArgs )
 		CourtyardNamePlate()
 		thread( CourtyardIntro )
 	elseif triggerArgs.name == "F_Opening01" then
+		OpeningWaystone()
 		thread( OpeningIntro )
 	elseif triggerArgs.name == "Crypt01" then
 		thread( CryptIntro )

@@ -583,6 +583,53 @@ TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
     EXPECT_LT(released * 4, held) << run.mOutput;
 }
 
+TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsTextNames)
+{
+    // The stone stands at (740, 800) of the design space while the camera rests on the hero; its
+    // text names "Kindling" and "Warding" through markup. Half a second of pointing shows both
+    // tooltips, each its header and its description.
+    // After the shot: an empty corner of the first tooltip's backing, then the yard below it.
+    const std::string script = "wait world 20000\n"
+                               "step 100\n"
+                               "mouse 740 800\n"
+                               "step 60\n"
+                               "texts\n"
+                               "shot " +
+                               mFolder.File("tooltips.png") +
+                               "\n"
+                               "probe 615 233\n"
+                               "probe 615 300\n"
+                               "lua print( 'moved away' )\n"
+                               "mouse 1900 60\n"
+                               "step 60\n"
+                               "texts\n"
+                               "quit\n";
+    const test::ToolRun run = Run(script, {"--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // Stacked at the waystone's tooltip point (1480, 620): each header 16 and 12 in, the next
+    // tooltip one spacing (100) lower; the bodies wrap within the backing.
+    EXPECT_NE(Find(run, "text 1496 632 «Kindling»"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text 1496 666 «Embers the yard keeps: each ?»"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text 1496 732 «Warding»"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text 1496 [0-9.]+ «enemies lose the trail inside\\.»"), std::string::npos) << run.mOutput;
+    // The backing's dark panel lies under the texts, the yard's ground below it.
+    const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
+    std::vector<int> reds;
+    for (const std::string& line : run.mLines)
+    {
+        std::smatch match;
+        if (std::regex_match(line, match, pixel))
+            reds.push_back(std::stoi(match[3]));
+    }
+    ASSERT_EQ(reds.size(), 2u) << run.mOutput;
+    EXPECT_LT(reds[0], 20) << "the panel";
+    EXPECT_GT(reds[1], 25) << "the ground";
+    // Pointing away, the stack fades out half a second later.
+    const size_t away = Find(run, "moved away");
+    ASSERT_NE(away, std::string::npos) << run.mOutput;
+    EXPECT_EQ(Find(run, "text [0-9.]+ [0-9.]+ «Kindling»", away), std::string::npos) << run.mOutput;
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})

@@ -73,6 +73,9 @@ public:
     // Claims the slot of `key` (or the first free one) for `thing`'s tooltips; false without a
     // text record or display name for the key, or with every slot holding another key.
     bool AddTooltip(GUIComponent* textBox, Thing* thing, Vector2 anchor, const std::string& key);
+    // AddTooltip for every key the markup of `thing`'s text boxes referenced, box by box, except
+    // in boxes that block tooltips; true when any key took a slot.
+    bool OfferTooltipsOf(Thing& thing, Vector2 anchor);
     void HideTooltips();
     // Empties the slots named by the tooltips of `box`'s text, their components fading out.
     void RemoveTooltipsOf(GUIComponentTextBox& box);

@@ -11,11 +11,14 @@
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
+
+#include <algorithm>
 
 namespace vel
 {
@@ -24,25 +27,15 @@ namespace
 {
 constexpr float kDesignHeight = 1080.0f;
 
-// The keys whose tooltips a hovered thing offers, with the box that names each. A thing's text
-// boxes are shown by its text component, which does not hand out its boxes: no hovered thing
-// offers a key yet.
-struct TooltipSource
+// The keys a box's markup referenced (script values that are no numbers), each once: the layout
+// appends them on every build, so they repeat.
+std::vector<std::string> TooltipNamesOf(const GUIComponentTextBox& box)
 {
-    GUIComponent* mTextBox = nullptr;
-    std::string mKey;
-};
-
-std::vector<TooltipSource> TooltipSourcesOf(Thing&)
-{
-    return {};
-}
-
-// The tooltip names a box's text layout collects from its markup. The layout collects none yet,
-// so a box names no slot.
-std::vector<std::string> TooltipNamesOf(const GUIComponentTextBox&)
-{
-    return {};
+    std::vector<std::string> names;
+    for (const std::string& key : box.mReferencedKeys)
+        if (std::find(names.begin(), names.end(), key) == names.end())
+            names.push_back(key);
+    return names;
 }
 
 // The hovered thing of the player whose mouse is live, when it may show tooltips.
@@ -86,9 +79,7 @@ void InGameUI::UpdateTooltip(InputHandler*, float dt)
             Vector2 anchor = data.mTooltipX != 0.0f || data.mTooltipY != 0.0f ? Vector2(data.mTooltipX, data.mTooltipY)
                                                                               : thing->GetLocation();
             anchor = anchor + Vector2(data.mTooltipOffsetX, data.mTooltipOffsetY);
-            for (const TooltipSource& source : TooltipSourcesOf(*thing))
-                if (source.mTextBox == nullptr || !source.mTextBox->mBlockTooltip)
-                    found = AddTooltip(source.mTextBox, thing, anchor, source.mKey) || found;
+            found = OfferTooltipsOf(*thing, anchor);
         }
     }
     if (!found)
@@ -97,6 +88,21 @@ void InGameUI::UpdateTooltip(InputHandler*, float dt)
         LayOutTooltips();
     if (mTooltipHideTimer <= 0.0f)
         HideTooltips();
+}
+
+bool InGameUI::OfferTooltipsOf(Thing& thing, Vector2 anchor)
+{
+    bool found = false;
+    if (thing.mText == nullptr)
+        return found;
+    for (GUIComponentTextBox* box : thing.mText->GetTextBoxes())
+    {
+        if (box == nullptr || box->mBlockTooltip)
+            continue;
+        for (const std::string& key : TooltipNamesOf(*box))
+            found = AddTooltip(box, &thing, anchor, key) || found;
+    }
+    return found;
 }
 
 template <class T>

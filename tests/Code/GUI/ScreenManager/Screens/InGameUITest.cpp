@@ -17,6 +17,9 @@
 #include "Code/Helpers/Resolution.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/TextComponent.h"
+
+#include "Support/TextThings.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -342,6 +345,49 @@ TEST_F(InGameUITest, TooltipsStackInSlotsAndLeaveTogether)
     EXPECT_EQ(mUi->mTooltipKeys[0], "");
     GameDataManager::sTextDataMap.erase("TipFirst");
     GameDataManager::sTextDataMap.erase("TipSecond");
+}
+
+// The keys a thing's text names through its markup become its tooltips, box by box; a box that
+// blocks tooltips offers none, and a key without a text record takes no slot.
+TEST(InGameUITooltipSourceTest, AThingsTextOffersTheKeysItsMarkupNamesAsTooltips)
+{
+    TextData ember;
+    ember.DisplayName = "Ember";
+    TextData ward;
+    ward.DisplayName = "Ward";
+    GameDataManager::sTextDataMap["TipEmber"] = &ember;
+    GameDataManager::sTextDataMap["TipWard"] = &ward;
+    {
+        test::TextThings world;
+        InGameUI ui(nullptr);
+        ASSERT_TRUE(
+            world.Run("Terms = { TipEmber = 'TipEmber', TipWard = 'TipWard', TipNone = 'TipNone', Count = 3 } "
+                      "CreateTextBox({ Id = 1, RawText = '{$Terms.TipEmber} {$Terms.Count} {$Terms.TipNone}' }) "
+                      "CreateTextBox({ Id = 1, RawText = '{$Terms.TipWard} and {$Terms.TipEmber}' }) "
+                      "CreateTextBox({ Id = 2, RawText = '{$Terms.TipWard}', BlockTooltip = true })"));
+        // Two layouts of each box: the keys they collect repeat, the slots do not.
+        for (int32_t id : {1, 2})
+            for (GUIComponentTextBox* box : world.Boxes(id))
+            {
+                box->RelayoutAndGetLines();
+                box->RelayoutAndGetLines();
+            }
+
+        EXPECT_FALSE(ui.OfferTooltipsOf(world.Get(2), Vector2(5, 6))) << "its only box blocks tooltips";
+        EXPECT_EQ(ui.mTooltipKeys[0], "");
+
+        EXPECT_TRUE(ui.OfferTooltipsOf(world.Get(1), Vector2(5, 6)));
+        EXPECT_EQ(ui.mTooltipKeys, (std::vector<std::string>{"TipEmber", "TipWard", "", "", "", ""}))
+            << "a number names no tooltip, nor does a key without a text record";
+        EXPECT_EQ(ui.mTooltipThingId, static_cast<uint32_t>(world.Get(1).mId));
+        EXPECT_EQ(ui.mTooltipAnchor, Vector2(5, 6));
+
+        // A destroyed box takes its keys' tooltips with it.
+        ui.RemoveTooltipsOf(*world.Boxes(1).at(1));
+        EXPECT_EQ(ui.mTooltipKeys, (std::vector<std::string>{"", "", "", "", "", ""}));
+    }
+    GameDataManager::sTextDataMap.erase("TipEmber");
+    GameDataManager::sTextDataMap.erase("TipWard");
 }
 
 TEST_F(InGameUITest, HandleInputNeverConsumesTheInput)
