@@ -30,6 +30,7 @@
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
+#include "../Common/MapToolRun.h"
 #include "../Common/SampleGame.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
@@ -159,13 +160,9 @@ std::vector<std::string> sFramePrints;
 
 void RecordPrint(const std::string& call)
 {
-    const size_t first = call.find(' ');
-    const size_t second = first == std::string::npos ? first : call.find(' ', first + 1);
-    if (second == std::string::npos)
-        return;
-    const uint32_t category = static_cast<uint32_t>(strtoul(call.c_str() + first + 1, nullptr, 10));
-    sFramePrints.push_back(std::string("print ") + GetDebugDisplayCategoryName(category) + " " +
-                           call.substr(second + 1));
+    std::string line = DebugPrintLine(call);
+    if (!line.empty())
+        sFramePrints.push_back(std::move(line));
 }
 
 // The texts the frame's widgets showed, in drawing order. ImGui's own log stops at the end of the
@@ -296,103 +293,35 @@ private:
     std::vector<std::string> mTabs;
 };
 
-// The options as the command line's arguments.
-std::vector<std::string> sOptionArguments;
-
-// The file's text run in the game's script host under the file's own name; a script error is
-// the host's to report. False only when the file cannot be read.
-bool RunLuaFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        fprintf(stderr, "DevCommands: cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string chunk = std::filesystem::path(path).filename().string();
-    ScriptManager::LuaInterface.RunString(text.str().c_str(), chunk.c_str());
-    return true;
-}
-
 int RunDevCommands(const DevCommandsArguments& arguments, const std::vector<InputScriptLine>& script)
 {
-    const std::filesystem::path documents = MakeSampleDocuments("DevCommands");
-    MountSampleContent(arguments.mContent, documents.string());
-    if (!ApplySampleOptions(arguments.mOptions))
-    {
-        std::filesystem::remove_all(documents);
-        return 2;
-    }
-    ConfigOptions::X = arguments.mWidth;
-    ConfigOptions::Y = arguments.mHeight;
-    ConfigOptions::FullScreen = false;
-    ConfigOptions::UseSwapchainBlit = false;
-    ConfigOptions::RequireFocusToUpdate = false;
-    sDebugPrintRecorder = &RecordPrint;
-
-    int status = 0;
-    {
-        const char* driver = getenv("SDL_VIDEODRIVER");
-        const std::string keepDriver = driver != nullptr ? driver : "";
-        HeadlessToolRenderer renderer;
-        if (!keepDriver.empty())
-            setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
-        if (!renderer.Open("DevCommands", static_cast<uint32_t>(arguments.mWidth),
-                           static_cast<uint32_t>(arguments.mHeight)))
+    MapToolSettings settings;
+    settings.mTool = "DevCommands";
+    settings.mContent = arguments.mContent;
+    settings.mMap = arguments.mMap;
+    settings.mLua = arguments.mLua;
+    settings.mOptions = arguments.mOptions;
+    settings.mWidth = arguments.mWidth;
+    settings.mHeight = arguments.mHeight;
+    settings.mStep = kDevCommandsStep;
+    settings.mLoadSteps = kDevCommandsLoadSteps;
+    settings.mPrintRecorder = &RecordPrint;
+    return RunMapTool(settings, [&](App& app, World& world, SDL_Window* window) {
+        DevCommandsRun run(app, world, window, arguments);
+        const int32_t frames = arguments.mFrames > 0 ? arguments.mFrames : UpdatesForScript(script);
+        for (int32_t frame = 0; frame < frames; ++frame)
         {
-            fprintf(stderr, "DevCommands: the renderer did not start\n");
-            std::filesystem::remove_all(documents);
+            if (!run.RunLines(script, frame))
+                return 2;
+            run.Frame(frame);
+        }
+        if (!arguments.mPng.empty() && !SampleScreenshot::ReadBack().WritePng(arguments.mPng))
+        {
+            fprintf(stderr, "DevCommands: cannot write %s\n", arguments.mPng.c_str());
             return 1;
         }
-        initInputSystemSDL(renderer.GetSdlWindow());
-        App* app = &StartSampleGame();
-        KeepSampleOptionsAsCommandLine(arguments.mOptions, sOptionArguments);
-        ConfigOptions::ApplyCommandLine();
-        ConfigOptions::RequireFocusToUpdate = false;
-        // The debug GUI without a platform back end.
-        if (ImGui::GetCurrentContext() == nullptr)
-            DebugGui2::Init(nullptr);
-        ImGui::GetIO().IniFilename = nullptr;
-        World* world = World::Instance();
-        const bool mapExists = FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, arguments.mMap + ".map_text"));
-        if (!mapExists || !BeginSampleMap(*app, *world, arguments.mMap, kDevCommandsStep, kDevCommandsLoadSteps))
-        {
-            fprintf(stderr, "DevCommands: the map %s did not load\n", arguments.mMap.c_str());
-            status = 1;
-        }
-        else
-        {
-            // The map's start may have put options back to the settings'; the run's own hold.
-            ConfigOptions::ApplyCommandLine();
-            ConfigOptions::RequireFocusToUpdate = false;
-            app->mHasFocus = true;
-            if (!arguments.mLua.empty() && !RunLuaFile(arguments.mLua))
-                status = 2;
-            DevCommandsRun run(*app, *world, renderer.GetSdlWindow(), arguments);
-            const int32_t frames = arguments.mFrames > 0 ? arguments.mFrames : UpdatesForScript(script);
-            for (int32_t frame = 0; frame < frames && status == 0; ++frame)
-            {
-                if (!run.RunLines(script, frame))
-                    status = 2;
-                else
-                    run.Frame(frame);
-            }
-            if (status == 0 && !arguments.mPng.empty() && !SampleScreenshot::ReadBack().WritePng(arguments.mPng))
-            {
-                fprintf(stderr, "DevCommands: cannot write %s\n", arguments.mPng.c_str());
-                status = 1;
-            }
-        }
-        fflush(stdout);
-        VEL_DELETE(app);
-        cleanExitInputSystem();
-    }
-    sDebugPrintRecorder = nullptr;
-    ConfigOptions::sCommandLineArguments.clear();
-    std::filesystem::remove_all(documents);
-    return status;
+        return 0;
+    });
 }
 
 }  // namespace

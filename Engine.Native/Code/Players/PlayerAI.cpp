@@ -1,7 +1,9 @@
 #include "Code/Players/PlayerAI.h"
 
 #include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/InteractData.h"
+#include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -9,13 +11,20 @@
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
+#include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Players/Player.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Interact.h"
+#include "Code/Things/Obstacles/Obstacle.h"
+#include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/ThingEntityMap.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
@@ -26,6 +35,7 @@
 #include "Code/World/Camera.h"
 #include "Code/World/CollisionParameters.h"
 #include "Code/World/GameEvents.h"
+#include "Code/World/GridManager.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
@@ -270,7 +280,17 @@ void PlayerAI::SwitchAutoPlayOff(bool enemiesOnlyOff)
 
 bool PlayerAI::IsProtectedTarget(Thing* thing)
 {
-    return thing != nullptr && (thing->IsInvulnerable() || ThingName(thing) == "Sheep");
+    if (thing == nullptr)
+        return false;
+    if (thing->mLife != nullptr && thing->mLife->mIsInvulnerable)
+        return true;
+    // An animation that keeps its owner unhurt protects it only while it lasts on (a loop or a
+    // held last frame); a short one is waited out.
+    const AnimationData* animation = thing->mAnimation != nullptr ? thing->mAnimation->pData : nullptr;
+    if (animation != nullptr && animation->mDef.mOwnerInvulnerable &&
+        (animation->mDef.mLoop || animation->mDef.mHoldLastFrame))
+        return true;
+    return ThingName(thing) == "Sheep";
 }
 
 bool PlayerAI::IsWorldUseTargetValid(Thing* thing) const
@@ -371,6 +391,25 @@ void PlayerAI::GatherEnemies(Unit& unit, std::vector<Thing*>& reachable, std::ve
             continue;
         (IsListed(mNoPathTargets, other) ? unreachable : reachable).push_back(other);
     }
+    // Obstacles the scripts count blows on (something that breaks after a few hits) are fought too,
+    // looked for farther away while nothing else is there.
+    ObstacleManager* obstacles = ObstacleManager::Instance();
+    if (obstacles == nullptr)
+        return;
+    const Rectangle area = SquareAround(unit.GetLocation(), reachable.empty() ? 1500.0f : 400.0f);
+    std::vector<Thing*> struck;
+    for (uint32_t handle : GridManager::GetObstacles(area, true, false, false))
+    {
+        Obstacle* obstacle = obstacles->GetObstacle(handle);
+        if (BotIsGone(obstacle) || obstacle->mLife == nullptr || obstacle->mLife->GetData() == nullptr ||
+            !obstacle->mLife->GetData()->mTriggerOnHit)
+            continue;
+        if (obstacle->mScriptTable.IsValid() && obstacle->mScriptTable.GetInt("HealthTicks", 0) >= 1)
+            struck.push_back(obstacle);
+    }
+    // The grid answers in no particular order; the bot's draws must not depend on it.
+    std::sort(struck.begin(), struck.end(), [](const Thing* a, const Thing* b) { return a->mId < b->mId; });
+    reachable.insert(reachable.end(), struck.begin(), struck.end());
 }
 
 bool PlayerAI::GatherTriggerTargets(Unit& unit, std::vector<Thing*>& out)
@@ -570,6 +609,101 @@ Thing* PlayerAI::ApproachAttackTarget(Unit& unit, Thing* target, InputHandler& i
     return target;
 }
 
+bool PlayerAI::CanFireAssist() const
+{
+    const LuaInterface& lua = ScriptManager::LuaInterface;
+    if (lua.GetState() == nullptr)
+        return false;
+    LuaFunction function;
+    if (!lua.GetGlobals().TryGetFunction("CanFireAssist", function))
+        return false;
+    lua.Push(function);
+    // After an error the message lies where the result would: only the boolean true counts.
+    lua.PCall(0, 1);
+    lua_State* state = lua.GetState();
+    const bool result = lua_isboolean(state, -1) && lua_toboolean(state, -1) != 0;
+    lua.Pop(1);
+    return result;
+}
+
+// The mouse player's cursor where `thing` is measured: the screen point for a thing placed on the
+// screen, else the world point under it; (0, 0) without a cursor.
+Vector2 PlayerAI::CursorProbe(const Thing* thing)
+{
+    const PlayerCursor* cursor = CursorManager::GetMouseCursor();
+    if (cursor == nullptr)
+        return Vector2();
+    return thing != nullptr && thing->mUseScreenLocation ? cursor->mPosition : cursor->GetWorldPosition();
+}
+
+Vector2 PlayerAI::HandleCursorMenu(InputHandler& input)
+{
+    if (mScreenUseTarget.Get() == nullptr)
+    {
+        std::vector<Thing*> selectable;
+        for (Thing* thing : UseableManager::GetAllUseables())
+            if (IsScreenUseTargetValid(thing))
+                selectable.push_back(thing);
+        std::sort(selectable.begin(), selectable.end(), [](const Thing* a, const Thing* b) { return a->mId < b->mId; });
+        if (!selectable.empty())
+        {
+            Thing* chosen = ChooseTarget(selectable);
+            if (chosen == nullptr)
+                chosen = selectable[RandomIndex(static_cast<uint32_t>(selectable.size()))];
+            mScreenUseTarget = ThingHandle(chosen);
+        }
+    }
+    const int32_t frame = GetFrame();
+    Thing* target = mScreenUseTarget.Get();
+    if (frame % 23 != 0)
+    {
+        if (target == nullptr)
+            return Vector2();
+        const Vector2 cursor = CursorProbe(target);
+        const InteractData* data = target->mInteract != nullptr ? target->mInteract->mData : nullptr;
+        Vector2 goal;
+        bool onIt = false;
+        if (data != nullptr && data->mUseExtents && target->mGeometry.has_value())
+        {
+            goal = target->GetLocation();
+            onIt = Polygon::ContainsPoint(target->mGeometry->mPoints, cursor);
+        }
+        else
+        {
+            goal = target->mInteract != nullptr ? target->mInteract->GetUseLocation(false) : target->GetLocation();
+            const Rectangle rect = target->GetExtentsAt(target->GetLocation());
+            const auto px = static_cast<int64_t>(cursor.x);
+            const auto py = static_cast<int64_t>(cursor.y);
+            onIt = rect.x <= px && px < static_cast<int64_t>(rect.x) + rect.width && rect.y <= py &&
+                   py < static_cast<int64_t>(rect.y) + rect.height;
+        }
+        if (!onIt)
+            return goal;
+        if ((frame % 7 == 0 && RandomChance(0.2)) || ThingName(target) == "ButtonTalent")
+        {
+            Press(input, "Select", false);
+            mScreenUseTarget.Clear();
+        }
+        return Vector2();
+    }
+    struct MenuPress
+    {
+        const char* control;
+        double chance;
+    };
+    static constexpr MenuPress kMenuPresses[] = {{"Cancel", 0.03}, {"MenuRight", 0.1}, {"MenuLeft", 0.1},
+                                                 {"MenuUp", 0.1},  {"MenuDown", 0.1},  {"ItemPin", 0.05}};
+    for (const MenuPress& press : kMenuPresses)
+    {
+        if (RandomChance(press.chance))
+        {
+            Press(input, press.control, true);
+            break;
+        }
+    }
+    return Vector2();
+}
+
 void PlayerAI::HandleBlockedInput(InputHandler& input)
 {
     // Scripts that wait for a control's press are answered now and then.
@@ -767,6 +901,14 @@ void PlayerAI::HandleInput(float dt, InputHandler& input)
     // An animation that holds the unit keeps the bot's hands off.
     if (!unit->mDead && !unit->CanMove() && !unit->CanRotate())
         return;
+    // A vacuum that pulls the unit along has it.
+    if (unit->mPhysics != nullptr && unit->mPhysics->mBeingVacuumed)
+        return;
+    if (unit->mScriptTable.IsValid() && unit->mScriptTable.GetBool("FishingStarted", false) && RandomChance(0.005))
+    {
+        Press(input, "Use", true);
+        return;
+    }
     if (mPlayer->mInputBlocks.count("ActivateCosmeticPresentation") != 0 ||
         mPlayer->mInputBlocks.count("UseExorcismPoint") != 0)
     {
@@ -785,6 +927,11 @@ void PlayerAI::HandleInput(float dt, InputHandler& input)
             SwitchAutoPlayOff(true);
             return;
         }
+    }
+    if (world->mFrameCount % kRepathFrames == 0 && RandomChance(0.2) && CanFireAssist())
+    {
+        Press(input, "Assist", true);
+        return;
     }
     mTargetTimeout -= dt;
     mWeaponTimeout -= dt;
@@ -813,7 +960,9 @@ void PlayerAI::HandleInput(float dt, InputHandler& input)
             return;
         }
     }
-    else if (!ConfigOptions::GamepadCursorControl)
+    else if (ConfigOptions::GamepadCursorControl)
+        mCursorGoal = HandleCursorMenu(input);
+    else
     {
         target = FindTarget(*unit, dt);
         if (target != nullptr && target == mAttackTarget.Get())
@@ -837,6 +986,12 @@ void PlayerAI::HandleInput(float dt, InputHandler& input)
         mGoal = target->mInteract != nullptr ? target->mInteract->GetUseLocation(false) : target->GetLocation();
     if (mGoal != Vector2())
         MoveTowardGoal(dt, *unit, target, input, leftStick);
+    if (mCursorGoal != Vector2() && frame % 3 == 0 && RandomChance(0.5))
+    {
+        const Vector2 cursor = CursorProbe(mScreenUseTarget.Get());
+        if (cursor != mCursorGoal)
+            leftStick = ToStick(BotNormalised(mCursorGoal - cursor));
+    }
     Weapon* weapon = unit->mWeapons.GetWeapon(mChosenWeapon);
     if (weapon != nullptr && target != nullptr && weapon->GetWeaponData().mDef.mManualAiming)
     {
@@ -1013,6 +1168,14 @@ void PlayerAIRandom::HandleInput(float dt, InputHandler& input)
         return;
     if (!unit->mDead && !unit->CanMove() && !unit->CanRotate())
         return;
+    // A vacuum that pulls the unit along has it.
+    if (unit->mPhysics != nullptr && unit->mPhysics->mBeingVacuumed)
+        return;
+    if (unit->mScriptTable.IsValid() && unit->mScriptTable.GetBool("FishingStarted", false) && RandomChance(0.005))
+    {
+        Press(input, "Use", true);
+        return;
+    }
     const Player* first = PlayerManager::Instance().GetFirstPlayer();
     if (first == nullptr || first->mActiveUnit == nullptr)
         return;

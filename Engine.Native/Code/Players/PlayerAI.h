@@ -114,6 +114,12 @@ private:
     Thing* ApproachUseTarget(Unit& unit, Thing* target, InputHandler& input);
     Thing* ApproachAttackTarget(Unit& unit, Thing* target, InputHandler& input);
     void HandleBlockedInput(InputHandler& input);
+    // While a menu with a free pad cursor is open: picks a selectable screen thing, steers the
+    // cursor to it and selects it now and then, or presses a menu control; the cursor's goal.
+    Vector2 HandleCursorMenu(InputHandler& input);
+    static Vector2 CursorProbe(const Thing* thing);
+    // The scripts' "CanFireAssist" answers the boolean true.
+    bool CanFireAssist() const;
     void MoveTowardGoal(float dt, Unit& unit, Thing* target, InputHandler& input, Vector2& leftStick);
     void SwitchAutoPlayOff(bool enemiesOnlyOff);
     bool IsListed(const std::vector<Entity>& list, const Thing* thing) const;

@@ -1,13 +1,24 @@
 // The autoplay bot over the player unit's headless world: the persona rules of the scripts'
 // table, the target roles and their validity, the weapon choice and the press rules.
 #include "Code/Combat/Weapons/Weapon.h"
+#include "Code/DataStructures/AnimationData.h"
+#include "Code/DataStructures/InteractData.h"
+#include "Code/DataStructures/LifeData.h"
+#include "Code/DataStructures/ObstacleData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Players/PlayerAI.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/Components/LifeComponent.h"
+#include "Code/Things/Interact.h"
+#include "Code/Things/Obstacles/Obstacle.h"
 #include "Code/Things/Units/PlayerUnitTestSupport.h"
 #include "Code/World/GameEvents.h"
+#include "Code/World/UseableManager.h"
 #include "Support/LuaTestState.h"
 
 #include <string>
@@ -57,6 +68,7 @@ protected:
     }
 
     std::unique_ptr<PlayerAI> mBot;
+    InteractData mInteractData;  // outlives the things, which release their interactions
 };
 
 TEST_F(PlayerAITest, ThePersonaIsTheMatchingRuleOfPositiveWeightAndAChangeClearsTheTargets)
@@ -187,6 +199,92 @@ TEST_F(PlayerAITest, TheOtherSideOfADistanceWaitOnThePlayerUnitIsATriggerTarget)
     mBot->mTriggerTarget = ThingHandle(&arch);
     mBot->HandleInput(1.0f / 60.0f, *PlayerManager::Instance().GetInput(0));
     EXPECT_EQ(mBot->mTriggerTarget.Get(), nullptr);
+}
+
+// Invulnerable life protects; an unhurt-owner animation only when it lasts (a loop or a held last
+// frame); "Sheep" always.
+TEST_F(PlayerAITest, WhatProtectsATarget)
+{
+    Unit& unit = SpawnUnitNamed("Turret", kPlayerStart + Vector2(400.0f, 0.0f));
+    EXPECT_FALSE(PlayerAI::IsProtectedTarget(&unit));
+    ASSERT_NE(unit.mLife, nullptr);
+    unit.mLife->SetInvulnerable();
+    EXPECT_TRUE(PlayerAI::IsProtectedTarget(&unit));
+
+    ASSERT_NE(mPlayer->mAnimation, nullptr);
+    auto& idle = const_cast<AnimationData&>(*mPlayer->mAnimation->pData);
+    const auto saved = idle.mDef;
+    struct Case
+    {
+        bool loop;
+        bool hold;
+        bool isProtected;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}})
+    {
+        idle.mDef.mOwnerInvulnerable = true;
+        idle.mDef.mLoop = c.loop;
+        idle.mDef.mHoldLastFrame = c.hold;
+        EXPECT_EQ(PlayerAI::IsProtectedTarget(mPlayer), c.isProtected) << c.loop << c.hold;
+    }
+    idle.mDef = saved;
+}
+
+// An obstacle the scripts count blows on is fought while it has ticks left.
+TEST_F(PlayerAITest, AnObstacleTheScriptsCountBlowsOnIsFoughtWhileItHasTicksLeft)
+{
+    ObstacleData& record = AddObstacleData("Crate", true, true);
+    if (record.mDef.mLife == nullptr)
+        record.mDef.mLife = VEL_NEW(LifeData);
+    record.mDef.mLife->mTriggerOnHit = true;
+    Obstacle& crate = ObstacleOf(Spawn("Crate", kPlayerStart + Vector2(300.0f, 0.0f)));
+    ASSERT_NE(crate.mLife, nullptr);
+    lua_State* state = ScriptManager::LuaInterface.state;
+    for (const auto& [ticks, fought] : {std::pair{2, true}, std::pair{0, false}})
+    {
+        ASSERT_EQ(luaL_dostring(state, ("return { HealthTicks = " + std::to_string(ticks) + " }").c_str()), 0);
+        crate.mScriptTable = LuaTable(state);
+        mBot = std::make_unique<PlayerAI>(PlayerManager::Instance().GetPlayer(0));
+        mWorld->mFrameCount = 1;
+        mBot->HandleInput(1.0f / 60.0f, *PlayerManager::Instance().GetInput(0));
+        EXPECT_EQ(mBot->mAttackTarget.Get(), fought ? &crate : nullptr) << ticks;
+    }
+    crate.mScriptTable = LuaTable();
+}
+
+// In a menu with a free pad cursor the bot steers the cursor to a selectable screen thing and,
+// once on it, selects it now and then, a talent button at once.
+TEST_F(PlayerAITest, InACursorMenuTheBotSteersTheCursorToAScreenThingAndSelectsATalentAtOnce)
+{
+    UseableManager::Init(Rectangle(0, 0, kMapWidth, kMapHeight));
+    ConfigOptions::GamepadCursorControl = true;
+    const PlayerCursor* cursor = CursorManager::GetMouseCursor();
+    ASSERT_NE(cursor, nullptr);
+    InteractData& data = mInteractData;
+    data.mCursorOnly = true;
+    data.mFreeFormSelectable = true;
+    Unit& button = SpawnUnitNamed("Turret", cursor->mPosition + Vector2(400.0f, 0.0f));
+    button.mUseScreenLocation = true;
+    button.mInteract = VEL_NEW(Interact, &button, &data);
+    UseableManager::MarkDirty(&button);
+    UseableManager::Update();
+    InputHandler& input = *PlayerManager::Instance().GetInput(0);
+    for (const char* name : {"Button", "ButtonTalent"})
+    {
+        button.mName = HashGuid(name);
+        button.SetLocation(cursor->mPosition + Vector2(400.0f, 0.0f));
+        mBot = std::make_unique<PlayerAI>(PlayerManager::Instance().GetPlayer(0));
+        mWorld->mFrameCount = 5;
+        mBot->HandleInput(1.0f / 60.0f, input);
+        EXPECT_EQ(mBot->mScreenUseTarget.Get(), &button) << name;
+        EXPECT_EQ(mBot->mCursorGoal, button.mInteract->GetUseLocation(false)) << "off it: the cursor goes there";
+
+        button.SetLocation(cursor->mPosition);
+        mWorld->mFrameCount = 8;  // no 7th frame: only the talent button is selected at once
+        mBot->HandleInput(1.0f / 60.0f, input);
+        EXPECT_EQ(mBot->mScreenUseTarget.Get() == nullptr, std::string(name) == "ButtonTalent") << name;
+        EXPECT_EQ(mBot->mCursorGoal, Vector2()) << "on it: the cursor stays";
+    }
 }
 
 }  // namespace

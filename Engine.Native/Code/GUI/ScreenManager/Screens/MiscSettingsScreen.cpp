@@ -264,6 +264,10 @@ void MiscSettingsScreen::ShowDescription(const std::string& id)
 void MiscSettingsScreen::Update(float dt, PlayerManager* players)
 {
     MenuScreen::Update(dt, players);
+    // The players' own update waits while the world stands still (the pause menu): the rumble
+    // tests reach the motors from here.
+    if (Player* first = PlayerManager::Instance().GetFirstPlayer())
+        first->UpdateRumble();
 
     GUIComponent* selected = GetSelectedComponent();
     const std::string optionName = GetRowOptionName(selected);

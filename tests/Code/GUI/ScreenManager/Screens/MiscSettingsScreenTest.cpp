@@ -22,6 +22,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 
+#include "Code/Players/PlayerTestSupport.h"
 #include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 
@@ -341,6 +342,22 @@ TEST_F(MiscSettingsScreenTest, ClosingWarnsOnceAboutARestartAndRefreshesTheScrip
         EXPECT_EQ(warnings, mapRunning ? 1u : 0u);
         mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
     }
+}
+
+// Opened from the pause menu the world stands still, and with it the players' own update: the
+// screen's update sends the rumble tests to the motors, and only while a player is there.
+TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMotors)
+{
+    MiscSettingsScreen* screen = Open(kGameplay);
+    Player& player = test::RumblingPlayer();
+    player.Rumble(0.35f, 0.35f, 0.3f);
+    ASSERT_EQ(player.mRumbleRequests.size(), 1u);
+    screen->Update(1.0f / 60.0f, nullptr);
+    EXPECT_TRUE(player.mRumbleRequests.empty());
+    EXPECT_EQ(player.mRumbleLow, 0.35f);
+    EXPECT_EQ(player.mRumbleHigh, 0.35f);
+    PlayerManager::Instance().ShutDown();
+    screen->Update(1.0f / 60.0f, nullptr);  // no player: nothing to do
 }
 
 }  // namespace
