@@ -108,13 +108,7 @@ void DebugKeyScreen::RunDebugAction(const DebugAction& action)
 
 void DebugKeyScreen::FilterAndLayout()
 {
-    if (mFileFilterHint != nullptr && mFileFilter != nullptr)
-    {
-        if (mFileFilter->GetText().empty())
-            mFileFilterHint->Show();
-        else
-            mFileFilterHint->Hide();
-    }
+    UpdateFilterHint(mFileFilter, mFileFilterHint);
     if (mDebugKeyButtons.empty())
         return;
     mPage = 0;
