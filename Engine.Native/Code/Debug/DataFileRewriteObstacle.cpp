@@ -134,17 +134,8 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
     {
         const SjsonToken next = reader.Next();
         const DataFileRewriteText::TokenSpan current = DataFileRewriteText::SpanOf(next, text);
-        if (next.Type == SjsonTokenType::EndOfText)
-        {
-            if (!found)
-            {
-                error.clear();
-                return false;
-            }
-            written.append(owned, source.Close.End, std::string::npos);
-            out += written;
-            return true;
-        }
+        // The new record goes in at the token after the source, also when that is the end of the
+        // text (an array and file left open after the source).
         if (pending)
         {
             pending = false;
@@ -178,6 +169,17 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
                 written.append(owned, source.Graphic.At + source.Graphic.Length,
                                source.Close.End - (source.Graphic.At + source.Graphic.Length));
             }
+        }
+        if (next.Type == SjsonTokenType::EndOfText)
+        {
+            if (!found)
+            {
+                error.clear();
+                return false;
+            }
+            written.append(owned, source.Close.End, std::string::npos);
+            out += written;
+            return true;
         }
         if (next.Type == SjsonTokenType::ArrayEnd)
         {

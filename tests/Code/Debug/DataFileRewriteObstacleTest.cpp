@@ -124,6 +124,22 @@ TEST(DataFileRewriteObstacleTest, RefusalsWriteNothing)
 }
 
 // Two records of the source's name: the new one goes in once, after the first.
+// A file cut right after the source record (its array and root left open): the new record still
+// goes in after the source and every byte of the file stays, where the record and the text before
+// the source were once lost.
+TEST(DataFileRewriteObstacleTest, ASourceAtTheEndOfTheTextKeepsTheWholeFile)
+{
+    const std::string text = "{\nObstacles = [\n    {\n        Name = \"Rock\"\n"
+                             "        Thing = { Graphic = \"Props/Rock\" }\n    }\n";
+    const size_t rockEnd = text.rfind('}') + 1;
+    std::string error;
+    EXPECT_EQ(Splice(text, Args("Rock", false, "Boulder", "Props/Boulder"), error),
+              text.substr(0, rockEnd) + kInherit + text.substr(rockEnd));
+    const std::string copied = Splice(text, Args("Rock", true, "Pebble", "Props/Pebble"), error);
+    EXPECT_EQ(copied.substr(0, text.size()), text) << error;
+    EXPECT_NE(copied.find("Name = \"Pebble\""), std::string::npos);
+}
+
 TEST(DataFileRewriteObstacleTest, InsertsOnceAtTheFirstOfTwoSources)
 {
     const std::string text = "{ Obstacles = [ { Name = \"A\" }, { Name = \"A\" } ] }";
