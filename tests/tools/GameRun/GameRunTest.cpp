@@ -128,6 +128,30 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
     }
 }
 
+// Left to itself the bot plays the opening yard through: it fights the enemies that hunt the hero
+// and walks under the archway the yard's script waits at, within three minutes of the run's clock.
+TEST_F(GameRunTest, WithFastForwardTheBotFightsThroughTheOpeningYardIntoTheCrypt)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "lua OnWeaponFired{ function( args ) print( 'fired ' .. tostring( args.name ) ) end }\n"
+            "lua OnAnyLoad{ function( args ) print( 'loaded ' .. args.name ) end }\n"
+            "wait map Crypt01 10800\n"
+            "lua print( 'crypt after ' .. CurrentRun.GameplayTime )\n"
+            "quit\n",
+            {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01",
+             "-DebugKeysEnabled=true", "-UseMouse=false", "-FastForward=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t loaded = Find(run, "loaded Crypt01");
+    ASSERT_NE(loaded, std::string::npos) << run.mOutput;
+    EXPECT_LT(Find(run, "fired HeroBow"), loaded) << "it fought in the yard first\n" << run.mOutput;
+    const std::vector<std::string> arrival = run.LinesStartingWith("crypt after ");
+    ASSERT_EQ(arrival.size(), 1u) << run.mOutput;
+    float seconds = 0.0f;
+    ASSERT_EQ(std::sscanf(arrival[0].c_str(), "crypt after %f", &seconds), 1) << arrival[0];
+    EXPECT_LT(seconds, 180.0f);
+}
+
 TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndTheEnemiesHunt)
 {
     const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
