@@ -2,15 +2,11 @@
 // picked record's own text with its name and graphic replaced, written into the data file's text.
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/DataFileRewrite.h"
-#include "Code/Helpers/Serialization/FieldReaders.h"
+#include "Code/Debug/DataFileRewriteText.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
-#include "ThirdParty/ConfigData.h"
-#include "ThirdParty/JsonParser.h"
 #include "ThirdParty/SjsonTokenizer.h"
-
-#include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -24,56 +20,15 @@ namespace vel
 namespace
 {
 
-constexpr size_t kLineBufferBytes = 512;
-
-struct TokenSpan
-{
-    SjsonTokenType Type = SjsonTokenType::None;
-    size_t At = 0;      // offset of the token's text in the file
-    size_t Length = 0;  // of the text (a quoted string's text leaves out its quotes)
-    size_t End = 0;     // offset just after the token, closing quote included
-};
-
 // The four tokens of one object of the array: its "{", its Name value, its Graphic value and the
 // token that closed it.
 struct ObstacleObject
 {
-    TokenSpan Open;
-    TokenSpan Name;
-    TokenSpan Graphic;
-    TokenSpan Close;
+    DataFileRewriteText::TokenSpan Open;
+    DataFileRewriteText::TokenSpan Name;
+    DataFileRewriteText::TokenSpan Graphic;
+    DataFileRewriteText::TokenSpan Close;
 };
-
-TokenSpan SpanOf(const SjsonToken& token, const char* text)
-{
-    TokenSpan span;
-    span.Type = token.Type;
-    span.At = static_cast<size_t>(token.Text - text);
-    span.Length = token.Type == SjsonTokenType::EndOfText ? 0 : token.Length;
-    span.End = span.At + span.Length;
-    if (token.Type == SjsonTokenType::String && span.At > 0 && text[span.At - 1] == '"' && text[span.End] == '"')
-        ++span.End;
-    else if (token.Type == SjsonTokenType::TripleQuotedString)
-        span.End += 3;
-    return span;
-}
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char line[kLineBufferBytes];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    return line;
-}
-
-// The character just before the tokenizer's position, as the messages show it.
-char LastCharacter(const SjsonTokenizer& reader)
-{
-    return reader.mPosition > reader.mText ? reader.mPosition[-1] : '\0';
-}
 
 // Scans one object whose "{" has just been read; the tokenizer ends after its closing token.
 ObstacleObject ScanObstacleObject(SjsonTokenizer& reader, const char* text)
@@ -91,19 +46,19 @@ ObstacleObject ScanObstacleObject(SjsonTokenizer& reader, const char* text)
             break;
         case SjsonTokenType::ObjectEnd:
             if (depth == 1)
-                object.Close = SpanOf(token, text);
+                object.Close = DataFileRewriteText::SpanOf(token, text);
             else if (depth == 2)
                 inThing = false;
             --depth;
             break;
         case SjsonTokenType::EndOfText:
-            object.Close = SpanOf(token, text);
+            object.Close = DataFileRewriteText::SpanOf(token, text);
             return object;
         case SjsonTokenType::String:
             if (depth == 1 && token.Equals("Name"))
             {
                 if (reader.Next().Type == SjsonTokenType::Assign)
-                    object.Name = SpanOf(reader.Next(), text);
+                    object.Name = DataFileRewriteText::SpanOf(reader.Next(), text);
             }
             else if (depth == 1 && token.Equals("Thing"))
             {
@@ -112,7 +67,7 @@ ObstacleObject ScanObstacleObject(SjsonTokenizer& reader, const char* text)
             else if (inThing && token.Equals("Graphic"))
             {
                 if (reader.Next().Type == SjsonTokenType::Assign)
-                    object.Graphic = SpanOf(reader.Next(), text);
+                    object.Graphic = DataFileRewriteText::SpanOf(reader.Next(), text);
             }
             break;
         default:
@@ -122,7 +77,7 @@ ObstacleObject ScanObstacleObject(SjsonTokenizer& reader, const char* text)
     return object;
 }
 
-bool ValueIs(std::string_view text, const TokenSpan& span, std::string_view value)
+bool ValueIs(std::string_view text, const DataFileRewriteText::TokenSpan& span, std::string_view value)
 {
     return span.Type == SjsonTokenType::String && text.substr(span.At, span.Length) == value;
 }
@@ -151,8 +106,8 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
     const std::string shownPath(path);
     SjsonTokenizer reader{text, owned.size(), text, 0};
     auto failWith = [&](const char* expected) {
-        error = Format("Unable to save changes to %s, expected '%s', encountered: %c", shownPath.c_str(), expected,
-                       LastCharacter(reader));
+        error = DataFileRewriteText::Format("Unable to save changes to %s, expected '%s', encountered: %c",
+                                            shownPath.c_str(), expected, DataFileRewriteText::LastCharacter(reader));
         return false;
     };
 
@@ -160,7 +115,8 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
         return failWith("{");
     if (!reader.Next().Equals("Obstacles"))
     {
-        error = Format("Unable to save changes to %s, unexpected end of stream", shownPath.c_str());
+        error =
+            DataFileRewriteText::Format("Unable to save changes to %s, unexpected end of stream", shownPath.c_str());
         return false;
     }
     if (reader.Next().Type != SjsonTokenType::Assign)
@@ -177,18 +133,9 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
     for (;;)
     {
         const SjsonToken next = reader.Next();
-        const TokenSpan current = SpanOf(next, text);
-        if (next.Type == SjsonTokenType::EndOfText)
-        {
-            if (!found)
-            {
-                error.clear();
-                return false;
-            }
-            written.append(owned, source.Close.End, std::string::npos);
-            out += written;
-            return true;
-        }
+        const DataFileRewriteText::TokenSpan current = DataFileRewriteText::SpanOf(next, text);
+        // The new record goes in at the token after the source, also when that is the end of the
+        // text (an array and file left open after the source).
         if (pending)
         {
             pending = false;
@@ -196,11 +143,11 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
             {
                 written.append(owned, 0, source.Close.End);
                 written += "\r\n    {\r\n";
-                written += Format("      Name = \"%s\"\r\n", args.Name);
-                written += Format("      InheritFrom = \"%s\"\r\n", args.SourceName);
+                written += DataFileRewriteText::Format("      Name = \"%s\"\r\n", args.Name);
+                written += DataFileRewriteText::Format("      InheritFrom = \"%s\"\r\n", args.SourceName);
                 written += "      DisplayInEditor = true\r\n";
                 written += "      Thing =\r\n      {\r\n        EditorOutlineDrawBounds = false\r\n";
-                written += Format("        Graphic = \"%s\"\r\n", args.Graphic);
+                written += DataFileRewriteText::Format("        Graphic = \"%s\"\r\n", args.Graphic);
                 written += "      }\r\n    }\r\n";
             }
             else
@@ -223,12 +170,23 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
                                source.Close.End - (source.Graphic.At + source.Graphic.Length));
             }
         }
+        if (next.Type == SjsonTokenType::EndOfText)
+        {
+            if (!found)
+            {
+                error.clear();
+                return false;
+            }
+            written.append(owned, source.Close.End, std::string::npos);
+            out += written;
+            return true;
+        }
         if (next.Type == SjsonTokenType::ArrayEnd)
         {
             if (reader.Next().Type != SjsonTokenType::ObjectEnd)
                 (void)AssertFailedMessage(__FILE__, __LINE__, "false",
                                           "Unable to save changes to %s, expected '}', encountered: %c",
-                                          shownPath.c_str(), LastCharacter(reader));
+                                          shownPath.c_str(), DataFileRewriteText::LastCharacter(reader));
             continue;
         }
         if (next.Type != SjsonTokenType::ObjectStart)
@@ -239,8 +197,8 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
         object.Open = current;
         if (ValueIs(owned, object.Name, newName))
         {
-            error =
-                Format("Unable to save changes to %s, a record named %s already exists", shownPath.c_str(), args.Name);
+            error = DataFileRewriteText::Format("Unable to save changes to %s, a record named %s already exists",
+                                                shownPath.c_str(), args.Name);
             return false;
         }
         if (!found && ValueIs(owned, object.Name, sourceName))
@@ -268,32 +226,30 @@ bool AddObstacleRecordToFile(const NewObstacleArgs& args)
     };
     if (!IsDataFileText(args.Name, false) || !IsDataFileText(args.Graphic, true) ||
         !IsDataFileText(args.SourceName, true) || !IsDataFileText(args.SourceOrganization, false))
-        return fail(Format("Unable to save changes to %s, the name or graphic holds characters a data file "
-                           "cannot keep: %s",
-                           path.c_str(), IsDataFileText(args.Name, false) ? args.Graphic : args.Name));
-    struct stat info = {};
-    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0)
-        return fail(Format("Unable to save changes to %s, failed to open for edit in Perforce.", path.c_str()));
+        return fail(DataFileRewriteText::Format(
+            "Unable to save changes to %s, the name or graphic holds characters a data file "
+            "cannot keep: %s",
+            path.c_str(), IsDataFileText(args.Name, false) ? args.Graphic : args.Name));
+    if (!CheckOutDataFile(path))
+        return fail(DataFileRewriteText::Format("Unable to save changes to %s, failed to open for edit in Perforce.",
+                                                path.c_str()));
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return fail(Format("ObstacleData %s Create Read Stream Had Errors.",
-                           (std::string(args.SourceOrganization) + ".sjson").c_str()));
+        return fail(DataFileRewriteText::Format("ObstacleData %s Create Read Stream Had Errors.",
+                                                (std::string(args.SourceOrganization) + ".sjson").c_str()));
     std::ostringstream bytes;
     bytes << file.rdbuf();
     std::string spliced;
     std::string error;
     if (!SpliceObstacleRecord(bytes.str(), args, path, spliced, error))
         return fail(error);
-    ConfigData* tree = ConfigData::Create(VBF_realloc, nullptr, 0, 0);
-    char parseError[kJsonErrorBytes] = {};
-    const bool parses =
-        tree != nullptr && JsonParseWithError(spliced.c_str(), &tree, kSjsonSettings, parseError, sizeof(parseError));
-    ConfigData::Free(tree);
-    if (!parses)
-        return fail(
-            Format("Unable to save changes to %s, the rewritten file does not parse: %s", path.c_str(), parseError));
+    std::string parseError;
+    if (!ParsesAsDataFile(spliced, parseError))
+        return fail(DataFileRewriteText::Format("Unable to save changes to %s, the rewritten file does not parse: %s",
+                                                path.c_str(), parseError.c_str()));
     if (!WriteFileCrashSafe(path, spliced))
-        return fail(Format("Unable to save changes to %s, failed to overwrite existing file", path.c_str()));
+        return fail(DataFileRewriteText::Format("Unable to save changes to %s, failed to overwrite existing file",
+                                                path.c_str()));
     return true;
 }
 

@@ -3,13 +3,18 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
 #include "Support/AssertRecorder.h"
+#include "Support/FakeP4.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace vel
 {
@@ -119,6 +124,22 @@ TEST(DataFileRewriteObstacleTest, RefusalsWriteNothing)
 }
 
 // Two records of the source's name: the new one goes in once, after the first.
+// A file cut right after the source record (its array and root left open): the new record still
+// goes in after the source and every byte of the file stays, where the record and the text before
+// the source were once lost.
+TEST(DataFileRewriteObstacleTest, ASourceAtTheEndOfTheTextKeepsTheWholeFile)
+{
+    const std::string text = "{\nObstacles = [\n    {\n        Name = \"Rock\"\n"
+                             "        Thing = { Graphic = \"Props/Rock\" }\n    }\n";
+    const size_t rockEnd = text.rfind('}') + 1;
+    std::string error;
+    EXPECT_EQ(Splice(text, Args("Rock", false, "Boulder", "Props/Boulder"), error),
+              text.substr(0, rockEnd) + kInherit + text.substr(rockEnd));
+    const std::string copied = Splice(text, Args("Rock", true, "Pebble", "Props/Pebble"), error);
+    EXPECT_EQ(copied.substr(0, text.size()), text) << error;
+    EXPECT_NE(copied.find("Name = \"Pebble\""), std::string::npos);
+}
+
 TEST(DataFileRewriteObstacleTest, InsertsOnceAtTheFirstOfTwoSources)
 {
     const std::string text = "{ Obstacles = [ { Name = \"A\" }, { Name = \"A\" } ] }";
@@ -149,6 +170,8 @@ TEST(DataFileRewriteObstacleTest, SwatchAddReplacesOnlyOnSuccess)
     FileSystem::SetResourceDirectory(kResourceObstacles, root.File("Obstacles"));
     ::chmod(root.File("Obstacles/Props.sjson").c_str(), 0640);
 
+    // A client that answers nothing and changes nothing: a read-only file stays read-only.
+    test::FakeP4 client;
     ImAssetSwatch swatch;
     {
         test::AssertRecorder asserts;
@@ -162,6 +185,9 @@ TEST(DataFileRewriteObstacleTest, SwatchAddReplacesOnlyOnSuccess)
         swatch.mNewObstacleArgs = Args("Rock", false, "Boulder", "Props/Boulder");
         EXPECT_FALSE(swatch.AddObstacleRecord());
         EXPECT_TRUE(asserts.Saw("failed to open for edit in Perforce."));
+        EXPECT_EQ(client.Calls(),
+                  (std::vector<std::vector<std::string>>{{"-s", "edit", root.File("Obstacles/Props.sjson")}}))
+            << "only the read-only file is opened for edit";
         ::chmod(root.File("Obstacles/Props.sjson").c_str(), 0640);
         EXPECT_EQ(root.Read("Obstacles/Props.sjson"), original);
     }
@@ -173,6 +199,36 @@ TEST(DataFileRewriteObstacleTest, SwatchAddReplacesOnlyOnSuccess)
     ASSERT_EQ(::stat(root.File("Obstacles/Props.sjson").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(root.Names("Obstacles"), std::vector<std::string>{"Props.sjson"});
+    EXPECT_EQ(client.Calls().size(), 1u) << "a writable file runs no client";
+    FileSystem::SetResourceDirectory(kResourceObstacles, saved);
+}
+
+TEST(DataFileRewriteObstacleTest, AClientThatHangsIsStoppedAndTheReadOnlyFileIsLeftAsItWas)
+{
+    test::TempDir root;
+    const std::string original = "{\r\nObstacles = [\r\n    {\r\n        Name = \"Rock\"\r\n"
+                                 "        Thing = { Graphic = \"Props/Rock\" }\r\n    }\r\n]\r\n}\r\n";
+    root.Write("Obstacles/Props.sjson", original);
+    ::chmod(root.File("Obstacles/Props.sjson").c_str(), 0444);
+    root.Write("bin/p4", "#!/bin/sh\nexec sleep 30\n");
+    ::chmod(root.File("bin/p4").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    test::ScopedEnv client("PATH", (root.File("bin") + ":" + (path != nullptr ? path : "")).c_str());
+    const std::string saved = FileSystem::GetResourceDirectory(kResourceObstacles);
+    FileSystem::SetResourceDirectory(kResourceObstacles, root.File("Obstacles"));
+    const uint32_t limit = sDataFileCheckoutTimeoutMs;
+    sDataFileCheckoutTimeoutMs = 200;
+    {
+        test::AssertRecorder asserts;
+        ImAssetSwatch swatch;
+        swatch.mNewObstacleArgs = Args("Rock", false, "Boulder", "Props/Boulder");
+        EXPECT_FALSE(swatch.AddObstacleRecord());
+        EXPECT_TRUE(asserts.Saw("failed to open for edit in Perforce."));
+    }
+    sDataFileCheckoutTimeoutMs = limit;
+    EXPECT_EQ(root.Read("Obstacles/Props.sjson"), original);
+    EXPECT_EQ(root.Names("Obstacles"), std::vector<std::string>{"Props.sjson"});
+    ::chmod(root.File("Obstacles/Props.sjson").c_str(), 0640);
     FileSystem::SetResourceDirectory(kResourceObstacles, saved);
 }
 
