@@ -25,6 +25,8 @@
 //                                        group of the editor's list, in list order
 //   print rows                           "rows <names of the group editor's selected rows, sorted>"
 //   print worldgroups                    "worldgroups <names>" of the world's groups in draw order
+//   print grouplist                      "grouplist <index> <name> parent <name|-> children <names|->
+//                                        blend <mode>" per entry of the editor's group list
 //   print physical                       "physical current <values> relative <values>" of the physical
 //                                        properties window (skew, intensity, opacity, hsv, flip,
 //                                        preset, ambient, color, colorhsv)
@@ -846,6 +848,18 @@ bool Print(const ScriptLine& line)
                    children.c_str(), row != nullptr ? row->mOrder : -1, row != nullptr ? row->mFrozenState : -1,
                    row != nullptr ? row->mSelectableState : -1, row != nullptr ? row->mVisibleState : -1,
                    row != nullptr ? row->mNumThings : 0, row != nullptr && row->mHoldsSelection ? 1 : 0,
+                   group.GetBlendMode());
+        }
+    }
+    else if (what == "grouplist")
+    {
+        for (size_t i = 0; i < LiveEditor::sThingGroups.size(); ++i)
+        {
+            const MapThingGroup& group = LiveEditor::sThingGroups[i];
+            const std::string children =
+                JoinList(group.mDef.mChildGroups, [](HashGuid name) { return std::string(name.c_str()); });
+            printf("grouplist %zu %s parent %s children %s blend %d\n", i, group.GetName().c_str(),
+                   group.GetParentGroup() == HashGuid() ? "-" : group.GetParentGroup().c_str(), children.c_str(),
                    group.GetBlendMode());
         }
     }

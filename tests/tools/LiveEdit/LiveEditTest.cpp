@@ -48,7 +48,8 @@ protected:
              {"EditorFixture.map_text", "EditorFixture.thing_text", "EditorInput.map_text", "EditorInput.thing_text",
               "EditorWindows.map_text", "EditorWindows.thing_text", "EditorClipboard.map_text",
               "EditorClipboard.thing_text", "EditorRecords.map_text", "EditorRecords.thing_text", "EditSave.map_text",
-              "EditSave.thing_text", "GroupEditor.map_text", "GroupEditor.thing_text"})
+              "EditSave.thing_text", "GroupEditor.map_text", "GroupEditor.thing_text", "EditorClipboardOther.map_text",
+              "EditorClipboardOther.thing_text"})
             fs::create_symlink(fs::path(test::DataPath("LiveEdit/Maps")) / file, content / "Maps" / file);
         for (const char* file : {"Courtyard01.map_text", "Courtyard01.thing_text"})
             fs::create_symlink(repository / "Content" / "Maps" / file, content / "Maps" / file);
@@ -556,6 +557,67 @@ TEST_F(LiveEditToolTest, AnAClickAttachesTheSelectionToTheTargetAndRefusesACircl
     EXPECT_EQ(run.Line("undo ", 1).rfind("undo 3 UndoDetachSelection{Detach} ", 0), 0u) << run.Line("undo ", 1);
     EXPECT_NE(Record(run, 204, 3).find("attach 0 - "), std::string::npos) << Record(run, 204, 3);
     EXPECT_NE(Record(run, 206, 3).find("attach 0 205 "), std::string::npos) << Record(run, 206, 3);
+}
+
+TEST_F(LiveEditToolTest, PastingIntoAnotherMapBringsTheGroupsItLacksWithTheirParents)
+{
+    // The pillar 206 lies in "Props", a child of "Yard"; the second map has neither.
+    const test::ToolRun run = Run("step 2\n"
+                                  "clipboard { 206, }\n"
+                                  "command GoToClipboard\n"
+                                  "command Copy\n"
+                                  "load EditorClipboardOther\n"
+                                  "step 2\n"
+                                  "print grouplist\n"
+                                  "mouse 700 200\n"
+                                  "print cursor\n"
+                                  "command Paste\n"
+                                  "print grouplist\n"
+                                  "print worldgroups\n"
+                                  "print records\n"
+                                  "command Undo\n"
+                                  "print grouplist\n"
+                                  "print records\n",
+                                  "EditorClipboard", {"EditingMode=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> lists = run.LinesStartingWith("grouplist ");
+    ASSERT_EQ(lists.size(), 2u + 4u + 2u) << run.mOutput;
+    EXPECT_EQ(std::vector<std::string>(lists.begin(), lists.begin() + 2),
+              (std::vector<std::string>{"grouplist 0 Walls parent - children - blend 0",
+                                        "grouplist 1 Standing parent - children - blend 0"}));
+    // Yard and Props come in beside Walls, their clipboard neighbour, Props under Yard.
+    const std::vector<std::string> pasted(lists.begin() + 2, lists.begin() + 6);
+    const auto entry = [&pasted](const std::string& name) {
+        for (const std::string& line : pasted)
+        {
+            if (line.find(" " + name + " parent ") != std::string::npos)
+                return line.substr(line.find(' ', std::string("grouplist ").size()) + 1);
+        }
+        return std::string();
+    };
+    EXPECT_EQ(entry("Props"), "Props parent Yard children - blend 0") << run.mOutput;
+    EXPECT_EQ(entry("Yard"), "Yard parent - children Props blend 0") << run.mOutput;
+    EXPECT_NE(run.Line("worldgroups ").find(" Props "), std::string::npos) << run.Line("worldgroups ");
+    // The pillar lies at the cursor in Props; one undo removes it and the two groups.
+    const auto words = [](const std::string& line) {
+        std::istringstream in(line);
+        std::vector<std::string> out;
+        for (std::string word; in >> word;)
+            out.push_back(word);
+        return out;
+    };
+    const std::vector<std::string> cursor = words(run.Line("cursor "));
+    ASSERT_EQ(cursor.size(), 3u) << run.mOutput;
+    const std::string pillar = run.Line("record 402 ");
+    ASSERT_FALSE(pillar.empty()) << run.mOutput;
+    const std::vector<std::string> fields = words(pillar);
+    EXPECT_EQ(fields[3], "Pillar");
+    EXPECT_NEAR(std::stof(fields[5]), std::stof(cursor[1]), 0.01f) << pillar;
+    EXPECT_NEAR(std::stof(fields[6]), std::stof(cursor[2]), 0.01f) << pillar;
+    EXPECT_NE(pillar.find(" groups Props "), std::string::npos) << pillar;
+    EXPECT_EQ(std::vector<std::string>(lists.begin() + 6, lists.end()),
+              std::vector<std::string>(lists.begin(), lists.begin() + 2));
+    EXPECT_EQ(run.Line("record 402 ", 1), "") << run.mOutput;
 }
 
 TEST_F(LiveEditToolTest, ReplacingSwapsTheThingInPlaceKeepsItsLinksAndUndoesAsOneStep)
