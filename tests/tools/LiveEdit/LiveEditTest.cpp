@@ -1657,7 +1657,7 @@ TEST_F(LiveEditSwatchTest, MissingTexturesInViewStreamInOnlyWithLiveCreation)
         << on.mOutput;
     EXPECT_EQ(on.Line("textures "),
               "textures loaded Zz/One Zz/Three Zz/Two visible Zz/One Zz/Three Zz/Two spawn - remove -");
-    const test::ToolRun off = RunSwatch(script, {"LiveCreateTextures=false"});
+    const test::ToolRun off = RunSwatch("option LiveCreateTextures false\n" + script);
     ASSERT_EQ(off.mExitCode, 0) << off.mOutput;
     EXPECT_TRUE(off.Has("| Hot loading disabled")) << off.mOutput;
     EXPECT_FALSE(off.Has("| Missing 0 textures in current view")) << off.mOutput;
