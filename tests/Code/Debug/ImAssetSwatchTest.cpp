@@ -171,9 +171,8 @@ TEST_F(AssetSwatchSpawnTest, ArmingWritesTheNextSpawnAndATreeClickDisarmsItButKe
 TEST_F(AssetSwatchSpawnTest, InheritAndCopyFillThePopupAndItsNameCheckRefusesBlanksAndTakenNames)
 {
     const auto rock = Record<ObstacleData>("ZzOne", "Game/Obstacles/Zz.sjson");
-    ThingData thing;
-    thing.mDef.mGraphic = HashGuid::Intern("Zz/One");
-    rock->mDef.mThing = &thing;
+    ASSERT_NE(rock->GetThingData(), nullptr);
+    rock->GetThingData()->mDef.mGraphic = HashGuid::Intern("Zz/One");
     mSwatch.PrepareNewObstacle(*rock, true);
     const NewObstacleArgs& args = mSwatch.mNewObstacleArgs;
     EXPECT_STREQ(args.SourceName, "ZzOne");
@@ -189,7 +188,6 @@ TEST_F(AssetSwatchSpawnTest, InheritAndCopyFillThePopupAndItsNameCheckRefusesBla
         EXPECT_STREQ(ImAssetSwatch::ValidateNewObstacleName(blank), "Invalid name. Cannot contain spaces.") << blank;
     EXPECT_STREQ(ImAssetSwatch::ValidateNewObstacleName("ZzOne"), "Duplicate name. Please pick a unique one.");
     GameDataManager::sObstacleDataMap.erase(rock->mName);
-    rock->mDef.mThing = nullptr;
 }
 
 // The content folder beside an assets folder holding Textures/Zz/My_Rock.png.
