@@ -82,6 +82,14 @@
 //                                        requests and highlights ("draw ..."), the debug GUI's title
 //                                        colours
 //   print item WINDOW|TEXT [N] / print pixel X Y
+//   print swatch                         the asset swatch: "swatch candidates <names in grid order|->",
+//                                        "swatch category|organization|selected <name|->", "newobstacle
+//                                        <SourceName> <SourceOrganization> <IsCopy> <Name> <Graphic>"
+//                                        ("-" for an empty text)
+//   print textures                       "textures loaded <names> visible <names> spawn <names> remove
+//                                        <names>" of the swatch, each sorted ("-" when empty)
+//   print packages                       "package <name> <state>" per package file the asset manager
+//                                        holds an entry of
 //   print user-file NAME                 "file <line>" for each line of that per-user file, once
 //                                        the queued saves are written
 // Reports print as "ASSERT <message>", debug-print lines as "debug <text>", editor-log lines as
@@ -95,6 +103,7 @@
 #include "../Common/SampleGame.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
+#include "Code/DataStructures/GameData.h"
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/DataStructures/MapData/MapData.h"
 #include "Code/DataStructures/MapData/MapTextWriter.h"
@@ -108,6 +117,7 @@
 #include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/EditorLog.h"
+#include "Code/Debug/ImAssetSwatch.h"
 #include "Code/Debug/ImGroupEditor.h"
 #include "Code/Debug/ImMapProperties.h"
 #include "Code/Debug/ImPhysicalProperties.h"
@@ -120,6 +130,7 @@
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/ReflectionHelper.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/IPlatformSaveDevice.h"
@@ -150,6 +161,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -829,6 +842,36 @@ bool PressDialogButton(const std::string& which)
     return true;
 }
 
+// The names of a texture set, sorted, "-" for none.
+std::string TextureNames(const std::set<uint32_t>& ids)
+{
+    std::vector<std::string> names;
+    for (const uint32_t id : ids)
+        names.push_back(HashGuid::FromId(id).c_str());
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : " ") + name;
+    return joined.empty() ? "-" : joined;
+}
+
+void PrintSwatch()
+{
+    const ImAssetSwatch& swatch = sAssetSwatch;
+    std::string candidates;
+    for (const GameData* record : swatch.GetCandidates())
+        candidates += std::string(" ") + record->mName.c_str();
+    printf("swatch candidates%s\n", candidates.empty() ? " -" : candidates.c_str());
+    const auto orDash = [](HashGuid name) { return name.empty() ? "-" : name.c_str(); };
+    printf("swatch category %s\n", orDash(swatch.mSelectedCategory));
+    printf("swatch organization %s\n", orDash(swatch.mSelectedOrganization));
+    printf("swatch selected %s\n", swatch.mSelectedData != nullptr ? orDash(swatch.mSelectedData->mName) : "-");
+    const NewObstacleArgs& args = swatch.mNewObstacleArgs;
+    const auto text = [](const char* value) { return value[0] == '\0' ? "-" : value; };
+    printf("newobstacle %s %s %d %s %s\n", text(args.SourceName), text(args.SourceOrganization), args.IsCopy ? 1 : 0,
+           text(args.Name), text(args.Graphic));
+}
+
 bool Print(const ScriptLine& line)
 {
     const std::string& what = line.mWords.size() > 1 ? line.mWords[1] : std::string();
@@ -872,6 +915,26 @@ bool Print(const ScriptLine& line)
             for (const MapThingGroup& group : manager->GetGroups())
                 joined += (joined.empty() ? "" : " ") + std::string(group.GetName().c_str());
         printf("worldgroups %s\n", joined.c_str());
+    }
+    else if (what == "swatch")
+        PrintSwatch();
+    else if (what == "textures")
+    {
+        std::lock_guard<std::recursive_mutex> lock(sAssetSwatch.mTextureLock);
+        const std::set<uint32_t> removing(sAssetSwatch.mTexturesToRemove.begin(), sAssetSwatch.mTexturesToRemove.end());
+        printf("textures loaded %s visible %s spawn %s remove %s\n", TextureNames(sAssetSwatch.mLoadedTextures).c_str(),
+               TextureNames(sAssetSwatch.mVisibleTextures).c_str(), TextureNames(sAssetSwatch.mSpawnTextures).c_str(),
+               TextureNames(removing).c_str());
+    }
+    else if (what == "packages")
+    {
+        GameAssetManager& assets = *GameAssetManager::sInstance;
+        for (const std::string& name : ImAssetSwatch::ListPackageNames())
+        {
+            const GameAssetManager::Package* package = assets.FindPackage(HashGuid::InternString(name));
+            if (package != nullptr)
+                printf("package %s %d\n", name.c_str(), static_cast<int>(package->mState));
+        }
     }
     else if (what == "rows")
     {

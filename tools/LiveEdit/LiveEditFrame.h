@@ -75,13 +75,14 @@ public:
         }
     }
 
-    // The n-th (from 1) widget of the window whose shown text is `text`, or null.
+    // The n-th (from 1) widget of the window whose shown text is `text`, or null; the window "*"
+    // stands for any window, popups included.
     const ImGuiShownText* FindItem(const std::string& window, const std::string& text, int32_t n) const
     {
         int32_t seen = 0;
         for (const ImGuiShownText& shown : mTexts)
         {
-            if (shown.mWindow == window && shown.mText == text && ++seen == n)
+            if ((window == "*" || shown.mWindow == window) && shown.mText == text && ++seen == n)
                 return &shown;
         }
         return nullptr;

@@ -27,6 +27,11 @@ public:
     // The obstacle manager's handle of the obstacle shown; 0 for none.
     static uint32_t GetObstacleId();
 
+    // Opens the window on the record (the asset swatch's "Edit Extents").
+    void OpenFor(const GameData& record);
+    // The window's frame; nothing while it is closed.
+    void Draw();
+
     // Sees the calls of the stand-in (see Debug/LeastForm.h).
     static LeastFormCallRecorder sCallRecorder;
 

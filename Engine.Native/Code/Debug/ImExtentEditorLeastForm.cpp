@@ -32,4 +32,13 @@ uint32_t ImExtentEditor::GetObstacleId()
     return 0;
 }
 
+void ImExtentEditor::OpenFor(const GameData&)
+{
+    ReportLeastFormCall(sCallRecorder, "The extent editor window", "OpenFor");
+}
+
+void ImExtentEditor::Draw()
+{
+}
+
 }  // namespace vel

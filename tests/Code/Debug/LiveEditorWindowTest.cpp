@@ -11,6 +11,7 @@
 #include "Code/Debug/ImTemplateEditor.h"
 #include "Code/Debug/ImThingSelectBox.h"
 #include "Code/Debug/LiveEditorWindow.h"
+#include "Support/AssertRecorder.h"
 #include "Support/ImGuiCapture.h"
 
 #include <cstring>
@@ -215,8 +216,13 @@ TEST_F(LiveEditorWindowTest, AutoOpenCloseAllAndTheBoxesOwnOpenAndClose)
 
 TEST_F(LiveEditorWindowTest, ADroppedImageReachesTheAssetSwatchAndNothingDrawsOutsideAFrame)
 {
-    LiveEditorWindow::OnFileDropped("/tmp/Rock.png");
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"SetNewObstacleFromImage /tmp/Rock.png"}));
+    {
+        // Outside the texture folder: the swatch reports it and keeps its new obstacle.
+        test::AssertRecorder asserts;
+        LiveEditorWindow::OnFileDropped("/tmp/Rock.png");
+        EXPECT_TRUE(asserts.Saw("/tmp/Rock.png is not located in correct texture path"));
+    }
+    EXPECT_STREQ(sAssetSwatch.mNewObstacleArgs.Name, "");
     sMapProperties.mOpen = true;
     LiveEditorWindow::sEditorWindowsMenuOpen = true;
     LiveEditorWindow::DrawAll();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -1907,6 +1908,157 @@ TEST_F(LiveEditRecordsTest, TheGoToBoxSelectsIdsGroupsAndNamesFromItsQuery)
     EXPECT_EQ(run.Line("selection ", 1), "selection 12,40000");
     EXPECT_EQ(run.Line("history-undo "), "history-undo 1 PrevSelection");
     EXPECT_EQ(run.Line("undo "), "undo 0");
+}
+
+// The demo content with the obstacle file "Zz.sjson" beside the demo's own (ZzOne, ZzTwo and
+// ZzThree, whose pictures lie only in the assets' "Textures/Zz" folder), on the windows map.
+class LiveEditSwatchTest : public LiveEditToolTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveEditToolTest::SetUp();
+        const fs::path repository = fs::weakly_canonical(fs::path(test::DataPath("../..")));
+        // Real folders where the fixture adds files; the rest links to the repository.
+        const auto unfold = [](const fs::path& from, const fs::path& to) {
+            fs::remove(to);
+            fs::create_directory(to);
+            for (const fs::directory_entry& entry : fs::directory_iterator(from))
+                fs::create_symlink(entry.path(), to / entry.path().filename());
+        };
+        unfold(repository / "Assets", mRoot / "Assets");
+        unfold(repository / "Assets" / "Textures", mRoot / "Assets" / "Textures");
+        unfold(repository / "Content" / "Game", mRoot / "Content" / "Game");
+        unfold(repository / "Content" / "Game" / "Obstacles", mRoot / "Content" / "Game" / "Obstacles");
+        fs::create_directory(mRoot / "Assets" / "Textures" / "Zz");
+        for (const char* name : {"One", "Two", "Three", "My_Rock"})
+            fs::copy_file(repository / "Assets" / "Textures" / "Props" / "Barrel.png",
+                          mRoot / "Assets" / "Textures" / "Zz" / (std::string(name) + ".png"));
+        std::ofstream(mRoot / "Content" / "Game" / "Obstacles" / "Zz.sjson", std::ios::binary) << kZz;
+    }
+
+    test::ToolRun RunSwatch(const std::string& script, const std::vector<std::string>& options = {})
+    {
+        return Run("key F5\nframe 2\npress Editor Windows|Asset Swatch\nframe 2\n" + script, "EditorWindows", options);
+    }
+
+    std::string ReadZz() const
+    {
+        std::ifstream in(mRoot / "Content" / "Game" / "Obstacles" / "Zz.sjson", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static constexpr const char* kZz = "// Three rocks.\n"
+                                       "{\n"
+                                       "Obstacles = [\n"
+                                       "    { Name = \"ZzOne\" Thing = { Graphic = \"Zz/One\" } }\n"
+                                       "    { Name = \"ZzTwo\" Thing = { Graphic = \"Zz/Two\" } }\n"
+                                       "    { Name = \"ZzThree\" Thing = { Graphic = \"Zz/Three\" } }\n"
+                                       "]\n"
+                                       "}\n";
+};
+
+// The search field sits right of "Search:"; the "Obstacles" node's arrow at its left end.
+TEST_F(LiveEditSwatchTest, TheSearchAndTheTreeNarrowTheGridAndAClickArmsARecord)
+{
+    const test::ToolRun run = RunSwatch("ui-click 420 194\nframe\ntype TREE\nframe 2\nprint swatch\n"
+                                        "press Asset Swatch|Clear\nframe\nprint swatch\n"
+                                        "ui-click 337 258\nframe 2\npress Asset Swatch|Zz\nframe 2\nprint swatch\n"
+                                        "press Asset Swatch|ZzOne\nframe 2\nprint swatch\n"
+                                        "press Asset Swatch|Things\nframe 2\nprint swatch\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.Line("swatch candidates "), "swatch candidates PalmTree");
+    // "Clear" empties the search in its own frame: every record again.
+    const std::string all = run.Line("swatch candidates ", 1);
+    EXPECT_NE(all.find(" Archway "), std::string::npos) << all;
+    EXPECT_NE(all.find(" Grunt "), std::string::npos) << all;
+    // The data file "Zz" among the obstacles: its records only, in name order.
+    EXPECT_EQ(run.Line("swatch candidates ", 2), "swatch candidates ZzOne ZzThree ZzTwo");
+    EXPECT_EQ(run.Line("swatch organization ", 2), "swatch organization Zz");
+    EXPECT_TRUE(run.Has("debug Next Spawn Name: ZzOne")) << run.mOutput;
+    EXPECT_EQ(run.Line("swatch selected ", 3), "swatch selected ZzOne");
+    // A tree click disarms and takes every record again.
+    EXPECT_EQ(run.Line("swatch candidates ", 4), all);
+    EXPECT_EQ(run.Line("swatch category ", 4), "swatch category Things");
+    EXPECT_EQ(run.Line("swatch selected ", 4), "swatch selected -");
+    EXPECT_TRUE(run.Has("debug Cleared Next Spawn Name")) << run.mOutput;
+}
+
+TEST_F(LiveEditSwatchTest, MissingTexturesInViewStreamInOnlyWithLiveCreation)
+{
+    const std::string script = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nframe 60\nprint texts\n"
+                               "print textures\n";
+    const test::ToolRun on = RunSwatch(script, {"LiveCreateTextures=true", "AutoHotLoad=true"});
+    ASSERT_EQ(on.mExitCode, 0) << on.mOutput;
+    EXPECT_LT(on.IndexOf("| Missing 3 textures in current view"), on.IndexOf("| Missing 0 textures in current view"))
+        << on.mOutput;
+    EXPECT_EQ(on.Line("textures "),
+              "textures loaded Zz/One Zz/Three Zz/Two visible Zz/One Zz/Three Zz/Two spawn - remove -");
+    const test::ToolRun off = RunSwatch("option LiveCreateTextures false\n" + script);
+    ASSERT_EQ(off.mExitCode, 0) << off.mOutput;
+    EXPECT_TRUE(off.Has("| Hot loading disabled")) << off.mOutput;
+    EXPECT_FALSE(off.Has("| Missing 0 textures in current view")) << off.mOutput;
+    EXPECT_EQ(off.Line("textures "), "textures loaded - visible Zz/One Zz/Three Zz/Two spawn - remove -");
+}
+
+TEST_F(LiveEditSwatchTest, InheritFromWritesANewRecordAndADroppedPngNamesTheNextObstacle)
+{
+    const std::string outside = (mRoot / "Content" / "Rock.png").string();
+    std::ofstream(outside) << "png";
+    const test::ToolRun run =
+        RunSwatch("ui-click 420 194\nframe\ntype Zz\nframe 2\n"
+                  "ui-click 558 346 right\nframe 2\npress *|Inherit From\nframe 2\nprint swatch\nprint texts\n"
+                  "ui-click 858 524\nframe\ntype ZzBoulder\nframe 2\npress Add|OK\nframe 2\n"
+                  "drop " +
+                  (mRoot / "Assets" / "Textures" / "Zz" / "My_Rock.png").string() + "\nprint swatch\ndrop " + outside +
+                  "\ndrop " + (mRoot / "Assets" / "Textures" / "Zz" / "Notes.txt").string() + "\nprint swatch\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // The popup starts from the record's own name and graphic: a taken name, so "OK" waits.
+    EXPECT_EQ(run.Line("newobstacle "), "newobstacle ZzOne Zz 0 ZzOne Zz/One");
+    EXPECT_TRUE(run.Has("| Duplicate name. Please pick a unique one.")) << run.mOutput;
+    // "OK" writes the record after its source, every other byte kept.
+    const std::string zz = ReadZz();
+    const std::string one = "    { Name = \"ZzOne\" Thing = { Graphic = \"Zz/One\" } }";
+    ASSERT_EQ(zz.find(one), std::string(kZz).find(one)) << zz;
+    const std::string added = zz.substr(zz.find(one) + one.size(), zz.size() - std::string(kZz).size());
+    EXPECT_NE(added.find("Name = \"ZzBoulder\""), std::string::npos) << zz << run.mOutput;
+    EXPECT_NE(added.find("InheritFrom = \"ZzOne\""), std::string::npos) << zz;
+    EXPECT_NE(added.find("Graphic = \"Zz/One\""), std::string::npos) << zz;
+    EXPECT_EQ(zz.substr(0, zz.find(one) + one.size()) + zz.substr(zz.find(one) + one.size() + added.size()),
+              std::string(kZz));
+    // A png of the texture folder names the next obstacle; a file outside it or not a png does not.
+    EXPECT_EQ(run.Line("newobstacle ", 1), "newobstacle ZzOne Zz 0 MyRock Zz/My_Rock");
+    EXPECT_EQ(run.Line("newobstacle ", 2), "newobstacle ZzOne Zz 0 MyRock Zz/My_Rock");
+    EXPECT_TRUE(run.Has("ASSERT " + outside + " is not located in correct texture path: " +
+                        fs::weakly_canonical(mRoot / "Assets" / "Textures").string()))
+        << run.mOutput;
+}
+
+// The tab is hovered a frame before the press, as a hand on a mouse would.
+TEST_F(LiveEditSwatchTest, ThePackagesTabOffersEachPackageAndLoadsTheChecked)
+{
+    // The package folder as a folder of its own, with a manifest beside the packages.
+    const fs::path repository = fs::weakly_canonical(fs::path(test::DataPath("../..")));
+    const fs::path packages = mRoot / "Content" / "Packages";
+    fs::remove(packages);
+    fs::create_directories(packages / "1080p");
+    for (const fs::directory_entry& entry : fs::directory_iterator(repository / "Content" / "Packages"))
+        if (entry.path().filename() != "1080p")
+            fs::create_symlink(entry.path(), packages / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(repository / "Content" / "Packages" / "1080p"))
+        fs::create_symlink(entry.path(), packages / "1080p" / entry.path().filename());
+    std::ofstream(packages / "1080p" / "Crypts.pkg_manifest") << "";
+    const test::ToolRun run = RunSwatch("ui-mouse 708 230\nframe\npress Asset Swatch|Packages\nframe 3\nprint texts\n"
+                                        "press Asset Swatch|Crypts\nframe 2\npress Asset Swatch|Load Selected\n"
+                                        "frame 20\nprint packages\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    // One box per package; the manifest beside Crypts.pkg gets none.
+    EXPECT_TRUE(run.Has("| Base Courtyard01 Crypts")) << run.mOutput;
+    EXPECT_TRUE(run.Has("| ScriptsBase")) << run.mOutput;
+    EXPECT_TRUE(run.Has("| Load Selected")) << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("package Crypts ").size(), 1u) << run.mOutput;
+    EXPECT_EQ(run.Line("package Crypts "), "package Crypts 2");
+    EXPECT_EQ(run.Line("package Courtyard01 "), "");
 }
 
 }  // namespace
