@@ -33,6 +33,7 @@ bool HasControlCharacters(std::string_view text)
 
 std::mutex sDomainsLock;
 TrackedLinkDomains sDomains;
+UrlOpener sUrlOpener = nullptr;  // main thread
 
 bool IsTracked(std::string_view address)
 {
@@ -55,6 +56,11 @@ TrackedLinkDomains GetTrackedLinkDomains()
 {
     std::lock_guard<std::mutex> lock(sDomainsLock);
     return sDomains;
+}
+
+void SetUrlOpener(UrlOpener opener)
+{
+    sUrlOpener = opener;
 }
 
 void SetTrackedLinkDomains(const TrackedLinkDomains& domains)
@@ -88,6 +94,8 @@ bool OpenUrl(std::string_view address)
         return false;
     }
     const std::string tracked = GetTrackedUrl(address, GetStoreName());
+    if (sUrlOpener != nullptr)
+        return sUrlOpener(tracked);
     if (GetStoreKind() == kLaunchPlatformSteam && SteamWrapper::Instance().IsOverlayEnabled())
     {
         SteamWrapper::Instance().OpenWebPageInOverlay(tracked.c_str());

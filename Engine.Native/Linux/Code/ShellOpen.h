@@ -26,6 +26,10 @@ void SetTrackedLinkDomains(const TrackedLinkDomains& domains);
 bool OpenUrl(std::string_view address);
 // The address OpenUrl opens for `address` under `storeName`.
 std::string GetTrackedUrl(std::string_view address, std::string_view storeName);
+// While set, OpenUrl hands the address it would open (the tracked one) here instead of starting
+// the browser, and answers what it answers: the seam through which tools and tests watch links.
+using UrlOpener = bool (*)(const std::string& address);
+void SetUrlOpener(UrlOpener opener);
 // The program that opens addresses with the desktop's default browser: "xdg-open".
 std::string GetDefaultBrowserCommand();
 // Shows an existing folder in the file manager; false (with an error line) for anything else.

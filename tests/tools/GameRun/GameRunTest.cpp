@@ -129,6 +129,30 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
     }
 }
 
+// Left to itself the bot plays the opening yard through: it fights the enemies that hunt the hero
+// and walks under the archway the yard's script waits at, within three minutes of the run's clock.
+TEST_F(GameRunTest, WithFastForwardTheBotFightsThroughTheOpeningYardIntoTheCrypt)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "lua OnWeaponFired{ function( args ) print( 'fired ' .. tostring( args.name ) ) end }\n"
+            "lua OnAnyLoad{ function( args ) print( 'loaded ' .. args.name ) end }\n"
+            "wait map Crypt01 10800\n"
+            "lua print( 'crypt after ' .. CurrentRun.GameplayTime )\n"
+            "quit\n",
+            {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01",
+             "-DebugKeysEnabled=true", "-UseMouse=false", "-FastForward=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t loaded = Find(run, "loaded Crypt01");
+    ASSERT_NE(loaded, std::string::npos) << run.mOutput;
+    EXPECT_LT(Find(run, "fired HeroBow"), loaded) << "it fought in the yard first\n" << run.mOutput;
+    const std::vector<std::string> arrival = run.LinesStartingWith("crypt after ");
+    ASSERT_EQ(arrival.size(), 1u) << run.mOutput;
+    float seconds = 0.0f;
+    ASSERT_EQ(std::sscanf(arrival[0].c_str(), "crypt after %f", &seconds), 1) << arrival[0];
+    EXPECT_LT(seconds, 180.0f);
+}
+
 TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndTheEnemiesHunt)
 {
     const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
@@ -561,6 +585,33 @@ TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
     // "wait map Crypt01" ends it with status 1 otherwise).
     EXPECT_NE(Find(run, "stack [0-9]+ InGameUI GameplayScreen", open), std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 1", open), std::string::npos) << run.mOutput;
+}
+
+TEST_F(GameRunTest, F3ListsTheDebugActionsInFourColumnsThatStayOnTheScreen)
+{
+    const test::ToolRun run = Run("wait world 3000\n"
+                                  "key F3\n"
+                                  "wait DebugKeyScreen 300\n"
+                                  "step 5\n"
+                                  "texts\n"
+                                  "shot " +
+                                      mFolder.File("keys.png") +
+                                      "\n"
+                                      "lit 1390 200 380 800\n"
+                                      "lit 1790 200 130 800\n"
+                                      "quit\n",
+                                  {"--size", "1280x720", "--option", "DebugKeysEnabled=true", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t open = Find(run, "stack [0-9]+ DebugKeyScreen InGameUI GameplayScreen");
+    ASSERT_NE(open, std::string::npos) << run.mOutput;
+    // The fourth column starts at x 1390 and ends inside the safe area; nothing is drawn between
+    // its edge and the screen's, where a caption cut by the screen's edge would show.
+    EXPECT_NE(Find(run, "text 1390 [0-9.]+ «.+»", open), std::string::npos) << run.mOutput;
+    const std::vector<std::string> lit = run.LinesStartingWith("lit ");
+    ASSERT_EQ(lit.size(), 2u) << run.mOutput;
+    EXPECT_NE(lit[0].rfind("lit 0 of", 0), 0u) << "the fourth column shows";
+    EXPECT_EQ(lit[1].rfind("lit 0 of", 0), 0u) << lit[1];
 }
 
 }  // namespace

@@ -159,6 +159,16 @@ void MenuScreen::CreatePickerControls(GUIComponentButton*& leftArrow, GUICompone
     AddMemberComponent(fileFilterHint, new GUIComponentTextBox(), "mFileFilterHint", TYPE_GUI_TEXT_BOX);
 }
 
+void MenuScreen::UpdateFilterHint(const GUIComponentTextBox* fileFilter, GUIComponentTextBox* fileFilterHint)
+{
+    if (fileFilterHint == nullptr || fileFilter == nullptr)
+        return;
+    if (fileFilter->GetText().empty())
+        fileFilterHint->Show();
+    else
+        fileFilterHint->Hide();
+}
+
 void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& dataName)
 {
     mSharedRecordComponents.emplace_back(component);

@@ -137,6 +137,8 @@ public:
     void CreatePickerControls(GUIComponentButton*& leftArrow, GUIComponentButton*& rightArrow,
                               GUIComponentTextBox*& fileFilter, GUIComponentTextBox*& fileFilterHint,
                               std::function<void()> previousPage, std::function<void()> nextPage);
+    // The filter's hint shows while the filter is empty (either may be missing: nothing then).
+    static void UpdateFilterHint(const GUIComponentTextBox* fileFilter, GUIComponentTextBox* fileFilterHint);
     void SetTitleText(const std::string& text);
     std::string GetTitleText() const;
 

@@ -54,6 +54,8 @@ namespace
 constexpr const char* kOwner = "Engine.Native/Code/GUI/ScreenManager/Screens/LaunchScreen";
 constexpr const char* kBasePackages[] = {"Launch", "Dev", "GUI", "GUI_Mouse", "Fx", "ScriptsBase"};
 constexpr int32_t kBasePackageCount = static_cast<int32_t>(std::size(kBasePackages));
+// The banks of the front end beyond the base packages' own: the main menu's music.
+constexpr const char* kFrontEndBanks[] = {"Music"};
 constexpr const char* kFallbackMap = "F_Opening01";
 constexpr float kShowDelay = 1.0f;
 constexpr float kDefaultFadeTime = 0.125f;
@@ -184,6 +186,8 @@ void LoadAudioAndGameData(std::atomic<int32_t>* points, ScreenManager* manager)
         AudioManager::LoadBank(bank, PackageGroup::Base);
         add(step);
     }
+    for (const char* bank : kFrontEndBanks)
+        AudioManager::LoadBank(bank, PackageGroup::Base);
     add(kPointsPerJob - added);
 }
 

@@ -1,0 +1,217 @@
+// The ScreenRun tool on the demo content, started as a program: a front-end screen on the game's
+// own start-up, driven by scripted events, with what it did and its components as printed lines.
+#include "Support/TempDir.h"
+#include "Support/ToolProcess.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vel
+{
+namespace
+{
+
+class ScreenRunTest : public testing::Test
+{
+protected:
+    // The dates the menu shows are read in UTC.
+    void SetUp() override { setenv("TZ", "UTC", 1); }
+
+    test::ToolRun Run(const std::vector<std::string>& arguments, const std::string& events = "")
+    {
+        std::vector<std::string> all = arguments;
+        if (!events.empty())
+        {
+            mFolder.Write("events.txt", events);
+            all.push_back("--events");
+            all.push_back(mFolder.File("events.txt"));
+        }
+        return test::RunTool("ScreenRun", all, test::ToolErrors::Discard);
+    }
+
+    // The step of the first "event <step> <what>" line, or -1.
+    static int StepOf(const test::ToolRun& run, const std::string& what)
+    {
+        for (const std::string& line : run.LinesStartingWith("event "))
+        {
+            const size_t space = line.find(' ', 6);
+            if (space != std::string::npos && line.substr(space + 1) == what)
+                return atoi(line.c_str() + 6);
+        }
+        return -1;
+    }
+
+    test::TempDir mFolder;
+};
+
+TEST_F(ScreenRunTest, TheMainMenuShowsTheUpdateDatesAndCountdownsAtTheClock)
+{
+    struct Case
+    {
+        std::vector<std::string> mArguments;
+        std::string mExpected;  // the component's line starts so
+    };
+    const Case cases[] = {
+        {{"--option", "LastUpdateDate=03-12-2020"}, "comp mLastUpdateText text \"Last update: 12 Mar 2020\""},
+        {{"--option", "LastUpdateDate=07-04-2021"}, "comp mLastUpdateText text \"Last update: 04 Jul 2021\""},
+        {{"--option", "NextUpdateDate=01-01-2030", "--clock", "2029-12-31T12:00:00Z"},
+         "comp mNextUpdateText text \"Next update: 1 day to go\""},
+        {{"--option", "NextUpdateDate=01-01-2030", "--clock", "2029-12-29T12:00:00Z"},
+         "comp mNextUpdateText text \"Next update: 3 days to go\""},
+        {{"--option", "NextUpdateDate=01-01-2030", "--clock", "2030-01-01T00:00:00Z"},
+         "comp mNextUpdateText text \"Next update: out now\""},
+        {{"--option", "NextUpdateDate=06-15-2031", "--clock", "2031-06-01T00:00:00Z"},
+         "comp mNextUpdateText text \"Next update: 14 days to go\""},
+        // An unreadable or impossible date keeps the layout's text.
+        {{"--option", "LastUpdateDate=13-45-2020"}, "comp mLastUpdateText text \"Last update: \""},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments = {"MainMenuScreen", "--steps", "1"};
+        arguments.insert(arguments.end(), c.mArguments.begin(), c.mArguments.end());
+        const test::ToolRun run = Run(arguments);
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        const std::string prefix = c.mExpected.substr(0, c.mExpected.find(" text ") + 1);
+        EXPECT_EQ(run.Line(prefix).rfind(c.mExpected, 0), 0u) << c.mArguments.back() << "\n" << run.Line(prefix);
+    }
+}
+
+TEST_F(ScreenRunTest, TheMainMenuFollowsItsOptions)
+{
+    const test::ToolRun seen = Run({"MainMenuScreen", "--steps", "1", "--option", "LastPatchNoteRevisionViewed=37000"});
+    ASSERT_EQ(seen.mExitCode, 0) << seen.mOutput;
+    EXPECT_EQ(seen.Line("comp mNewAnnouncementTag ").find(" hidden"), std::string::npos) << seen.mOutput;
+    // The menu plays its music as it opens.
+    EXPECT_EQ(StepOf(seen, "sound /Music/MainMenu"), 0) << seen.mOutput;
+
+    const test::ToolRun never = Run({"MainMenuScreen", "--steps", "1", "--option", "LastPatchNoteRevisionViewed=0"});
+    EXPECT_NE(never.Line("comp mNewAnnouncementTag ").find(" hidden"), std::string::npos) << never.mOutput;
+
+    const test::ToolRun demo = Run({"MainMenuScreen", "--steps", "1", "--option", "DemoMode=true"});
+    ASSERT_EQ(demo.mExitCode, 0) << demo.mOutput;
+    EXPECT_EQ(demo.Line("comp mNextUpdateText "), "") << demo.mOutput;
+    EXPECT_NE(demo.Line("comp mPlayGameButton "), "") << demo.mOutput;
+}
+
+TEST_F(ScreenRunTest, TheMainMenuButtonsSaveQuitAndOpenLinks)
+{
+    const test::ToolRun exit = Run({"MainMenuScreen"}, "5 press mExitButton\n");
+    ASSERT_EQ(exit.mExitCode, 0) << exit.mOutput;
+    const size_t save = exit.IndexOf("event 5 profile-save");
+    ASSERT_LT(save, exit.mLines.size()) << exit.mOutput;
+    EXPECT_LT(save, exit.IndexOf("event 5 quit")) << exit.mOutput;
+    EXPECT_EQ(exit.LinesStartingWith("event 5 quit").size(), 1u) << exit.mOutput;
+
+    const test::ToolRun link = Run({"MainMenuScreen"}, "3 press mWebsiteButton\n");
+    ASSERT_EQ(link.mExitCode, 0) << link.mOutput;
+    const std::string opened = link.Line("event 3 url ");
+    EXPECT_EQ(opened.rfind("event 3 url https://", 0), 0u) << link.mOutput;
+    EXPECT_EQ(StepOf(link, "quit"), -1) << link.mOutput;
+}
+
+TEST_F(ScreenRunTest, TheAnnouncementClosesOnSpaceOnlyAfterItsDelay)
+{
+    const test::ToolRun run = Run(
+        {"AnnouncementScreen:MainMenuScreen_BootAnnouncement_EarlyAccess,MainMenuScreen_Roadmap:0.75", "--steps", "90"},
+        "20 key down Space\n21 key up Space\n50 key down Space\n51 key up Space\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const int exit = StepOf(run, "exit AnnouncementScreen");
+    EXPECT_GT(exit, 50) << run.mOutput;
+    EXPECT_EQ(StepOf(run, "profile-save"), 50) << run.mOutput;
+    EXPECT_EQ(run.Line("screen "), "screen GameplayScreen InGameUI") << run.mOutput;
+}
+
+TEST_F(ScreenRunTest, TheGameStartScreenWaitsThenStartsTheWorldAfterItsTransition)
+{
+    struct Case
+    {
+        std::string mEvents;
+        int mEarliest;  // the step range of "world-start"; -1 for none
+        int mLatest;
+    };
+    const Case cases[] = {
+        // A key at step 20: the 0.5 s transition off, then the world (about 30 steps).
+        {"20 key down Space\n21 key up Space\n", 48, 54},
+        // Held from the start: it exits at the first step after 0.25 s.
+        {"1 key down Space\n", 44, 50},
+        // A mouse button held from the start is no fresh press.
+        {"1 mouse down left\n", -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        const test::ToolRun run = Run({"GameStartScreen", "--steps", "90"}, c.mEvents);
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        const int start = StepOf(run, "world-start");
+        if (c.mEarliest < 0)
+        {
+            EXPECT_EQ(start, -1) << c.mEvents << run.mOutput;
+            continue;
+        }
+        EXPECT_GE(start, c.mEarliest) << c.mEvents << run.mOutput;
+        EXPECT_LE(start, c.mLatest) << c.mEvents << run.mOutput;
+    }
+}
+
+TEST_F(ScreenRunTest, EachScreenOpensAndABadCommandLineIsRefused)
+{
+    const std::vector<std::pair<std::string, std::string>> screens = {
+        {"PatchNotesScreen", "screen GameplayScreen InGameUI PatchNotesScreen"},
+        {"AboutScreen", "screen GameplayScreen InGameUI MenuScreen AboutScreen"},
+        {"GameStartScreen", "screen GameplayScreen InGameUI GameStartScreen"},
+    };
+    for (const auto& [screen, stack] : screens)
+    {
+        const test::ToolRun run = Run({screen, "--steps", "2"});
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        EXPECT_TRUE(run.Has(stack)) << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << run.mOutput;
+    }
+    const test::ToolRun spoilers = Run({"PatchNotesScreen", "--steps", "2"}, "1 press mRevealSpoilersButton\n");
+    EXPECT_EQ(
+        spoilers.Line("comp mRevealSpoilersButton ").rfind("comp mRevealSpoilersButton text \"Hide spoilers\"", 0), 0u)
+        << spoilers.mOutput;
+
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"NoSuchScreen"},
+        {"AnnouncementScreen:K1"},
+        {"AnnouncementScreen::0.5"},
+        {"MainMenuScreen", "--clock", "2029-12-31"},
+        {"MainMenuScreen", "--size", "0x0"},
+        {"MainMenuScreen", "--steps", "0"},
+        {"MainMenuScreen", "--option", "NoSuchOption=1"},
+        {"MainMenuScreen", "--bogus", "1"},
+    };
+    for (const std::vector<std::string>& arguments : bad)
+        EXPECT_EQ(Run(arguments).mExitCode, 2) << (arguments.empty() ? "" : arguments.back());
+    EXPECT_EQ(Run({"MainMenuScreen"}, "0 key down Space\n").mExitCode, 2);
+    EXPECT_EQ(Run({"MainMenuScreen"}, "3 jump\n").mExitCode, 2);
+}
+
+TEST_F(ScreenRunTest, ThePictureShowsTheMenu)
+{
+    const std::string png = mFolder.File("menu.png");
+    const test::ToolRun run = Run({"MainMenuScreen", "--size", "640x360", "--steps", "30", "--png", png});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+    // The title's letters, light on the dark back, around (960, 300) of the design space.
+    int bright = 0;
+    for (int y = 90; y < 110; ++y)
+        for (int x = 260; x < 380; ++x)
+            bright += pixels[(y * width + x) * 4] >= 128 ? 1 : 0;
+    stbi_image_free(pixels);
+    EXPECT_GT(bright, 20);
+}
+
+}  // namespace
+}  // namespace vel
