@@ -540,6 +540,49 @@ TEST_F(GameRunTest, TheOpeningYardsHudShowsTheBuildTextTheTimersAndTheStorytelle
         << run.mOutput;
 }
 
+// The "lit N of T" count of the line at or after `from`; -1 without one.
+int LitCount(const test::ToolRun& run, size_t& from)
+{
+    for (; from < run.mLines.size(); ++from)
+    {
+        int lit = 0;
+        if (std::sscanf(run.mLines[from].c_str(), "lit %d of", &lit) == 1)
+        {
+            ++from;
+            return lit;
+        }
+    }
+    return -1;
+}
+
+TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
+{
+    // The mouse straight below the hero, on an empty stretch of the yard: while the button is held
+    // the aim line's glow runs down from him; once the bolt has flown the stretch is dark again.
+    const test::ToolRun run = Run(
+        "wait world 20000\n"
+        "step 90\n"
+        "mouse 920 1050\n"
+        "step 5\n"
+        "press 920 1050\n"
+        "step 25\n"
+        "shot held.png\n"
+        "lit 890 760 60 150\n"
+        "release 920 1050\n"
+        "step 60\n"
+        "shot released.png\n"
+        "lit 890 760 60 150\n"
+        "quit\n",
+        {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    size_t from = 0;
+    const int held = LitCount(run, from);
+    const int released = LitCount(run, from);
+    EXPECT_GT(held, 20) << run.mOutput;
+    EXPECT_GE(released, 0) << run.mOutput;
+    EXPECT_LT(released * 4, held) << run.mOutput;
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})
