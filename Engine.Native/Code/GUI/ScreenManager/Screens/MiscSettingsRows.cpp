@@ -12,6 +12,7 @@
 #include "Code/Debug/ConfigOptionPresets.h"
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugToolsUsed.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
@@ -132,7 +133,25 @@ int32_t ChoiceIndex(const std::string& option, const std::string& value)
     return 0;
 }
 
+// The categories whose button turns red when none of their options is a player's one.
+constexpr MiscSettingsCategory kLabelledCategories[] = {
+    MiscSettingsCategory::Gameplay,    MiscSettingsCategory::Accessibility, MiscSettingsCategory::Audio,
+    MiscSettingsCategory::Interface,   MiscSettingsCategory::Editor,        MiscSettingsCategory::Graphics,
+    MiscSettingsCategory::Performance, MiscSettingsCategory::Logging,       MiscSettingsCategory::Saves,
+    MiscSettingsCategory::Cheats,      MiscSettingsCategory::Overlay,       MiscSettingsCategory::Debug,
+};
+constexpr Color kDeveloperCategoryColour(204, 76, 76, 255);
+
 }  // namespace
+
+void MiscSettingsScreen::NoteOptionWritten(const ConfigOption& option)
+{
+    if ((option.mFlags & kConfigOptionNeedsRestart) != 0)
+        mRequiresRestart = true;
+    // Saves made after this record that debug tools were used.
+    if ((option.mFlags & kConfigOptionMarksDebugToolsUsed) != 0)
+        MarkDebugToolsUsed();
+}
 
 void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t category)
 {
@@ -185,6 +204,12 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 std::holds_alternative<float*>(option->mVariable) && option->mMin == 0.0f && option->mMax == 2.0f;
             if (name == "DisplayIndex")
                 LimitToDisplays(*box);
+            // The rumble test buttons belong to the strength row while it is selected.
+            if (name == "GeneralRumbleMultiplier")
+            {
+                box->mSelectedCallbacks.push_back([this] { ShowRumbleTestButtons(true); });
+                box->mUnselectedCallbacks.push_back([this] { ShowRumbleTestButtons(false); });
+            }
             box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { NumBoxOptionValueChanged(changed); });
             row = box;
         }
@@ -216,8 +241,28 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                                    Vector2(mActiveMarker->mData.OffsetX, mActiveMarker->mData.OffsetY));
         MoveCursorToComponent(button);
     }
+    for (const MiscSettingsCategory shown : kLabelledCategories)
+    {
+        const auto bits = static_cast<uint32_t>(shown);
+        GUIComponentButton* categoryButton = GetCategoryButton(static_cast<int32_t>(shown));
+        if (categoryButton != nullptr && ConfigOptions::GetNamesWithFlags(kConfigOptionGlobal | bits).empty())
+            categoryButton->SetTextColor(kDeveloperCategoryColour);
+    }
     RefreshRows();
     RefreshScrollWindow();
+}
+
+void MiscSettingsScreen::ShowRumbleTestButtons(bool shown)
+{
+    for (GUIComponentButton* button : {mTestLightRumbleButton, mTestHeavyRumbleButton})
+    {
+        if (button == nullptr)
+            continue;
+        if (shown)
+            button->ShowAndEnable();
+        else
+            button->HideAndDisable();
+    }
 }
 
 void MiscSettingsScreen::RefreshRows()
@@ -309,8 +354,7 @@ void MiscSettingsScreen::StringOptionValueChanged(GUIComponent* row)
             ConfigOptions::SetGraphicsQualityPresetHigh();
         mNeedsRefresh = true;
     }
-    if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
-        mRequiresRestart = true;
+    NoteOptionWritten(*option);
 }
 
 void MiscSettingsScreen::OpenResolutionScreen(GUIComponent* row)
@@ -329,8 +373,7 @@ void MiscSettingsScreen::ToggleOptionPressed(GUIComponent* row)
         return;
     bool& value = *std::get<bool*>(option->mVariable);
     value = !value;
-    if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
-        mRequiresRestart = true;
+    NoteOptionWritten(*option);
     if (row->mTag == "FullScreen" && App::Exists())
         App::Instance()->SetFullscreen(value);
     else if (row->mTag == "VSync" && App::Exists())
@@ -353,8 +396,7 @@ void MiscSettingsScreen::NumBoxOptionValueChanged(GUIComponent* row)
         **integer = static_cast<int32_t>(std::trunc(box->GetValue()));
     else if (auto* const* real = std::get_if<float*>(&option->mVariable))
         **real = box->GetValue();
-    if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
-        mRequiresRestart = true;
+    NoteOptionWritten(*option);
 }
 
 void MiscSettingsScreen::ChangeDisplay(int32_t index)
@@ -392,8 +434,7 @@ void MiscSettingsScreen::SliderOptionValueChanged(GUIComponent* row)
         return;
     PreviewVolume(*slider);
     *std::get<float*>(option->mVariable) = option->mMin + slider->GetValue() * (option->mMax - option->mMin);
-    if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
-        mRequiresRestart = true;
+    NoteOptionWritten(*option);
     // A volume is heard at once, on its preview and on everything else playing.
     if (ConfigOptions::CurrentSettingsCategory == static_cast<int32_t>(MiscSettingsCategory::Audio))
         AudioManager::ApplyVolumes();

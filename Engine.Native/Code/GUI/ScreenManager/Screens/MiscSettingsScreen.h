@@ -24,6 +24,7 @@ namespace vel
 {
 
 class GUIComponentSlider;
+struct ConfigOption;
 
 enum class MiscSettingsCategory : int32_t
 {
@@ -84,6 +85,10 @@ public:
     void ToggleOptionPressed(GUIComponent* row);
     void NumBoxOptionValueChanged(GUIComponent* row);
     void SliderOptionValueChanged(GUIComponent* row);
+    // After a row wrote `option`: a restart warning due, debug tools marked used (its flags say).
+    void NoteOptionWritten(const ConfigOption& option);
+    // The two rumble test buttons shown and enabled, or hidden and disabled.
+    void ShowRumbleTestButtons(bool shown);
     // A text option's row: a number box stepping through its choices, or the resolution's
     // dropdown; null for a text option without a row (MiscSettingsRows).
     GUIComponent* MakeStringRow(const std::string& name, bool player);

@@ -16,6 +16,7 @@
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/FileSystem.h"
@@ -214,6 +215,49 @@ TEST_F(MiscSettingsScreenTest, SwitchingCategoriesFreesTheRowsShownBefore)
     for (GUIComponent* row : screen->mRows)
         EXPECT_NE(std::find(screen->GetComponents().begin(), screen->GetComponents().end(), row),
                   screen->GetComponents().end());
+}
+
+// Categories without a player's option are marked red; the rumble test buttons come with the
+// strength row's selection; a cheat written from its row marks the run as using debug tools.
+TEST_F(MiscSettingsScreenTest, RowsMarkTheirCategoryTheirButtonsAndTheRun)
+{
+    MiscSettingsScreen* screen = Open(kGameplay);
+    constexpr uint32_t kRed = 0xFFCC4C4Cu;
+    EXPECT_EQ(screen->mEditorOptionsButton->GetTextBox()->mTextColor.ToArgb(), kRed);
+    EXPECT_EQ(screen->mCheatsOptionsButton->GetTextBox()->mTextColor.ToArgb(), kRed);
+    EXPECT_NE(screen->mGameplayOptionsButton->GetTextBox()->mTextColor.ToArgb(), kRed);
+    EXPECT_NE(screen->mAudioOptionsButton->GetTextBox()->mTextColor.ToArgb(), kRed);
+
+    GUIComponent* strength = nullptr;
+    GUIComponent* other = nullptr;
+    for (GUIComponent* row : screen->mRows)
+        (row->mTag == "GeneralRumbleMultiplier" ? strength : other) = row;
+    ASSERT_NE(strength, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(screen->mTestLightRumbleButton->mIsEnabled);
+    screen->SelectComponent(strength);
+    for (GUIComponentButton* button : {screen->mTestLightRumbleButton, screen->mTestHeavyRumbleButton})
+    {
+        EXPECT_TRUE(button->mIsEnabled);
+        EXPECT_FALSE(button->mIsHidden);
+    }
+    screen->SelectComponent(other);
+    for (GUIComponentButton* button : {screen->mTestLightRumbleButton, screen->mTestHeavyRumbleButton})
+    {
+        EXPECT_FALSE(button->mIsEnabled);
+        EXPECT_TRUE(button->mIsHidden);
+    }
+
+    ProgressManager::sDebugToolsUsed = 0;
+    Press(screen->mCheatsOptionsButton);
+    GUIComponent* cheat = nullptr;
+    for (GUIComponent* row : screen->mRows)
+        if (row->mTag == "DisableDamage")
+            cheat = row;
+    ASSERT_NE(cheat, nullptr);
+    screen->ToggleOptionPressed(cheat);
+    EXPECT_NE(ProgressManager::sDebugToolsUsed, 0);
+    ProgressManager::sDebugToolsUsed = 0;
 }
 
 TEST_F(MiscSettingsScreenTest, TheDefaultsButtonFollowsTheCategoryKind)
