@@ -34,6 +34,12 @@ function UpdateConfigOptionCache()
 	ConfigOptionCache.EasyMode = GetConfigOptionValue( { Name = "EasyMode" } )
 end
 
+-- The language screen calls OnLanguageChanged once the game's texts are in the new language; the
+-- scripts keep the language they last saw, so that text they build themselves can follow it.
+function OnLanguageChanged()
+	ConfigOptionCache.Language = GetConfigOptionValue( { Name = "Language" } )
+end
+
 -- The engine's map change; the game's own steps before a map changes go here.
 function LoadMap( args )
 	LoadMapInternal( args )

@@ -2,7 +2,8 @@
 // content headless, tests/play/Main.txt drives it through real key and mouse input (the hero walks,
 // shoots a grunt dead and leaves through the archway), and the test reads the screen stack, the
 // world, the texts and the game's own log lines it printed. A second road kills the game right after
-// its checkpoint (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt).
+// its checkpoint (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third
+// leaves a new game to the autoplay bot for three minutes (tests/play/AutoPlay.txt).
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -47,6 +48,28 @@ test::ToolRun ReadLines(const std::string& path)
 bool ReadClock(const test::ToolRun& run, size_t skip, long long& update, long long& milliseconds)
 {
     return sscanf(run.Line("clock ", skip).c_str(), "clock %lld %lld", &update, &milliseconds) == 2;
+}
+
+// The error lines every start may log: the profiler's report that its runtime is not installed, and
+// the map change's note that a slow renderer (llvmpipe) held the old map's frames longer than its
+// short wait. A first start also finds no profile or settings saved yet.
+const char* const kEveryStartErrors = "tmInitializeContext:: 3|Rendering took [0-9]+ ms before unload\\.";
+const char* const kFirstStartErrors = "unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
+                                      "failed! Load status: 1|tmInitializeContext:: 3|Rendering took [0-9]+ ms "
+                                      "before unload\\.";
+
+// Every error-level line of the game's log is one of `allowed` (alternatives of one pattern); a
+// script error, a failed load or any other fault fails the test with its line.
+void ExpectOnlyExpectedErrors(const test::ToolRun& log, const char* allowed)
+{
+    const std::regex expected(".*(" + std::string(allowed) + ").*");
+    for (const std::string& line : log.mLines)
+    {
+        if (line.find(" ERR| ") != std::string::npos)
+        {
+            EXPECT_TRUE(std::regex_match(line, expected)) << line;
+        }
+    }
 }
 
 TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
@@ -159,20 +182,9 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         saves += entry.path().extension() == ".sav" && entry.path().filename() != "Profile1.sav" ? 1 : 0;
     EXPECT_GE(saves, 1u) << run.mOutput;
 
-    // No failed check, no error but those of a first start (no profile or settings saved yet), the
-    // profiler's report that its runtime is not installed, and the map change's note that a slow
-    // renderer (llvmpipe at 1280x720) held the old map's frames longer than its short wait.
+    // No failed check, no error but those of a first start.
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    const std::regex expected(".*(unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
-                              "failed! Load status: 1|tmInitializeContext:: 3|Rendering took [0-9]+ ms before "
-                              "unload\\.).*");
-    for (const std::string& line : log.mLines)
-    {
-        if (line.find(" ERR| ") != std::string::npos)
-        {
-            EXPECT_TRUE(std::regex_match(line, expected)) << line;
-        }
-    }
+    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
 
     // The figures: the time from start to the main menu, and the crypt's frames per second.
     long long menuUpdate = 0, menuMs = 0, fromUpdate = 0, fromMs = 0, toUpdate = 0, toMs = 0;
@@ -222,14 +234,42 @@ TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
     EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
     EXPECT_EQ(Find(log, ".*World::Begin\\(\\) .*-> F_Opening01"), std::string::npos);
     EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
-    const std::regex expected(".*(tmInitializeContext:: 3|Rendering took [0-9]+ ms before unload\\.).*");
-    for (const std::string& line : log.mLines)
+    ExpectOnlyExpectedErrors(log, kEveryStartErrors);
+}
+
+// The autoplay bot, left alone with a new game at FastForward under a fixed seed, plays three minutes
+// of the run: it kills the yard's grunt, goes through the archway into the crypt (its checkpoint
+// saved) and is still playing there at the end, with no script error on the way.
+TEST(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
+{
+    test::TempDir folder;
+    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
+    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
+    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    const test::ToolRun run =
+        test::RunTool("GameRun",
+                      {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "320x180", "--script",
+                       test::DataPath("../play/AutoPlay.txt"), "--", "-FastForward=true", "-UseMouse=false"},
+                      test::ToolErrors::Merge);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(Find(run, "crypt after [0-9.]+"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << run.mOutput;
+    double clock = 0.0;
+    ASSERT_EQ(sscanf(run.Line("run clock ").c_str(), "run clock %lf", &clock), 1) << run.mOutput;
+    EXPECT_GE(clock, 180.0);
+
+    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    size_t at = 0;
+    for (const char* pattern :
+         {".*Setting RandomSeed: 1234", ".*World::Begin\\(\\)  -> F_Opening01", ".*INFO\\| OnKilled Grunt [0-9]+",
+          ".*World::Begin\\(\\) F_Opening01 -> Crypt01", ".*SaveCheckpoint.*"})
     {
-        if (line.find(" ERR| ") != std::string::npos)
-        {
-            EXPECT_TRUE(std::regex_match(line, expected)) << line;
-        }
+        at = Find(log, pattern, at);
+        ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
+        ++at;
     }
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
 }
 
 }  // namespace

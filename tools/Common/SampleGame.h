@@ -123,6 +123,9 @@ inline App& StartSampleGame()
         launch->mHoldAfterBootLoad = true;
     // The launch screen reads the game data on the loading threads; a map needs it all.
     LoadTaskScheduler.WaitIdle();
+    // As the launch screen marks it once its boot load is done: the menus' animations and pictures
+    // come from the GUI layer from now on, not from the launch animations.
+    app->mGuiAnimationFlag = true;
     app->CreateGameplayScreen();
     if (launch != nullptr)
         screens->RemoveScreen(launch);

@@ -36,8 +36,8 @@
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, a font that does not read or a picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/PictureProbes.h"
 #include "../Common/SpriteFontFile.h"
-#include "ModelScenes.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/HashGuid.h"
@@ -57,6 +57,7 @@
 #include "Code/Rendering/ShaderEffect.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "ModelScenes.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -88,16 +89,24 @@ constexpr Color kClearColor(32, 32, 32, 255);
 constexpr uint32_t kInkTop = 28;
 const Vector2 kTextPosition(8.0f, 32.0f);
 
-const char* const kCommandKindNames[] = {"Debug",   "Begin",   "End",        "Draw",     "DrawString",
-                                         "ResetAmbientLight", "SetAmbientLight", "Draw2D", "Draw3D",
-                                         "ResetResourceData3D", "SetRenderTarget", "Clear", "SetViewport",
-                                         "SetScissor", "SetCameraPosition", "DrawMovie", "MarkZPass", "ImGui"};
-
-struct Probe
-{
-    int32_t mX = 0;
-    int32_t mY = 0;
-};
+const char* const kCommandKindNames[] = {"Debug",
+                                         "Begin",
+                                         "End",
+                                         "Draw",
+                                         "DrawString",
+                                         "ResetAmbientLight",
+                                         "SetAmbientLight",
+                                         "Draw2D",
+                                         "Draw3D",
+                                         "ResetResourceData3D",
+                                         "SetRenderTarget",
+                                         "Clear",
+                                         "SetViewport",
+                                         "SetScissor",
+                                         "SetCameraPosition",
+                                         "DrawMovie",
+                                         "MarkZPass",
+                                         "ImGui"};
 
 enum class Scene
 {
@@ -118,7 +127,7 @@ struct Options
     const char* mOutput = nullptr;
     Scene mScene = Scene::Base;
     const char* mFont = nullptr;
-    std::vector<Probe> mProbes;
+    std::vector<PictureProbe> mProbes;
     bool mEffects = false;
     float mHeight = 0.0f;
 };
@@ -137,27 +146,12 @@ int Usage()
     return 2;
 }
 
-bool ParseProbe(const char* text, Probe& probe)
-{
-    char* end = nullptr;
-    const long x = strtol(text, &end, 10);
-    if (end == text || *end != ',')
-        return false;
-    const char* second = end + 1;
-    const long y = strtol(second, &end, 10);
-    if (end == second || *end != '\0' || x < 0 || y < 0 || x >= kSwapWidth || y >= kSwapHeight)
-        return false;
-    probe.mX = static_cast<int32_t>(x);
-    probe.mY = static_cast<int32_t>(y);
-    return true;
-}
-
 bool ParseScene(const char* text, Scene& scene)
 {
     static const std::pair<const char*, Scene> kSceneNames[] = {
-        {"shapes", Scene::Shapes},          {"bloom", Scene::Bloom},         {"blur", Scene::Blur},
-        {"grading", Scene::Grading},        {"model", Scene::Model},         {"model-shadow", Scene::ModelShadow},
-        {"thumbnail", Scene::Thumbnail},    {"shadow-maps", Scene::ShadowMaps}};
+        {"shapes", Scene::Shapes},       {"bloom", Scene::Bloom},           {"blur", Scene::Blur},
+        {"grading", Scene::Grading},     {"model", Scene::Model},           {"model-shadow", Scene::ModelShadow},
+        {"thumbnail", Scene::Thumbnail}, {"shadow-maps", Scene::ShadowMaps}};
     for (const auto& [name, value] : kSceneNames)
         if (strcmp(text, name) == 0)
         {
@@ -195,8 +189,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.mFont = argv[++i];
         else if (strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
         {
-            Probe probe;
-            if (!ParseProbe(argv[++i], probe))
+            PictureProbe probe;
+            if (!ParsePictureProbe(argv[++i], kSwapWidth, kSwapHeight, probe))
                 return false;
             options.mProbes.push_back(probe);
         }
@@ -241,8 +235,8 @@ TextureHandle SolidTexture(const char* name, uint8_t red, uint8_t green, uint8_t
         pixels[i + 2] = red;
         pixels[i + 3] = 255;
     }
-    Texture2D* texture =
-        ForgeRenderer::CreateTexture2D(kSpriteSide, kSpriteSide, SurfaceFormat::Color, pixels, kBytes, name, 0, 1, true);
+    Texture2D* texture = ForgeRenderer::CreateTexture2D(kSpriteSide, kSpriteSide, SurfaceFormat::Color, pixels, kBytes,
+                                                        name, 0, 1, true);
     return TextureHandleManager::CreateHandle(texture, HashGuid(name));
 }
 
@@ -408,30 +402,6 @@ void PrintEffects()
     }
 }
 
-void PrintInk(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height, uint32_t inkTop, Color clear)
-{
-    uint32_t left = width;
-    uint32_t top = height;
-    uint32_t right = 0;
-    uint32_t bottom = 0;
-    for (uint32_t y = inkTop; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
-            if (pixel[0] == clear.Red() && pixel[1] == clear.Green() && pixel[2] == clear.Blue() &&
-                pixel[3] == clear.Alpha())
-                continue;
-            left = std::min(left, x);
-            top = std::min(top, y);
-            right = std::max(right, x + 1);
-            bottom = std::max(bottom, y + 1);
-        }
-    if (right == 0)
-        printf("ink none\n");
-    else
-        printf("ink %u %u %u %u\n", left, top, right - left, bottom - top);
-}
-
 int Run(const Options& options)
 {
     HeadlessDrawing drawing;
@@ -459,16 +429,16 @@ int Run(const Options& options)
         RecordShapes();
     else if (options.mScene >= Scene::Model)
     {
-        const auto scene = static_cast<drawsample::ModelScene>(static_cast<int>(options.mScene) -
-                                                               static_cast<int>(Scene::Model));
+        const auto scene =
+            static_cast<drawsample::ModelScene>(static_cast<int>(options.mScene) - static_cast<int>(Scene::Model));
         models = std::make_unique<drawsample::ModelSceneRun>(scene, options.mHeight);
         if (!models->Record())
             return 1;
     }
     else
     {
-        for (RenderTargetType type : {RenderTargetType::FULLSCREEN_TARGET1, RenderTargetType::BLOOM_TARGET1,
-                                      RenderTargetType::BLOOM_TARGET2})
+        for (RenderTargetType type :
+             {RenderTargetType::FULLSCREEN_TARGET1, RenderTargetType::BLOOM_TARGET1, RenderTargetType::BLOOM_TARGET2})
             targets.CreateRenderTarget(kSwapWidth, kSwapHeight, type, 1, RenderTargetType::NONE);
         DrawManager::sRenderTargets = &targets;
         if (options.mScene == Scene::Grading)
@@ -506,20 +476,17 @@ int Run(const Options& options)
         fprintf(stderr, "cannot write %s\n", options.mOutput);
         return 1;
     }
-    for (const Probe& probe : options.mProbes)
-    {
-        const uint8_t* pixel = &pixels[(static_cast<size_t>(probe.mY) * width + probe.mX) * kBytesPerPixel];
-        printf("pixel %d %d = %u %u %u %u\n", probe.mX, probe.mY, pixel[0], pixel[1], pixel[2], pixel[3]);
-    }
+    for (const PictureProbe& probe : options.mProbes)
+        PrintPictureProbe(pixels, width, height, probe);
     if (options.mScene == Scene::Base)
-        PrintInk(pixels, width, height, kInkTop, kClearColor);
+        PrintPictureInk(pixels, width, height, kInkTop, kClearColor);
     else if (models)
     {
-        PrintInk(pixels, width, height, 0, models->GetClearColor());
+        PrintPictureInk(pixels, width, height, 0, models->GetClearColor());
         models->PrintResults(pixels, width);
     }
     else
-        PrintInk(pixels, width, height, 0, SceneClearColor(options.mScene));
+        PrintPictureInk(pixels, width, height, 0, SceneClearColor(options.mScene));
     return 0;
 }
 

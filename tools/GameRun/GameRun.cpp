@@ -21,6 +21,8 @@
 //                       DPadDown, DPadLeft, DPadRight
 //   mouse X Y           the mouse moved to (X, Y) of the 1920x1080 design space
 //   click X Y [right]   moved there, then the left (or right) button pressed and released
+//   press X Y [right]   moved there, then the button pressed only (held until "release"); release
+//   release X Y [right] moves there and lets it go
 //   option K=V          an option set by name
 //   lua CODE            CODE run in the game's script state
 //   speak CUE           the player's speech says CUE, with subtitles
@@ -554,14 +556,14 @@ private:
         int y = 0;
         DesignToWindow(line.mWords[1], line.mWords[2], x, y);
         const uint8_t button = line.mWords.size() == 4 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-        const bool click = line.mWords[0] == "click";
-        return RunActions([this, x, y, button, click](std::vector<std::function<void()>>& actions) {
+        const bool down = line.mWords[0] == "click" || line.mWords[0] == "press";
+        const bool up = line.mWords[0] == "click" || line.mWords[0] == "release";
+        return RunActions([this, x, y, button, down, up](std::vector<std::function<void()>>& actions) {
             actions.emplace_back([this, x, y] { PushMouse(SDL_MOUSEMOTION, x, y, 0); });
-            if (click)
-            {
+            if (down)
                 actions.emplace_back([this, x, y, button] { PushMouse(SDL_MOUSEBUTTONDOWN, x, y, button); });
+            if (up)
                 actions.emplace_back([this, x, y, button] { PushMouse(SDL_MOUSEBUTTONUP, x, y, button); });
-            }
         });
     }
 
@@ -857,7 +859,7 @@ const Command GameRun::kCommands[] = {
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
     {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 5, &GameRun::Lit},
-    {"open", 2, 2, &GameRun::Open},
+    {"open", 2, 2, &GameRun::Open},       {"press", 3, 4, &GameRun::Mouse},   {"release", 3, 4, &GameRun::Mouse},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

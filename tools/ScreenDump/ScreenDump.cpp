@@ -2,7 +2,7 @@
 // one frame of them:
 //
 //   ScreenDump CONTENT SCREEN [--component NAME box|outline:N|text|image|line|animation]...
-//              [--no-defaults] [--draw]
+//              [--no-defaults] [--draw] [--png OUT.png] [--size WxH] [--probe X,Y]...
 //
 // CONTENT is a content folder (its "Game/GUI", "Game/Fonts.sjson", "Fonts/bin" and "Game/Text", and
 // the base packages of "Packages/1080p" when it has them, so that images show their textures).
@@ -16,11 +16,20 @@
 // (one per registered component in id order, numbers with %g). --draw records one frame of every
 // component and prints each request as
 //   draw <rectangle|quad|line|text> <x> <y> <w> <h> <r> <g> <b> <a> [«text»]
-// (lines as their two end points, text as its position and scale). Reports print as "ASSERT <message>".
+// (lines as their two end points, text as its position and scale). --png replays that frame on the
+// renderer over an opaque black clear, on a swap chain of --size (default 1920x1080, the design
+// size: one pixel a design unit; another size scales the design area onto it as a window of that
+// size does), writes the picture to OUT.png and prints
+//   pixel <x> <y> = <r> <g> <b> <a>   for each --probe (swap-chain pixels)
+//   ink <x> <y> <w> <h>               bounds of the pixels that are not the clear colour ("ink none")
+// Reports print as "ASSERT <message>".
 #include "../Common/ContentPackages.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/MenuAudio.h"
+#include "../Common/PictureProbes.h"
 #include "../Common/TextContent.h"
+#include "../Common/WorldFrame.h"
+#include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/GUI/Fonts.h"
@@ -32,10 +41,12 @@
 #include "Code/GUI/ScreenComponentHost.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -64,7 +75,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: ScreenDump CONTENT SCREEN [--component NAME box|outline:N|text|image|line|animation]... "
-                 "[--no-defaults] [--draw]\n");
+                 "[--no-defaults] [--draw] [--png OUT.png] [--size WxH] [--probe X,Y]...\n");
     return 2;
 }
 
@@ -122,6 +133,44 @@ void PrintRequest(const DrawRequest& request)
     }
 }
 
+// "WxH" with both sides from 1 to 8192.
+bool ParseSize(const char* text, uint32_t& width, uint32_t& height)
+{
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || *end != 'x')
+        return false;
+    const char* second = end + 1;
+    const long h = std::strtol(second, &end, 10);
+    if (end == second || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192)
+        return false;
+    width = static_cast<uint32_t>(w);
+    height = static_cast<uint32_t>(h);
+    return true;
+}
+
+constexpr Color kClearColor(0, 0, 0, 255);
+
+// The frame recorded so far, replayed on this thread, and the swap chain read back into a picture:
+// written to `path`, then the probes and the ink. False when no picture came back or it was not
+// written.
+bool WriteFramePicture(const std::string& path, const std::vector<PictureProbe>& probes, uint32_t width,
+                       uint32_t height)
+{
+    RenderCommands::SetRenderCamera(Vector2(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f), 1.0f);
+    FinishSampleFrame();
+    const SampleScreenshot shot = SampleScreenshot::ReadBack();
+    if (!shot.WritePng(path))
+    {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    for (const PictureProbe& probe : probes)
+        PrintPictureProbe(shot.mPixels, shot.mWidth, shot.mHeight, probe);
+    PrintPictureInk(shot.mPixels, shot.mWidth, shot.mHeight, 0, kClearColor);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +182,10 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> components;
     bool defaults = true;
     bool draw = false;
+    std::string png;
+    uint32_t width = 1920;
+    uint32_t height = 1080;
+    std::vector<const char*> probeTexts;
     for (int i = 3; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--component") == 0 && i + 2 < argc)
@@ -144,8 +197,30 @@ int main(int argc, char** argv)
             defaults = false;
         else if (std::strcmp(argv[i], "--draw") == 0)
             draw = true;
+        else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
+            png = argv[++i];
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+        {
+            if (!ParseSize(argv[++i], width, height))
+                return Usage();
+        }
+        else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
+            probeTexts.push_back(argv[++i]);
         else
             return Usage();
+    }
+    // A picture is of the drawn frame; probes and a size are of the picture.
+    if (!png.empty())
+        draw = true;
+    else if (!probeTexts.empty())
+        return Usage();
+    std::vector<PictureProbe> probes;
+    for (const char* text : probeTexts)
+    {
+        PictureProbe probe;
+        if (!ParsePictureProbe(text, width, height, probe))
+            return Usage();
+        probes.push_back(probe);
     }
     for (const auto& [name, kind] : components)
     {
@@ -159,11 +234,22 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     SetTextContentFolders(content);
     HeadlessToolRenderer renderer;
-    if (!renderer.OpenPixelDrawing("ScreenDump", 64, 64, 512))
+    const bool picture = !png.empty();
+    if (!renderer.OpenPixelDrawing("ScreenDump", picture ? width : 64, picture ? height : 64, 512))
     {
         std::fprintf(stderr, "the headless renderer did not start\n");
         return 1;
     }
+    // The design area onto the picture as onto a game window of its size; the screens' batches use
+    // the game's GUI effect.
+    if (picture)
+    {
+        Resolution::sDesignWidth = static_cast<int32_t>(kAppDesignWidth);
+        Resolution::sDesignHeight = static_cast<int32_t>(kAppDesignHeight);
+        Resolution::Resize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    }
+    DrawManager::sGuiEffect = static_cast<uint32_t>(ShaderEffectType::Default);
+    int status = 0;
     // The content's menu banks check the records' cue names, when the folder has banks.
     const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
     if (audio)
@@ -210,6 +296,11 @@ int main(int argc, char** argv)
             {
                 std::vector<DrawRequest> requests;
                 DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+                if (picture)
+                {
+                    DrawManager::SetRenderTarget(nullptr, nullptr, nullptr);
+                    DrawManager::Clear(kClearColor, true, true, false);
+                }
                 DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
                 for (GUIComponent* component : ordered)
                     component->Draw();
@@ -217,9 +308,17 @@ int main(int argc, char** argv)
                 DrawManager::sRecorder = nullptr;
                 for (const DrawRequest& request : requests)
                     PrintRequest(request);
-                DrawManager::EndFrameRecording();
-                RenderCommands::FinishWrite();
-                RenderCommands::FinishRead(false);
+                if (picture)
+                {
+                    if (!WriteFramePicture(png, probes, width, height))
+                        status = 1;
+                }
+                else
+                {
+                    DrawManager::EndFrameRecording();
+                    RenderCommands::FinishWrite();
+                    RenderCommands::FinishRead(false);
+                }
             }
             std::fflush(stdout);
         }
@@ -234,5 +333,5 @@ int main(int argc, char** argv)
     }
     Language::Shutdown();
     SetAssertHandler(nullptr);
-    return 0;
+    return status;
 }

@@ -1,6 +1,9 @@
 // Runs the pause and settings screens over the sample game, headless, and prints what they do:
 //
-//   SettingsRun CONTENT [MAP] --script FILE [--option K=V]...
+//   SettingsRun CONTENT [MAP] --script FILE [--option K=V]... [--monitor WxH:W1xH1,W2xH2,...]...
+//
+// Each --monitor is a display of that desktop size with those modes (the first is the current
+// display); without one the platform's displays serve.
 //
 // The sample game starts on CONTENT (the game's own start-up on the headless renderer at
 // 1920x1080); with MAP that map is begun, without it no map runs. FILE is played one command a
@@ -18,19 +21,30 @@
 //   row-press OPTION         presses the row of OPTION
 //   row-change OPTION VALUE  the row's value-changed handler with that number box value or slider
 //                            position
+//   row-hover OPTION         the cursor onto the row of OPTION, row-leave OPTION off it
+//   language CODE            presses the language screen's button of that code
+//   pick W H                 presses the resolution screen's button of that mode
+//   wait SECONDS             updates of 1/60 s for that long
+//   confirm, cancel          presses the top dialog's confirm or cancel button
 //   dump                     the state below
 // It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
-// <text key>" for each dialog pushed, "call UpdateConfigOptionCache" per call of that script
-// function and "world-clear" when the world's frames drop to 0. "dump" prints "screen <name>
+// <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
+// per call of those script functions, "language <code>" when the game's language changed,
+// "resolution <W> <H>" per display size requested (the tool takes it at once, as the window would),
+// "display-change" per move to another display requested, "preview <channel member> <channel id>
+// volume <v>" after a volume row changed or the cursor moved onto or off it, "option DisplayIndex <i>" when a
+// dialog's answer writes it,
+// "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
+// when the world's frames drop to 0. "dump" prints "screen <name>
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
 // visible <0|1> opacity <o> target <t> text «<text>»" per button and text box of the top menu
 // screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
 // colour <AARRGGBB>" per option row, and
-// "subtitles-on-top <0|1>". Assertions print as "ASSERT <message>". Exit status 0; 1 when the
-// renderer does not start or the map does not load; 2 for a wrong command line, an unknown option or
-// a script line that is no command.
+// "mode <W> <H> selected <0|1>" per button of a resolution screen, "subtitles-on-top <0|1>". Assertions print as
+// "ASSERT <message>". Exit status 0; 1 when the renderer does not start or the map does not load; 2 for a wrong command
+// line, an unknown option or a script line that is no command.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
@@ -41,6 +55,7 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
@@ -50,9 +65,13 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/GUI/ScreenManager/Screens/LanguageScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Localization/Language.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -60,14 +79,17 @@
 #include "Linux/Code/InputSystemWin64.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/Monitors.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,14 +104,72 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int32_t kLoadSteps = 20000;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-// Counts the calls of the scripts' option refresh, which the tool watches.
-constexpr const char* kRefreshCounter = "SettingsRunRefreshes";
-constexpr const char* kWrapRefresh = "SettingsRunRefreshes = 0\n"
-                                     "local refresh = UpdateConfigOptionCache\n"
-                                     "function UpdateConfigOptionCache( ... )\n"
-                                     "  SettingsRunRefreshes = SettingsRunRefreshes + 1\n"
-                                     "  if refresh then return refresh( ... ) end\n"
-                                     "end\n";
+// The script functions whose calls the tool prints ("call NAME"): each is wrapped to count its
+// calls in a global of its own. The option refresh is defined when missing (the settings call it
+// either way); the language hook only where the scripts define it, so a run without it shows none.
+struct WatchedFunction
+{
+    const char* mName;
+    const char* mCounter;
+    const char* mWrap;
+};
+constexpr WatchedFunction kWatchedFunctions[] = {
+    {"UpdateConfigOptionCache", "SettingsRunRefreshes",
+     "SettingsRunRefreshes = 0\n"
+     "local refresh = UpdateConfigOptionCache\n"
+     "function UpdateConfigOptionCache( ... )\n"
+     "  SettingsRunRefreshes = SettingsRunRefreshes + 1\n"
+     "  if refresh then return refresh( ... ) end\n"
+     "end\n"},
+    {"OnLanguageChanged", "SettingsRunLanguageHooks",
+     "SettingsRunLanguageHooks = 0\n"
+     "local changed = OnLanguageChanged\n"
+     "if changed then\n"
+     "  function OnLanguageChanged( ... )\n"
+     "    SettingsRunLanguageHooks = SettingsRunLanguageHooks + 1\n"
+     "    return changed( ... )\n"
+     "  end\n"
+     "end\n"},
+};
+
+// The displays of --monitor.
+class FixedMonitors : public IMonitorProvider
+{
+public:
+    std::vector<MonitorDesc> mMonitors;
+    void Collect(std::vector<MonitorDesc>& monitors) override { monitors = mMonitors; }
+    void GetDpiScale(float& x, float& y) override
+    {
+        x = 1.0f;
+        y = 1.0f;
+    }
+};
+
+// "WxH:W1xH1,W2xH2,..." into a display; false when malformed.
+bool ParseMonitor(const std::string& text, MonitorDesc& monitor)
+{
+    unsigned width = 0;
+    unsigned height = 0;
+    int used = 0;
+    if (sscanf(text.c_str(), "%ux%u:%n", &width, &height, &used) != 2 || used == 0)
+        return false;
+    monitor.mDefaultResolution = {width, height};
+    std::stringstream modes(text.substr(static_cast<size_t>(used)));
+    std::string mode;
+    while (std::getline(modes, mode, ','))
+    {
+        if (sscanf(mode.c_str(), "%ux%u", &width, &height) != 2)
+            return false;
+        monitor.mResolutions.push_back({width, height});
+    }
+    return !monitor.mResolutions.empty();
+}
+
+// "refresh-texts <screen>" per screen the screen manager refreshes after a language change.
+void PrintTextsRefreshed(MenuScreen& screen)
+{
+    printf("refresh-texts %s\n", screen.GetName());
+}
 
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
@@ -99,7 +179,7 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
 
 int Usage()
 {
-    fprintf(stderr, "usage: SettingsRun CONTENT [MAP] --script FILE [--option K=V]...\n");
+    fprintf(stderr, "usage: SettingsRun CONTENT [MAP] --script FILE [--option K=V]... [--monitor WxH:W1xH1,...]...\n");
     return kExitUsage;
 }
 
@@ -119,9 +199,14 @@ public:
         if (World* world = World::Instance())
             mFrames = world->mFrameCount;
         lua_State* state = ScriptManager::LuaInterface.GetState();
-        if (state != nullptr && luaL_dostring(state, kWrapRefresh) != 0)
-            lua_pop(state, 1);
+        for (const WatchedFunction& function : kWatchedFunctions)
+            if (state != nullptr && luaL_dostring(state, function.mWrap) != 0)
+                lua_pop(state, 1);
+        ScreenManager::sTextsRefreshedHook = &PrintTextsRefreshed;
     }
+    ~SettingsRun() { ScreenManager::sTextsRefreshedHook = nullptr; }
+    SettingsRun(const SettingsRun&) = delete;
+    SettingsRun& operator=(const SettingsRun&) = delete;
 
     // False for a line that is no command.
     bool Run(const std::vector<std::string>& words, const std::string& rest)
@@ -158,9 +243,19 @@ public:
         }
         else if (verb == "category" && count == 2)
             known = PressCategory(atoi(words[1].c_str()));
+        else if ((verb == "row-hover" || verb == "row-leave") && count == 2)
+            HoverRow(words[1], verb == "row-hover");
         else if ((verb == "row-press" && count == 2) || (verb == "row-change" && count == 3))
             known = ChangeRow(words[1], verb == "row-press",
                               count == 3 ? static_cast<float>(atof(words[2].c_str())) : 0.0f);
+        else if (verb == "language" && count == 2)
+            PressLanguage(words[1]);
+        else if (verb == "pick" && count == 3)
+            PickMode(atoi(words[1].c_str()), atoi(words[2].c_str()));
+        else if (verb == "wait" && count == 2)
+            Step(static_cast<int32_t>(std::lround(atof(words[1].c_str()) / kStep)), kStep);
+        else if ((verb == "confirm" || verb == "cancel") && count == 1)
+            AnswerDialog(verb == "confirm");
         else if (verb == "dump" && count == 1)
             Dump();
         else
@@ -206,20 +301,105 @@ private:
         return true;
     }
 
-    // The row of `option` pressed, or its number box value or slider position set with notification.
-    bool ChangeRow(const std::string& option, bool press, float value)
+    // Presses the language screen's button of `code`; "language <code>" when the game's language
+    // changed.
+    void PressLanguage(const std::string& code)
+    {
+        auto* screen = dynamic_cast<LanguageScreen*>(TopMenu());
+        GUIComponentButton* button = nullptr;
+        if (screen != nullptr)
+            for (GUIComponentButton* candidate : screen->mLanguageButtons)
+                if (candidate->mTag == code)
+                    button = candidate;
+        if (button == nullptr)
+        {
+            printf("no language %s\n", code.c_str());
+            return;
+        }
+        const HashGuid before = Language::sCurrent.mCode;
+        button->Press(button->GetPosition());
+        Watch();
+        if (Language::sCurrent.mCode != before)
+            printf("language %s\n", Language::sCurrent.mCode.c_str());
+    }
+
+    void PickMode(int32_t width, int32_t height)
+    {
+        auto* screen = dynamic_cast<ResolutionScreen*>(TopMenu());
+        for (size_t i = 0; screen != nullptr && i < screen->mDisplayModes.size(); ++i)
+        {
+            if (screen->mDisplayModes[i] != std::make_pair(width, height))
+                continue;
+            GUIComponentButton* button = screen->mResolutionButtons[i];
+            button->Press(button->GetPosition());
+            return;
+        }
+        printf("no mode %d %d\n", width, height);
+    }
+
+    void AnswerDialog(bool confirm)
+    {
+        MenuScreen* menu = TopMenu();
+        GUIComponentButton* button = nullptr;
+        if (menu != nullptr)
+            button = confirm ? menu->mConfirmButton : menu->mCancelButton;
+        if (button == nullptr)
+        {
+            printf("no %s button on %s\n", confirm ? "confirm" : "cancel",
+                   menu != nullptr ? menu->GetName() : "no menu");
+            return;
+        }
+        button->Press(button->GetPosition());
+    }
+
+    GUIComponent* FindRow(const std::string& option) const
     {
         MiscSettingsScreen* settings = Settings();
-        GUIComponent* row = nullptr;
         if (settings != nullptr)
             for (GUIComponent* candidate : settings->mRows)
                 if (candidate->mTag == option)
-                    row = candidate;
+                    return candidate;
+        printf("no row %s\n", option.c_str());
+        return nullptr;
+    }
+
+    // The cursor onto or off the row of `option`, then its volume preview's state.
+    void HoverRow(const std::string& option, bool over)
+    {
+        GUIComponent* row = FindRow(option);
         if (row == nullptr)
-        {
-            printf("no row %s\n", option.c_str());
+            return;
+        if (over)
+            row->OnMouseOver();
+        else
+            row->OnMouseOff();
+        PrintPreview(option);
+    }
+
+    // "preview <channel member> <channel id or 0> volume <v>" for a volume row's sample.
+    void PrintPreview(const std::string& option) const
+    {
+        MiscSettingsScreen* settings = Settings();
+        if (settings == nullptr)
+            return;
+        const MiscSettingsScreen::VolumePreview preview = settings->FindVolumePreview(option);
+        if (preview.mChannel == nullptr)
+            return;
+        const char* member = option == "MasterVolume"     ? "mMasterPreviewChannel"
+                             : option == "MusicVolume"    ? "mMusicPreviewChannel"
+                             : option == "AmbienceVolume" ? "mAmbiencePreviewChannel"
+                             : option == "FxVolume"       ? "mFxPreviewChannel"
+                                                          : "mDialoguePreviewChannel";
+        printf("preview %s %d volume %.2f\n", member, *preview.mChannel,
+               *preview.mChannel != 0 ? AudioManager::GetVolume(*preview.mChannel) : 0.0f);
+    }
+
+    // The row of `option` pressed, or its number box value or slider position set with notification.
+    bool ChangeRow(const std::string& option, bool press, float value)
+    {
+        GUIComponent* row = FindRow(option);
+        if (row == nullptr)
             return true;
-        }
         if (press)
             row->Press(row->GetPosition());
         else if (auto* box = dynamic_cast<GUIComponentNumBox*>(row))
@@ -227,6 +407,8 @@ private:
         else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
             slider->SetValue(value, true);
         PrintOption(option);
+        PrintPreview(option);
+        mDisplayIndex = ConfigOptions::DisplayIndex;
         return true;
     }
 
@@ -254,6 +436,11 @@ private:
             {
                 kind = "slider";
                 shown = slider->GetValueText();
+            }
+            else if (auto* dropdown = dynamic_cast<GUIComponentDropdown*>(row))
+            {
+                kind = "dropdown";
+                shown = dropdown->GetValueText();
             }
             else if (auto* toggle = dynamic_cast<GUIComponentButton*>(row))
                 shown = toggle->GetTextBox();
@@ -283,6 +470,8 @@ private:
         for (int32_t i = 0; i < updates; ++i)
         {
             mScreens.Update(dt);
+            // The sound steps with the screens, so that fades and mixing move as in the game.
+            AudioManager::Update(dt);
             Watch();
         }
     }
@@ -336,13 +525,31 @@ private:
         mStack = now;
 
         lua_State* state = ScriptManager::LuaInterface.GetState();
-        if (state != nullptr)
+        for (size_t i = 0; state != nullptr && i < std::size(kWatchedFunctions); ++i)
         {
-            lua_getglobal(state, kRefreshCounter);
+            lua_getglobal(state, kWatchedFunctions[i].mCounter);
             const lua_Integer calls = lua_tointeger(state, -1);
             lua_pop(state, 1);
-            for (; mRefreshes < calls; ++mRefreshes)
-                printf("call UpdateConfigOptionCache\n");
+            for (; mCalls[i] < calls; ++mCalls[i])
+                printf("call %s\n", kWatchedFunctions[i].mName);
+        }
+        // A dialog's answer writes the display option itself.
+        if (ConfigOptions::DisplayIndex != mDisplayIndex)
+            PrintOption("DisplayIndex");
+        mDisplayIndex = ConfigOptions::DisplayIndex;
+        if (App::Exists() && App::Instance()->mDisplayChangePending)
+        {
+            App::Instance()->mDisplayChangePending = false;
+            printf("display-change\n");
+        }
+        // The tool is the window: a requested size is taken at once.
+        if (App::Exists() && App::Instance()->mResolutionChangePending)
+        {
+            App& app = *App::Instance();
+            app.mResolutionChangePending = false;
+            ConfigOptions::X = app.mPendingWidth;
+            ConfigOptions::Y = app.mPendingHeight;
+            printf("resolution %d %d\n", app.mPendingWidth, app.mPendingHeight);
         }
         if (World* world = World::Instance())
         {
@@ -379,6 +586,10 @@ private:
                        settings->mRows.size(), settings->mFirstVisibleRow, settings->mVisibleRows);
             if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
                 DumpRows(*settings);
+            if (auto* modes = dynamic_cast<ResolutionScreen*>(menu))
+                for (size_t i = 0; i < modes->mDisplayModes.size(); ++i)
+                    printf("mode %d %d selected %d\n", modes->mDisplayModes[i].first, modes->mDisplayModes[i].second,
+                           modes->GetSelectedComponent() == modes->mResolutionButtons[i] ? 1 : 0);
         }
         const int32_t channel = AudioManager::GetMixingChannelId();
         printf("mixing Pause %.3f LowPass %.3f\n", AudioManager::GetParameter(channel, "Pause"),
@@ -393,8 +604,9 @@ private:
     ScreenManager& mScreens;
     std::vector<GameScreen*> mStack;
     std::map<GameScreen*, std::string> mNames;
-    lua_Integer mRefreshes = 0;
+    lua_Integer mCalls[std::size(kWatchedFunctions)] = {};
     int32_t mFrames = 0;
+    int32_t mDisplayIndex = ConfigOptions::DisplayIndex;
 };
 
 struct Arguments
@@ -403,6 +615,7 @@ struct Arguments
     std::string mMap;
     std::string mScript;
     std::vector<std::pair<std::string, std::string>> mOptions;
+    std::vector<MonitorDesc> mMonitors;
 };
 
 bool ParseArguments(int argc, char** argv, Arguments& arguments)
@@ -429,6 +642,13 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             if (equals == std::string::npos)
                 return false;
             arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+        }
+        else if (argument == "--monitor" && hasValue)
+        {
+            MonitorDesc monitor;
+            if (!ParseMonitor(argv[++i], monitor))
+                return false;
+            arguments.mMonitors.push_back(monitor);
         }
         else
             return false;
@@ -475,6 +695,11 @@ int main(int argc, char** argv)
         initInputSystemSDL(renderer.GetSdlWindow());
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
         App* app = &StartSampleGame();
+        FixedMonitors monitors;
+        monitors.mMonitors = arguments.mMonitors;
+        // The game keeps its 1920 x 1080; the displays only offer their modes.
+        if (!monitors.mMonitors.empty())
+            Monitors::SetProvider(&monitors);
         PlayerManager& players = PlayerManager::Instance();
         if (players.GetFirstPlayerInput() == nullptr)
             players.AssignController(players.AddPlayer(0), InputHandler::MousePlayerIndex);
@@ -498,6 +723,8 @@ int main(int argc, char** argv)
         }
         fflush(stdout);
         VEL_DELETE(app);
+        if (!monitors.mMonitors.empty())
+            Monitors::SetProvider(nullptr);
         cleanExitInputSystem();
     }
     SetAssertHandler(nullptr);

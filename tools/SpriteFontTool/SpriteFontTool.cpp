@@ -24,6 +24,7 @@
 // prints its reports and exits with status 1; bad arguments exit with status 2.
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/PictureProbes.h"
 #include "../Common/SpriteFontFile.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -309,25 +310,7 @@ int Draw(int argc, char** argv)
         fprintf(stderr, "cannot write %s\n", argv[4]);
         return 1;
     }
-    uint32_t left = width;
-    uint32_t top = height;
-    uint32_t right = 0;
-    uint32_t bottom = 0;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
-            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
-                continue;
-            left = std::min(left, x);
-            top = std::min(top, y);
-            right = std::max(right, x + 1);
-            bottom = std::max(bottom, y + 1);
-        }
-    if (right == 0)
-        printf("ink none\n");
-    else
-        printf("ink %u %u %u %u\n", left, top, right - left, bottom - top);
+    PrintPictureInk(pixels, width, height, 0, Color(0, 0, 0, 0), false);
     return 0;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 // restart re-interns its name, a missing cue is replaced): callers holding a cue in shared data
 // call them on a copy.
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/IntegerMix.h"
 #include "Platform/AudioEngine/AudioStudio.h"
 
 #include <cstddef>
@@ -78,13 +79,7 @@ struct SoundCue
     {
         if (!IsValid())
             return 0;
-        uint32_t x = mName.GetId();
-        x ^= x >> 16;
-        x *= 0x7FEB352Du;
-        x ^= x >> 15;
-        x *= 0x846CA68Bu;
-        x ^= x >> 16;
-        return x;
+        return MixBits32(mName.GetId());
     }
 
     // --- Play functions (null callbacks = none) ---

@@ -23,6 +23,8 @@
 #include "Code/Things/Units/PlayerUnit.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
+#include "Code/World/Camera.h"
+#include "Code/World/CollisionParameters.h"
 #include "Code/World/GameEvents.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
@@ -36,6 +38,7 @@
 #include <cmath>
 #include <regex>
 #include <set>
+#include <unordered_set>
 
 namespace vel
 {
@@ -139,6 +142,36 @@ std::string PersonaKeyText(lua_State* state, int index)
         return text;
     }
     return std::string();
+}
+
+// The camera's bounds, grown by half the viewport on every side when `widen` is set and the bounds
+// lie below and right of the origin; bounds that do not admit every location.
+bool PassesSearchRect(Vector2 location, bool widen)
+{
+    const Camera& camera = Camera::Instance();
+    Rectangle rect = camera.GetBoundsRect();
+    if (widen && rect.x > 0 && rect.y > 0)
+    {
+        const int32_t halfWidth = camera.mViewportWidth / 2;
+        const int32_t halfHeight = camera.mViewportHeight / 2;
+        rect.x -= halfWidth;
+        rect.y -= halfHeight;
+        rect.width += 2 * halfWidth;
+        rect.height += 2 * halfHeight;
+    }
+    if (rect.x <= 0 || rect.y <= 0)
+        return true;
+    const auto px = static_cast<int64_t>(location.x);
+    const auto py = static_cast<int64_t>(location.y);
+    return rect.x <= px && px < static_cast<int64_t>(rect.x) + rect.width && rect.y <= py &&
+           py < static_cast<int64_t>(rect.y) + rect.height;
+}
+
+std::vector<Thing*> SortedById(const std::unordered_set<Thing*>& things)
+{
+    std::vector<Thing*> sorted(things.begin(), things.end());
+    std::sort(sorted.begin(), sorted.end(), [](const Thing* a, const Thing* b) { return a->mId < b->mId; });
+    return sorted;
 }
 
 // A draw in [0, the sum of the weights) picks the first index whose running sum reaches it.
@@ -318,6 +351,8 @@ void PlayerAI::GatherUseTargets(std::vector<Thing*>& out, const char* name, bool
             continue;
         if (onScreenOnly && !thing->IsOnScreen())
             continue;
+        if (!PassesSearchRect(thing->mInteract->GetUseLocation(false), true))
+            continue;
         found.push_back(thing);
     }
     // The registry is a hash set: its order changes from run to run, the bot's draws must not.
@@ -336,6 +371,62 @@ void PlayerAI::GatherEnemies(Unit& unit, std::vector<Thing*>& reachable, std::ve
             continue;
         (IsListed(mNoPathTargets, other) ? unreachable : reachable).push_back(other);
     }
+}
+
+bool PlayerAI::GatherTriggerTargets(Unit& unit, std::vector<Thing*>& out)
+{
+    static const HashGuid kNotifyKey = HashGuid::Intern("Notify");
+    static const char* const kSkippedNotifies[] = {"GhostWall", "BrambleTrap", "GoldenLeaves", "MiasmaGeyser"};
+    // Near distance waits need a place the thing itself could stand on.
+    constexpr float kFreePlaceDistance = 160.0f;
+    World* world = World::Instance();
+    Thing* current = mTriggerTarget.Get();
+    bool currentListed = false;
+    if (world != nullptr)
+    {
+        const bool widen = Camera::Instance().mClampSoftness > 0.0f;
+        for (const std::unique_ptr<GameEvent>& gameEvent : world->mGameEvents)
+        {
+            auto* update = gameEvent != nullptr ? gameEvent->cast<ScriptUpdateGameEvent>() : nullptr;
+            if (update == nullptr || update->mFinished || update->mName.find("Outside") != std::string::npos)
+                continue;
+            CachedScriptActionArgs& args = update->mArgs;
+            const std::string notify = args.GetString(kNotifyKey, "");
+            if (std::any_of(std::begin(kSkippedNotifies), std::end(kSkippedNotifies),
+                            [&notify](const char* skipped) { return notify.find(skipped) != std::string::npos; }))
+                continue;
+            const float distance = args.GetDistance();
+            std::unordered_set<Thing*> sources;
+            std::unordered_set<Thing*> destinations;
+            args.GetThingIds(sources);
+            args.GetDestinationThingIds(destinations);
+            const std::unordered_set<Thing*>* others = nullptr;
+            if (sources.count(&unit) != 0)
+                others = &destinations;
+            else if (destinations.count(&unit) != 0)
+                others = &sources;
+            if (others == nullptr)
+                continue;
+            // The sets answer in hash order; the bot's draws must not depend on it.
+            for (Thing* candidate : SortedById(*others))
+            {
+                if (candidate == nullptr || candidate == &unit || !IsTriggerTargetValid(unit, candidate) ||
+                    IsListed(mNoPathTargets, candidate))
+                    continue;
+                if (distance < kFreePlaceDistance &&
+                    !candidate->MoveTo(candidate->GetLocation(), CollisionCheckType::PolygonContainsPoint,
+                                       CollisionCheckType::PolygonContainsPoint, false, true, false))
+                    continue;
+                if (!PassesSearchRect(candidate->GetLocation(), widen))
+                    continue;
+                out.push_back(candidate);
+                currentListed = currentListed || candidate == current;
+            }
+        }
+    }
+    if (mTriggerTarget.mEntity != Entity::Null() && !currentListed)
+        mTriggerTarget.Clear();
+    return currentListed;
 }
 
 Thing* PlayerAI::ChooseTarget(const std::vector<Thing*>& candidates)
@@ -549,6 +640,7 @@ Thing* PlayerAI::FindTarget(Unit& unit, float dt)
         mProtectedPeriod = 1800;
         mProtectedSkipFrames = 1500;
         GatherUseTargets(candidates, nullptr, false);
+        GatherTriggerTargets(unit, candidates);
     }
 
     if (Thing* attack = mAttackTarget.Get(); attack != nullptr && Contains(candidates, attack))
@@ -598,7 +690,9 @@ Thing* PlayerAI::FindTarget(Unit& unit, float dt)
     const auto* targetUnit = target->cast<Unit>();
     if (IsWorldUseTargetValid(target))
         mWorldUseTarget = ThingHandle(target);
-    else if (!IsAttackTargetValid(target) || (targetUnit != nullptr && unit.IsSameAllegiance(targetUnit)))
+    // A thing without life (an archway a script waits at) takes no blows: the bot walks up to it.
+    else if (!IsAttackTargetValid(target) || target->mLife == nullptr ||
+             (targetUnit != nullptr && unit.IsSameAllegiance(targetUnit)))
         mTriggerTarget = ThingHandle(target);
     else
         mAttackTarget = ThingHandle(target);

@@ -108,6 +108,9 @@ private:
     void GatherUseTargets(std::vector<Thing*>& out, const char* name, bool onScreenOnly) const;
     void GatherEnemies(Unit& unit, std::vector<Thing*>& reachable, std::vector<Thing*>& unreachable,
                        bool onScreenOnly) const;
+    // The things scripts wait to see the player unit near (the other side of a distance wait that
+    // names the unit); false, and the trigger target dropped, when the current one is not among them.
+    bool GatherTriggerTargets(Unit& unit, std::vector<Thing*>& out);
     Thing* ApproachUseTarget(Unit& unit, Thing* target, InputHandler& input);
     Thing* ApproachAttackTarget(Unit& unit, Thing* target, InputHandler& input);
     void HandleBlockedInput(InputHandler& input);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -139,6 +140,101 @@ SealedBytes SnapshotSealed(BinarySaveData& data)
 SaveWriter SnapshotWriter(const SealedBytes& bytes)
 {
     return [bytes](FileStream& stream) { return stream.Write(bytes->data(), bytes->size()) == bytes->size(); };
+}
+
+// The hand-over of the save container to the save worker. From a save's hand-over until its seal
+// job has run (or was dropped by a shutting-down worker) the container is the worker's; the main
+// thread waits for that before it resets, retries or frees it. Saves are at least the interval
+// guard apart and a seal takes a few milliseconds, so that wait is normally over before it starts.
+std::mutex sSealLock;
+std::condition_variable sSealDone;
+bool sSealInFlight = false;
+
+void WaitForSealInFlight()
+{
+    std::unique_lock<std::mutex> lock(sSealLock);
+    sSealDone.wait(lock, [] { return !sSealInFlight; });
+}
+
+void BeginSealHandOver()
+{
+    std::lock_guard<std::mutex> lock(sSealLock);
+    sSealInFlight = true;
+}
+
+void EndSealHandOver()
+{
+    std::lock_guard<std::mutex> lock(sSealLock);
+    sSealInFlight = false;
+    sSealDone.notify_all();
+}
+
+}  // namespace
+
+// What a save leaves to the save worker: the serialised script state still to be compressed into
+// the container (when there is one), and the device writes to queue once it is sealed.
+struct ProgressManager::SealJob
+{
+    BinarySaveData* mContainer = nullptr;
+    bool mHasScriptState = false;
+    std::string mScriptState;
+    IPlatformSaveDevice* mLocalDevice = nullptr;
+    IPlatformSaveDevice* mRemoteDevice = nullptr;
+    IPlatformSaveDevice* mDevDevice = nullptr;
+    SaveFileEntry mEntry;
+    SaveFileEntry mDevEntry;
+    SaveInfo mSummary;
+
+    // The job holds the container from its making until it goes, whether it ran or was dropped.
+    SealJob() { BeginSealHandOver(); }
+    ~SealJob() { EndSealHandOver(); }
+    SealJob(const SealJob&) = delete;
+    SealJob& operator=(const SealJob&) = delete;
+};
+
+namespace
+{
+
+// Whether the state's LZ4 block fits the container whatever the bytes are: the block's bound
+// is within the compressed-state limit and, with its length word, within the room the header
+// left. Only then can the compression neither fail nor be refused, so it may run after the save
+// answered; a larger state is compressed at once, where its refusal becomes the save's answer.
+bool CompressionCannotFail(size_t length, const BinarySaveData& container)
+{
+    if (length > static_cast<size_t>(LZ4_MAX_INPUT_SIZE))
+        return false;
+    const size_t bound = static_cast<size_t>(LZ4_compressBound(static_cast<int>(length)));
+    const size_t position = static_cast<size_t>(container.mStream.Tell());
+    return bound <= kMaxCompressedScriptState && position + 4 + bound <= container.mData.size();
+}
+
+// The save worker's half of a save: compress the script state, seal, queue the device writes.
+void RunSealJob(ProgressManager::SealJob& job)
+{
+    BinarySaveData& data = *job.mContainer;
+    if (job.mHasScriptState)
+    {
+        const int capacity = LZ4_compressBound(static_cast<int>(job.mScriptState.size()));
+        std::unique_ptr<char[]> block(new char[static_cast<size_t>(capacity)]);
+        const int compressed = LZ4_compress_default(job.mScriptState.data(), block.get(),
+                                                    static_cast<int>(job.mScriptState.size()), capacity);
+        if (compressed < 1)
+        {
+            VEL_LOG(kLogError, "Unable to compress lua state");
+            VEL_ASSERT_FAIL_MSG("Unable to compress lua state");
+            return;
+        }
+        SaveFormat::WriteString(data, std::string_view(block.get(), static_cast<size_t>(compressed)));
+    }
+    if (!data.Prepare())
+    {
+        VEL_LOG(kLogError, "The save %s could not be sealed; nothing is written", job.mEntry.mFileName.c_str());
+        return;
+    }
+    const SealedBytes sealed = SnapshotSealed(data);
+    ProgressManager::QueueDeviceSave(job.mLocalDevice, job.mEntry, job.mSummary, SnapshotWriter(sealed));
+    ProgressManager::QueueDeviceSave(job.mRemoteDevice, job.mEntry, job.mSummary, SnapshotWriter(sealed));
+    ProgressManager::QueueDeviceSave(job.mDevDevice, job.mDevEntry, job.mSummary, SnapshotWriter(sealed));
 }
 
 // --- Reading the scripts' state, every read tolerant of missing tables and keys ---
@@ -412,9 +508,11 @@ std::string LocalTimeText(const DateTime& time)
 
 ProgressManager::MillisecondClock ProgressManager::sMonotonicClock = &SteadyMilliseconds;
 
-// Both buffers are made once, on first use, and made again only after CleanUp released them.
+// Both buffers are made once, on first use, and made again only after CleanUp released them. The
+// container is answered only once no seal job holds it (main thread only).
 BinarySaveData& ProgressManager::SaveData()
 {
+    WaitForSealInFlight();
     static BinarySaveData sSaveData(kSaveDataCapacity, true);
     if (sSaveData.mData.empty())
     {
@@ -492,16 +590,23 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
 
     BinarySaveData& data = SaveData();
     SaveFormat::ResetContainer(data);
-    if (!GatherSaveData(data, summary, nextMap, suspendNonPersisted))
+    // From here the container belongs to this save's seal job; it is given back when the job goes.
+    auto job = std::make_shared<SealJob>();
+    job->mContainer = &data;
+    if (!GatherSaveData(data, summary, nextMap, suspendNonPersisted, job.get()))
         return 2;
     if (showSaveSpinner && App::Exists())
         App::Instance()->ResetCloudSaveSpinner();
-    if (!data.Prepare())
+    // Without a block left to compress the seal is cheap and its refusal is this save's answer.
+    if (!job->mHasScriptState && !data.Prepare())
         return 2;
-    const SealedBytes sealed = SnapshotSealed(data);
+    job->mLocalDevice = localDevice;
+    job->mRemoteDevice = remoteDevice;
+    job->mEntry = sCurrentSaveFile;
+    job->mSummary = summary;
 
-    const uint8_t localResult = QueueDeviceSave(localDevice, sCurrentSaveFile, summary, SnapshotWriter(sealed));
-    const uint8_t remoteResult = QueueDeviceSave(remoteDevice, sCurrentSaveFile, summary, SnapshotWriter(sealed));
+    const uint8_t localResult = QueuedResult(localDevice);
+    const uint8_t remoteResult = QueuedResult(remoteDevice);
     if (localDevice != nullptr)
     {
         ProfileManager::sPreviousSavePath = ProfileManager::sCurrentSavePath;
@@ -512,9 +617,10 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
     if (ConfigOptions::UseDevSaves && sDevSaveDevice != nullptr)
     {
         const std::string devFileName = MakeDevSaveName() + sSaveExtension;
-        const SaveFileEntry devEntry{
+        job->mDevDevice = sDevSaveDevice;
+        job->mDevEntry = SaveFileEntry{
             ProfileManager::sCurrentProfileName, "", devFileName, ProfileManager::sCurrentProfileName, "", "", ""};
-        const uint8_t devResult = QueueDeviceSave(sDevSaveDevice, devEntry, summary, SnapshotWriter(sealed));
+        const uint8_t devResult = QueuedResult(sDevSaveDevice);
         const std::string devPath = sDevSaveDevice->GetPath("", SaveFolderPath(), devFileName);
         if (devResult != 3)
         {
@@ -528,6 +634,9 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
         LoadSaveScreen::mSaveInfos.Erase(devFileName);
     }
 
+    // The compression, the seal and the queueing of the device writes run on the save worker.
+    LoadTaskScheduler.Submit([job] { RunSealJob(*job); });
+
     if (localDevice != nullptr && localResult != 3)
         return localResult;
     if (remoteDevice != nullptr && remoteResult != 3)
@@ -536,7 +645,13 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
 }
 
 bool ProgressManager::GatherSaveData(BinarySaveData& container, const SaveInfo& summary, const std::string& nextMap,
-                                     bool)
+                                     bool suspendNonPersisted)
+{
+    return GatherSaveData(container, summary, nextMap, suspendNonPersisted, nullptr);
+}
+
+bool ProgressManager::GatherSaveData(BinarySaveData& container, const SaveInfo& summary, const std::string& nextMap,
+                                     bool, SealJob* job)
 {
     const auto start = std::chrono::steady_clock::now();
     SaveHeader header;
@@ -554,12 +669,18 @@ bool ProgressManager::GatherSaveData(BinarySaveData& container, const SaveInfo& 
     header.mNextMapName = nextMap;
     SaveFormat::WriteHeader(container, header);
     const bool result = !container.mStream.HasOverflowed() &&
-                        static_cast<size_t>(container.mStream.Tell()) <= MAX_SAVE_HEADER_SIZE && SaveLua(container);
+                        static_cast<size_t>(container.mStream.Tell()) <= MAX_SAVE_HEADER_SIZE &&
+                        SaveLua(container, job);
     VEL_LOG(kLogInfo, "GatherSaveData : %f s", SecondsSince(start));
     return result;
 }
 
 bool ProgressManager::SaveLua(BinarySaveData& container)
+{
+    return SaveLua(container, nullptr);
+}
+
+bool ProgressManager::SaveLua(BinarySaveData& container, SealJob* job)
 {
     const auto start = std::chrono::steady_clock::now();
     lua_State* state = ScriptManager::LuaInterface.GetState();
@@ -583,7 +704,14 @@ bool ProgressManager::SaveLua(BinarySaveData& container)
     size_t length = 0;
     const char* bytes = lua_tolstring(state, -1, &length);
     bool stored = false;
-    if (length >= kScriptStateBufferSize)
+    if (job != nullptr && length < kScriptStateBufferSize && CompressionCannotFail(length, container))
+    {
+        // Copied off the script state, which only this thread may touch; compressed on the worker.
+        job->mScriptState.assign(bytes, length);
+        job->mHasScriptState = true;
+        stored = true;
+    }
+    else if (length >= kScriptStateBufferSize)
     {
         VEL_LOG(kLogError, "Uncompressed lua state %d exceeded max allowable %d", static_cast<int>(length),
                 static_cast<int>(kScriptStateBufferSize));
@@ -618,14 +746,20 @@ bool ProgressManager::SaveLua(BinarySaveData& container)
     return stored;
 }
 
+uint8_t ProgressManager::QueuedResult(const IPlatformSaveDevice* device)
+{
+    return device == nullptr ? 0 : 3;
+}
+
 uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const SaveFileEntry& entry,
                                          const SaveInfo& summary, const SaveWriter& writer)
 {
-    if (device == nullptr)
-        return 0;
-    auto job = std::make_shared<DeviceJob>(DeviceJob{device, entry, writer, summary});
-    LoadTaskScheduler.Submit([job] { RunDeviceSave(*job); });
-    return 3;
+    if (device != nullptr)
+    {
+        auto job = std::make_shared<DeviceJob>(DeviceJob{device, entry, writer, summary});
+        LoadTaskScheduler.Submit([job] { RunDeviceSave(*job); });
+    }
+    return QueuedResult(device);
 }
 
 uint8_t ProgressManager::RunDeviceSave(const DeviceJob& job)

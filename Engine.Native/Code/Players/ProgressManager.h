@@ -3,8 +3,12 @@
 // counters, notable-state tags), lets the scripts' "Save" serialise their whole state into the
 // string "_saveData", compresses it as one LZ4 block, seals the container (SaveFormat.h) and queues
 // one write per device on the save worker (the loading task scheduler): the main thread never
-// waits for a device. Each queued write carries its own immutable copy of the sealed bytes, so a
-// later save can never rewrite what an earlier write is still putting on disk.
+// waits for a device. The main thread's share is the gathering and the scripts' serialisation:
+// the serialised bytes are copied off the script state, and the worker compresses them, seals the
+// container and queues the writes. A state so large that its compression might fail or overflow
+// the container is compressed at once instead, so that refusal is still the save's answer. Each queued write carries
+// its own immutable copy of the sealed bytes, so a later save can never rewrite what an earlier write is still putting
+// on disk.
 //
 // Loading runs in three stages, because the saved map must be loaded before the scripts receive
 // their state: Load or LoadAsync opens and verifies a file; Restore reads the header and asks the
@@ -18,7 +22,7 @@
 //
 // Threads: every operation runs on the main thread, except PreScriptLoad (on the map loading's
 // thread while the main thread leaves scripts alone), SaveValidCheckpoint (any thread: it
-// serialises its own marker) and the device jobs on the save worker.
+// serialises its own marker) and the seal and device jobs on the save worker.
 #include "Code/Helpers/DateTime.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/SaveInfo.h"
@@ -164,7 +168,17 @@ public:
     // Frees the progress buffers and the pending load; no save or load may follow.
     static void CleanUp();
 
+    // What a save hands to the save worker (defined with the save's code).
+    struct SealJob;
+
 private:
+    static bool GatherSaveData(BinarySaveData& container, const SaveInfo& summary, const std::string& nextMap,
+                               bool suspendNonPersisted, SealJob* job);
+    // With a job, a script state whose compression cannot fail is copied into it rather than
+    // compressed here; the job compresses it into the container on the save worker.
+    static bool SaveLua(BinarySaveData& container, SealJob* job);
+    // What QueueDeviceSave answers for the device.
+    static uint8_t QueuedResult(const IPlatformSaveDevice* device);
     static BinarySaveData& SaveData();
     static std::vector<uint8_t>& ScriptStateBuffer();
     static bool CanSaveLoad();

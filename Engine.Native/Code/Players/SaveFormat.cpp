@@ -76,7 +76,13 @@ void WriteU64(BinarySaveData& data, uint64_t value)
 void ResetContainer(BinarySaveData& data)
 {
     data.mIsPrepared = false;
-    std::fill(data.mData.begin(), data.mData.end(), uint8_t{0});
+    // Writes only move forward, so nothing past the write position was touched since the last
+    // reset: zeroing up to it clears the whole buffer without sweeping megabytes never written.
+    const int64_t position = data.mStream.Tell();
+    const size_t used = position < 0
+                            ? data.mData.size()
+                            : std::min(data.mData.size(), std::max(static_cast<size_t>(position), data.mHeaderSize));
+    std::fill(data.mData.begin(), data.mData.begin() + static_cast<std::ptrdiff_t>(used), uint8_t{0});
     // Reopening clears an overflow left by an earlier payload that did not fit.
     data.mStream.Open(data.mData.data(), data.mData.size(), kFileWrite | kFileBinary);
     data.mStream.Seek(static_cast<int64_t>(data.mHeaderSize));

@@ -71,7 +71,7 @@ void WriteI32(BinarySaveData& data, int32_t value);
 void WriteByte(BinarySaveData& data, uint8_t value);
 void WriteU64(BinarySaveData& data, uint64_t value);
 // Unseals the container, puts the write position right after its reserved prefix (8 bytes with
-// the checksum, 4 without) and zeroes the whole buffer.
+// the checksum, 4 without) and zeroes the whole buffer (every byte written since the last reset).
 void ResetContainer(BinarySaveData& data);
 
 bool ReadString(BinaryLoadData& data, std::string& text);

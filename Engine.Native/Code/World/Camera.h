@@ -61,6 +61,8 @@ public:
     void ApplyClamp();
     // The bounds of the existing clamp things' locations; empty without clamp ids.
     Rectangle GetClampRect() const;
+    // The rectangle the camera keeps to: the bounds of its clamp things (empty without them).
+    Rectangle GetBoundsRect() const { return GetClampRect(); }
     void UpdateCameraWalls();
     void UpdateViewMatrix();
 

@@ -7,7 +7,10 @@
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Units/PlayerUnitTestSupport.h"
+#include "Code/World/GameEvents.h"
 #include "Support/LuaTestState.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -31,11 +34,27 @@ protected:
     void TearDown() override
     {
         mBot.reset();
+        // Their argument tables go before the state.
+        mWorld->mGameEvents.clear();
+        mWorld->mPendingGameEvents.clear();
         test::CloseLuaTestState(ScriptManager::LuaInterface.state);
         PlayerUnitFixture::TearDown();
     }
 
     void Lua(const char* chunk) { ASSERT_EQ(luaL_dostring(ScriptManager::LuaInterface.state, chunk), 0) << chunk; }
+
+    // A script's wait on the world, with the argument table `fields` and the wait's label.
+    void AddWait(const std::string& fields, const char* label)
+    {
+        lua_State* state = ScriptManager::LuaInterface.state;
+        ASSERT_EQ(luaL_dostring(state, ("return { " + fields + " }").c_str()), 0) << fields;
+        mWorld->AddScriptUpdateEvent([](CachedScriptActionArgs&, float) { return false; },
+                                     ScriptActionArgs(LuaTable(state)), 100.0f, label);
+        // Live from the next step on, as the world's step takes it in.
+        for (std::unique_ptr<GameEvent>& pending : mWorld->mPendingGameEvents)
+            mWorld->mGameEvents.push_back(std::move(pending));
+        mWorld->mPendingGameEvents.clear();
+    }
 
     std::unique_ptr<PlayerAI> mBot;
 };
@@ -125,6 +144,49 @@ TEST_F(PlayerAITest, ANonAutomaticWeaponIsNeverPressedOnEvenFramesAndACoolingOne
         EXPECT_EQ(mBot->ChooseWeapon({&pistol, &charger}), &pistol);
     pistol.mCooldownTimeRemaining = 1.0f;
     EXPECT_EQ(mBot->ChooseWeapon({&pistol, &charger}), nullptr);
+}
+
+// A script waiting to see the player unit near a thing (an archway that leads on) sends the bot
+// there, from either side of the wait; the waits that only look like one do not.
+TEST_F(PlayerAITest, TheOtherSideOfADistanceWaitOnThePlayerUnitIsATriggerTarget)
+{
+    AddObstacleData("Arch", false, false).mDef.mNeedsLife = false;
+    Obstacle& arch = ObstacleOf(Spawn("Arch", kPlayerStart + Vector2(0.0f, -500.0f)));
+    const std::string player = std::to_string(mPlayer->mId);
+    const std::string door = std::to_string(arch.mId);
+    struct Case
+    {
+        std::string fields;
+        const char* label;
+        bool walksThere;
+    };
+    const Case cases[] = {
+        {"Id = " + player + ", DestinationId = " + door + ", Distance = 140, Notify = 'Door'", "", true},
+        {"Id = " + door + ", DestinationId = " + player + ", Distance = 400, Notify = 'Door'", "", true},
+        {"Id = " + player + ", DestinationId = " + door + ", Distance = 140, Notify = 'GhostWallDown'", "", false},
+        {"Id = " + player + ", DestinationId = " + door + ", Distance = 140, Notify = 'Away'", "NotifyOutsideDistance",
+         false},
+        {"Id = " + door + ", DestinationId = " + door + ", Distance = 140, Notify = 'Door'", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        mWorld->mGameEvents.clear();
+        mBot = std::make_unique<PlayerAI>(PlayerManager::Instance().GetPlayer(0));
+        AddWait(c.fields, c.label);
+        mWorld->mFrameCount = 1;
+        mBot->HandleInput(1.0f / 60.0f, *PlayerManager::Instance().GetInput(0));
+        EXPECT_EQ(mBot->mTriggerTarget.Get(), c.walksThere ? &arch : nullptr) << c.fields << " " << c.label;
+        EXPECT_EQ(mBot->mAttackTarget.Get(), nullptr) << "nothing to fight at an archway";
+        EXPECT_EQ(mBot->mGoal, c.walksThere ? arch.GetLocation() : Vector2()) << c.fields;
+    }
+
+    // Once the player unit stands within 100 units the wait is as good as met: the bot lets go.
+    mWorld->mGameEvents.clear();
+    AddWait(cases[0].fields, "");
+    mPlayer->SetLocation(arch.GetLocation() + Vector2(0.0f, 90.0f));
+    mBot->mTriggerTarget = ThingHandle(&arch);
+    mBot->HandleInput(1.0f / 60.0f, *PlayerManager::Instance().GetInput(0));
+    EXPECT_EQ(mBot->mTriggerTarget.Get(), nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace vel
 {
@@ -190,6 +191,88 @@ TEST(ProgressManagerConcurrencyTest, ASaveWhileAnEarlierWriteIsStillRunningLeave
             EXPECT_EQ(info.mCompletedRuns, e.mRuns) << e.mFile;
         }
     }
+}
+
+// Holds both save-worker threads until opened, so work queued behind it waits.
+class WorkerGate
+{
+public:
+    void Hold(uint32_t threads)
+    {
+        for (uint32_t i = 0; i < threads; ++i)
+            LoadTaskScheduler.Submit([this] {
+                std::unique_lock<std::mutex> lock(mLock);
+                mChanged.wait(lock, [this] { return mOpen; });
+            });
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mOpen = false;
+};
+
+TEST(ProgressManagerConcurrencyTest, ASaveAndARetryWhileTheWorkerStillSealsTheLastSaveLeaveEveryFileWhole)
+{
+    ForwardingSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    test::ScriptTestHost host;
+    // Enough script state that its compression on the worker is real work.
+    ASSERT_TRUE(host.Run("GameState = { LocationName = 'First', CompletedRunsCache = 5, Filler = {} } "
+                         "for i = 1, 20000 do GameState.Filler[i] = 'room' .. i end "
+                         "function Save() _saveData = luabins.save(GameState) end"));
+
+    // The first save's compression and seal are held on the worker while the main thread goes on:
+    // the second save and the retry must not rebuild or re-send the container under the seal.
+    WorkerGate gate;
+    gate.Hold(LoadTaskScheduler.GetThreadCount());
+    sNowMs += 1000;
+    EXPECT_EQ(ProgressManager::Save("Profile1", "", false, false), 3);
+    EXPECT_FALSE(device.Exists("", "", "Profile1.sav")) << "the save answers before anything is written";
+
+    ASSERT_TRUE(host.Run("GameState.LocationName = 'Second' GameState.CompletedRunsCache = 6"));
+    std::thread opener([&gate] { gate.Open(); });
+    sNowMs += 1000;
+    EXPECT_EQ(ProgressManager::Save("Profile1", "", false, false), 3);
+    EXPECT_EQ(ProgressManager::RetrySave(), 3) << "the retry finds the second save sealed";
+    opener.join();
+    LoadTaskScheduler.WaitIdle();
+
+    struct Expected
+    {
+        const char* mFile;
+        const char* mLocation;
+        int32_t mRuns;
+    };
+    // The retry wrote the second save again, so the backup holds it as well.
+    for (const Expected& e : {Expected{"Profile1.sav", "Second", 6}, Expected{"Profile1.sav.bak", "Second", 6}})
+    {
+        SaveInfo info;
+        DateTime time;
+        EXPECT_EQ(ProgressManager::GetSaveInfo("Profile1", e.mFile, &device, info, time), 3) << e.mFile;
+        EXPECT_EQ(info.mLocation, e.mLocation) << e.mFile;
+        EXPECT_EQ(info.mCompletedRuns, e.mRuns) << e.mFile;
+    }
+    std::unique_ptr<BinaryLoadData> loaded;
+    ASSERT_EQ(ProgressManager::Load("Profile1", "Profile1.sav", &device, true, loaded), 3);
+    // Past the rest of the header (Load took the version word) to the script-state block.
+    SaveInfo summary;
+    DateTime time;
+    std::string mapName;
+    ASSERT_TRUE(ProgressManager::ReadSaveInfo("Profile1.sav", &device, *loaded, summary, time));
+    ASSERT_TRUE(loaded->ReadString(mapName) && loaded->ReadString(mapName));
+    ASSERT_TRUE(host.Run("GameState = nil function Load(bytes) local ok, state = luabins.load(bytes) "
+                         "GameState = state end"));
+    ASSERT_TRUE(ProgressManager::LoadLua(*loaded));
+    EXPECT_TRUE(host.Run("assert(GameState.LocationName == 'Second' and GameState.CompletedRunsCache == 6 and "
+                         "GameState.Filler[20000] == 'room20000')"));
 }
 
 // The frames the render thread replayed, counted by the frame renderer the load test stands in.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -126,6 +127,30 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
             EXPECT_EQ(Find(run, "imgui-window «debug_display_autoplay».*"), std::string::npos) << "no bot, no window";
         }
     }
+}
+
+// Left to itself the bot plays the opening yard through: it fights the enemies that hunt the hero
+// and walks under the archway the yard's script waits at, within three minutes of the run's clock.
+TEST_F(GameRunTest, WithFastForwardTheBotFightsThroughTheOpeningYardIntoTheCrypt)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "lua OnWeaponFired{ function( args ) print( 'fired ' .. tostring( args.name ) ) end }\n"
+            "lua OnAnyLoad{ function( args ) print( 'loaded ' .. args.name ) end }\n"
+            "wait map Crypt01 10800\n"
+            "lua print( 'crypt after ' .. CurrentRun.GameplayTime )\n"
+            "quit\n",
+            {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01",
+             "-DebugKeysEnabled=true", "-UseMouse=false", "-FastForward=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t loaded = Find(run, "loaded Crypt01");
+    ASSERT_NE(loaded, std::string::npos) << run.mOutput;
+    EXPECT_LT(Find(run, "fired HeroBow"), loaded) << "it fought in the yard first\n" << run.mOutput;
+    const std::vector<std::string> arrival = run.LinesStartingWith("crypt after ");
+    ASSERT_EQ(arrival.size(), 1u) << run.mOutput;
+    float seconds = 0.0f;
+    ASSERT_EQ(std::sscanf(arrival[0].c_str(), "crypt after %f", &seconds), 1) << arrival[0];
+    EXPECT_LT(seconds, 180.0f);
 }
 
 TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndTheEnemiesHunt)
@@ -335,6 +360,7 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
                                   "step 10\n"
                                   "key Space\n"
                                   "step 10\n"
+                                  "texts\n"
                                   "key Escape\n"
                                   "step 20\n"
                                   "key Escape\n"
@@ -351,6 +377,36 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
     // Settings opens the options over the pause screen; Escape closes them, a second one resumes.
     const size_t settings = Find(run, "stack [0-9]+ MiscSettingsScreen PauseScreen InGameUI GameplayScreen", stopped);
     ASSERT_NE(settings, std::string::npos) << run.mOutput;
+    // The option rows read as lines: every label starts at one left edge, and a row's value (a
+    // slider's percentage, a number box's number) stands well right of its label, never on it.
+    std::map<float, float> labelOfRow;
+    float labelEdge = -1.0f;
+    for (const char* label : {"MasterVolume", "DialogueVolume", "DisableAudio: Off", "AmbienceDistanceMax"})
+    {
+        const size_t line = Find(run, std::string("text [0-9.]+ [0-9.]+ «") + label + "»", settings);
+        ASSERT_NE(line, std::string::npos) << label << "\n" << run.mOutput;
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_EQ(sscanf(run.mLines[line].c_str(), "text %f %f", &x, &y), 2);
+        if (labelEdge < 0.0f)
+            labelEdge = x;
+        EXPECT_FLOAT_EQ(x, labelEdge) << label;
+        labelOfRow[y] = x;
+    }
+    int values = 0;
+    const std::regex valueText("text ([0-9.]+) ([0-9.]+) «[0-9]+%?»");
+    for (size_t i = settings + 1; i < run.mLines.size() && run.mLines[i].rfind("stack ", 0) != 0; ++i)
+    {
+        std::smatch match;
+        if (!std::regex_match(run.mLines[i], match, valueText))
+            continue;
+        const float y = std::stof(match[2].str());
+        if (labelOfRow.count(y) == 0)
+            continue;
+        EXPECT_GE(std::stof(match[1].str()) - labelOfRow[y], 300.0f) << run.mLines[i];
+        ++values;
+    }
+    EXPECT_GE(values, 3) << run.mOutput;
     const size_t back = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen", settings);
     ASSERT_NE(back, std::string::npos) << run.mOutput;
     const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", back);
@@ -484,6 +540,49 @@ TEST_F(GameRunTest, TheOpeningYardsHudShowsTheBuildTextTheTimersAndTheStorytelle
         << run.mOutput;
 }
 
+// The "lit N of T" count of the line at or after `from`; -1 without one.
+int LitCount(const test::ToolRun& run, size_t& from)
+{
+    for (; from < run.mLines.size(); ++from)
+    {
+        int lit = 0;
+        if (std::sscanf(run.mLines[from].c_str(), "lit %d of", &lit) == 1)
+        {
+            ++from;
+            return lit;
+        }
+    }
+    return -1;
+}
+
+TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
+{
+    // The mouse straight below the hero, on an empty stretch of the yard: while the button is held
+    // the aim line's glow runs down from him; once the bolt has flown the stretch is dark again.
+    const test::ToolRun run = Run(
+        "wait world 20000\n"
+        "step 90\n"
+        "mouse 920 1050\n"
+        "step 5\n"
+        "press 920 1050\n"
+        "step 25\n"
+        "shot held.png\n"
+        "lit 890 760 60 150\n"
+        "release 920 1050\n"
+        "step 60\n"
+        "shot released.png\n"
+        "lit 890 760 60 150\n"
+        "quit\n",
+        {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    size_t from = 0;
+    const int held = LitCount(run, from);
+    const int released = LitCount(run, from);
+    EXPECT_GT(held, 20) << run.mOutput;
+    EXPECT_GE(released, 0) << run.mOutput;
+    EXPECT_LT(released * 4, held) << run.mOutput;
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})
@@ -529,6 +628,33 @@ TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
     // "wait map Crypt01" ends it with status 1 otherwise).
     EXPECT_NE(Find(run, "stack [0-9]+ InGameUI GameplayScreen", open), std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "world [0-9]+ frames [0-9]+ running 1", open), std::string::npos) << run.mOutput;
+}
+
+TEST_F(GameRunTest, F3ListsTheDebugActionsInFourColumnsThatStayOnTheScreen)
+{
+    const test::ToolRun run = Run("wait world 3000\n"
+                                  "key F3\n"
+                                  "wait DebugKeyScreen 300\n"
+                                  "step 5\n"
+                                  "texts\n"
+                                  "shot " +
+                                      mFolder.File("keys.png") +
+                                      "\n"
+                                      "lit 1390 200 380 800\n"
+                                      "lit 1790 200 130 800\n"
+                                      "quit\n",
+                                  {"--size", "1280x720", "--option", "DebugKeysEnabled=true", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t open = Find(run, "stack [0-9]+ DebugKeyScreen InGameUI GameplayScreen");
+    ASSERT_NE(open, std::string::npos) << run.mOutput;
+    // The fourth column starts at x 1390 and ends inside the safe area; nothing is drawn between
+    // its edge and the screen's, where a caption cut by the screen's edge would show.
+    EXPECT_NE(Find(run, "text 1390 [0-9.]+ «.+»", open), std::string::npos) << run.mOutput;
+    const std::vector<std::string> lit = run.LinesStartingWith("lit ");
+    ASSERT_EQ(lit.size(), 2u) << run.mOutput;
+    EXPECT_NE(lit[0].rfind("lit 0 of", 0), 0u) << "the fourth column shows";
+    EXPECT_EQ(lit[1].rfind("lit 0 of", 0), 0u) << lit[1];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -114,7 +115,11 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
                                   "row-change DeadZone 0.5\n"
                                   "category 256\n"
                                   "row-press FullScreen\n"
+                                  "row-press Resolution\n"
+                                  "step 5\n"
                                   "dump\n"
+                                  "category 128\n"
+                                  "row-change ControlsStyle 3\n"
                                   "category 512\n"
                                   "dump\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
@@ -158,16 +163,200 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         "option DeadZone 0.45",
         "option FullScreen true",
         "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder: Off» enabled 0 colour 80808080",
-        "row 4 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "row 3 GraphicsQualityPreset numbox OptionNumBox step 1 ",
+        "row 6 Resolution dropdown OptionDropdown step 0 value «1920 x 1080» enabled 1 ",
+        "row 7 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "option ControlsStyle ControlsStyle_TypeB",
         "category 512 rows 6 ",
     };
     for (const char* line : expected)
         EXPECT_TRUE(has(line)) << line << "\n" << run.mOutput;
+    // The display size stays as it is under a running map: its row opens nothing.
+    EXPECT_EQ(Find(run, "push ResolutionScreen"), std::string::npos) << run.mOutput;
     const auto accessibility = std::find_if(
         rows.begin(), rows.end(), [](const std::string& line) { return line.rfind("category 512 ", 0) == 0; });
     ASSERT_EQ(rows.end() - accessibility, 7) << run.mOutput;
     for (auto row = accessibility + 1; row != rows.end(); ++row)
         EXPECT_NE(row->find(" toggle OptionToggleButton "), std::string::npos) << *row;
+}
+
+// The language screen beside the settings: a switch refreshes every open menu screen, calls the
+// scripts' hook once and re-reads the buttons' names in the new language; pressing the current
+// language again changes nothing, and without the hook the switch still completes.
+TEST_F(SettingsRunTest, ALanguageSwitchRefreshesEveryOpenScreenAndTellsTheScriptsOnce)
+{
+    const test::ToolRun run = Run("option TextDebugShowIds=false\n"
+                                  "pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 2048\n"
+                                  "step 5\n"
+                                  "dump\n"
+                                  "language de\n"
+                                  "dump\n"
+                                  "language de\n"
+                                  "lua OnLanguageChanged = nil\n"
+                                  "language en\n"
+                                  "dump\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_NE(Find(run, "push LanguageScreen 0x100b"), std::string::npos) << run.mOutput;
+    // Each switch's lines, up to the next dump.
+    std::vector<std::vector<std::string>> switches;
+    std::vector<std::vector<std::string>> names;
+    for (const std::string& line : run.mLines)
+    {
+        if (line.rfind("screen LanguageScreen ", 0) == 0)
+        {
+            names.emplace_back();
+            switches.emplace_back();
+        }
+        else if (!names.empty() && line.rfind("comp mLanguageButton ", 0) == 0)
+            names.back().push_back(line.substr(line.find("text ")));
+        else if (!switches.empty() && (line.rfind("refresh-texts ", 0) == 0 || line.rfind("call ", 0) == 0 ||
+                                       line.rfind("language ", 0) == 0))
+            switches.back().push_back(line);
+    }
+    ASSERT_EQ(names.size(), 3u) << run.mOutput;
+    for (const std::vector<std::string>& shown : names)
+        ASSERT_EQ(shown.size(), 15u) << run.mOutput;
+    EXPECT_EQ(names[0][0], "text «English»");
+    EXPECT_EQ(names[0][1], "text «German»");
+    EXPECT_EQ(names[1][0], "text «Englisch»");
+    EXPECT_EQ(names[1][1], "text «Deutsch»");
+    EXPECT_EQ(names[2][1], "text «German»");
+    const std::vector<std::string> toGerman = {"refresh-texts InGameUI",           "refresh-texts PauseScreen",
+                                               "refresh-texts MiscSettingsScreen", "refresh-texts LanguageScreen",
+                                               "call OnLanguageChanged",           "language de"};
+    EXPECT_EQ(switches[0], toGerman) << run.mOutput;
+    // German again is no switch; English without the hook refreshes the screens and calls nothing.
+    const std::vector<std::string> toEnglish = {"refresh-texts InGameUI", "refresh-texts PauseScreen",
+                                                "refresh-texts MiscSettingsScreen", "refresh-texts LanguageScreen",
+                                                "language en"};
+    EXPECT_EQ(switches[1], toEnglish) << run.mOutput;
+}
+
+// The resolution row without a map: the list of the display's modes with the current one
+// selected; the current mode changes nothing, another one is asked for at once and comes back
+// unless confirmed within the countdown.
+TEST_F(SettingsRunTest, APickedDisplayModeRevertsUnlessConfirmed)
+{
+    mFolder.Write("script.txt", "step 2\n"
+                                "mainmenu\n"
+                                "step 5\n"
+                                "press mSettingsButton\n"
+                                "step 20\n"
+                                "category 256\n"
+                                "row-press Resolution\n"
+                                "step 20\n"
+                                "dump\n"
+                                "pick 1920 1080\n"
+                                "step 2\n"
+                                "pick 1280 720\n"
+                                "step 2\n"
+                                // The countdown counts whole milliseconds of each update.
+                                "wait 16\n"
+                                "pick 2560 1440\n"
+                                "step 2\n"
+                                "confirm\n"
+                                "wait 16\n");
+    const test::ToolRun run =
+        test::RunTool("SettingsRun",
+                      {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"), "--option",
+                       "TextDebugShowIds=true", "--monitor", "2560x1440:1280x720,1920x1080,2560x1440,800x600"},
+                      test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t opened = Find(run, "push ResolutionScreen 0x40000b");
+    ASSERT_NE(opened, std::string::npos) << run.mOutput;
+    std::vector<std::string> modes;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("mode ", 0) == 0)
+            modes.push_back(line);
+    // The mode below the smallest listed size is left out.
+    const std::vector<std::string> listed = {"mode 1280 720 selected 0", "mode 1920 1080 selected 1",
+                                             "mode 2560 1440 selected 0"};
+    EXPECT_EQ(modes, listed) << run.mOutput;
+
+    std::vector<std::string> changes;
+    for (size_t i = opened; i < run.mLines.size(); ++i)
+    {
+        const std::string& line = run.mLines[i];
+        if (line.rfind("resolution ", 0) == 0 || line.rfind("dialog ", 0) == 0 || line.rfind("pop ", 0) == 0)
+            changes.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "dialog ConfirmResolution", "resolution 1280 720",  "resolution 1920 1080", "pop ExitConfirmDialog",
+        "dialog ConfirmResolution", "resolution 2560 1440", "pop ExitConfirmDialog"};
+    EXPECT_EQ(changes, expected) << run.mOutput;
+}
+
+// The display row with two displays: the display in use asks nothing; another one moves the game
+// at once and asks, and without an answer the game goes back when the countdown ends.
+TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
+{
+    mFolder.Write("script.txt", "step 2\n"
+                                "mainmenu\n"
+                                "step 5\n"
+                                "press mSettingsButton\n"
+                                "step 20\n"
+                                "category 256\n"
+                                "row-change DisplayIndex 0\n"
+                                "step 2\n"
+                                "row-change DisplayIndex 1\n"
+                                "step 2\n"
+                                "wait 16\n"
+                                "row-change DisplayIndex 1\n"
+                                "step 2\n"
+                                "confirm\n"
+                                "wait 16\n");
+    const test::ToolRun run = test::RunTool("SettingsRun",
+                                            {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"),
+                                             "--option", "TextDebugShowIds=true", "--monitor", "1920x1080:1920x1080",
+                                             "--monitor", "2560x1440:1920x1080,2560x1440"},
+                                            test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> changes;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("option DisplayIndex ", 0) == 0 || line == "display-change" || line.rfind("dialog ", 0) == 0 ||
+            line == "pop ExitConfirmDialog")
+            changes.push_back(line);
+    const std::vector<std::string> expected = {
+        "option DisplayIndex 0",    "option DisplayIndex 1", "dialog ConfirmResolution", "display-change",
+        "option DisplayIndex 0",    "display-change",        "pop ExitConfirmDialog",    "option DisplayIndex 1",
+        "dialog ConfirmResolution", "display-change",        "pop ExitConfirmDialog"};
+    EXPECT_EQ(changes, expected) << run.mOutput;
+}
+
+// A volume slider plays its sample while it changes; the cursor leaving it fades the sample out,
+// and the next change brings the same sample back up rather than starting another.
+TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAndFadesItWhenLeft)
+{
+    const test::ToolRun run = Run("pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 1024\n"
+                                  "row-change MasterVolume 0.5\n"
+                                  "step 30\n"
+                                  "row-leave MasterVolume\n"
+                                  "step 30\n"
+                                  "row-hover MasterVolume\n"
+                                  "row-change MasterVolume 0.6\n"
+                                  "step 30\n"
+                                  "row-hover MasterVolume\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> previews;
+    for (const std::string& line : run.mLines)
+        if (line.rfind("preview ", 0) == 0)
+            previews.push_back(line);
+    ASSERT_EQ(previews.size(), 5u) << run.mOutput;
+    int channel = 0;
+    ASSERT_EQ(sscanf(previews[0].c_str(), "preview mMasterPreviewChannel %d", &channel), 1) << previews[0];
+    ASSERT_NE(channel, 0) << "the first change plays the sample";
+    const std::string prefix = "preview mMasterPreviewChannel " + std::to_string(channel) + " volume ";
+    const std::vector<std::string> expected = {prefix + "1.00", prefix + "1.00", prefix + "0.00", prefix + "0.00",
+                                               prefix + "1.00"};
+    EXPECT_EQ(previews, expected) << run.mOutput;
 }
 
 }  // namespace

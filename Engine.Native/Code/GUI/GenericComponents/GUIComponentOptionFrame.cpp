@@ -4,6 +4,8 @@
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 
+#include <numbers>
+
 namespace vel
 {
 
@@ -126,6 +128,8 @@ void GUIComponentOptionFrame::SetChildData(const std::string& recordName, const 
         arrow->mAttachedComponent = this;
         arrow->SetAnimationOrTexture(record.Graphic);
         arrow->SetScale(record.Scale);
+        // One arrow picture serves both sides, turned by the record's Angle (degrees).
+        arrow->mAngle = static_cast<float>(record.Angle * std::numbers::pi / 180.0);
     }
 }
 

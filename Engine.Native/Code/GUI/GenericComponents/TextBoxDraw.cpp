@@ -66,6 +66,19 @@ size_t CountCharacters(const std::string& text)
     return count;
 }
 
+// The height at which an inline icon of a text line is centred: the middle of the ink of the
+// font's capitals ("H"), not the middle of the line's cell, whose lower part (descenders and the
+// line gap) would drop the icon below the words beside it. A font without "H" centres it in the cell.
+float InlineIconCentreY(const SpriteFont& font, const TextDrawable& line)
+{
+    const float top = line.mPosition.y - line.mOrigin.y * line.mScale;
+    SpriteFontGlyph capital;
+    if (font.GetGlyph("H", capital) && capital.mBounds.height > 0)
+        return top + (static_cast<float>(capital.mCropping.y) + static_cast<float>(capital.mBounds.height) * 0.5f) *
+                         line.mScale;
+    return top + static_cast<float>(font.mLineSpacing) * 0.5f * line.mScale;
+}
+
 struct SegmentDraw
 {
     TextDrawable mDrawable;
@@ -351,8 +364,7 @@ void GUIComponentTextBox::DrawSegment(const TextSegment& segment, TextDrawable& 
         sprite->mColor = Color::WithAlpha(Color(255, 255, 255, 255), mOpacity * alpha);
         sprite->mOrigin =
             Vector2(static_cast<float>(texture.GetWidth()) / 2.0f, static_cast<float>(texture.GetHeight()) / 2.0f);
-        if (mData.VerticalJustification == VerticalJustification::TOP)
-            sprite->mPosition.y += font->MeasureString(text).y * 0.5f * textScale;
+        sprite->mPosition.y = InlineIconCentreY(*font, drawable);
         DrawManager::SubmitDrawable(index);
     };
 

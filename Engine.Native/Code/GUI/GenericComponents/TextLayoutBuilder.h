@@ -52,6 +52,10 @@ private:
 
     // --- Line breaking ---
     void FlushWord(bool forced);
+    // When the pending word (of width `w`) follows the icon just laid out with no blank between
+    // them and both fit a line: the icon starts a new line, the word to follow it there. False, with
+    // nothing changed, otherwise.
+    bool MoveGluedIconToNextLine(float w);
     // True when the line could break in the text already laid out; x is then the new line's width.
     bool BreakBackwards(float wordWidth);
     float Width(const TextSegment& segment, std::string_view text) const;

@@ -128,6 +128,17 @@ void TextLayoutBuilder::FlushWord(bool forced)
     float reached = mLineWidth + w;
     const GUIComponentTextBox* primary = mCurrent.mFormat != nullptr ? mCurrent.mFormat : &mBox;
     const bool overflow = mWrapWidth < reached + primary->mData.LineSpacingLeft + primary->mData.LineSpacingRight;
+    if (overflow && MoveGluedIconToNextLine(w))
+    {
+        // The icon and the word that follows it with no blank between them start the next line
+        // together: an icon never ends a line apart from its word.
+        RaiseContentWidth(mLineWidth + w);
+        mCurrent.mText += mPendingWord;
+        mLineWidth += w;
+        mCurrent.mLineWidth = mLineWidth;
+        mPendingWord.clear();
+        return;
+    }
     const std::string_view placed = mCurrent.mText;
     const std::string_view last = placed.substr(LastCharacterStart(placed));
     const bool breakable =
@@ -171,6 +182,22 @@ void TextLayoutBuilder::FlushWord(bool forced)
     }
     mCurrent.mText += mPendingWord;
     mPendingWord.clear();
+}
+
+bool TextLayoutBuilder::MoveGluedIconToNextLine(float w)
+{
+    if (!mCurrent.mText.empty() || mCurrent.mNewLine || mSegments.empty() || mPendingWord.empty() ||
+        IsBlank(mPendingWord[0]))
+        return false;
+    TextSegment& icon = mSegments.back();
+    if (icon.mIconWidth <= 0.0f || icon.mNewLine || icon.mIconWidth + w > mWrapWidth)
+        return false;
+    icon.mNewLine = true;
+    icon.mAdvance = 0.0f;
+    icon.mLineWidth = icon.mIconWidth;
+    mCurrent.mAdvance = icon.mIconWidth;
+    mLineWidth = icon.mIconWidth;
+    return true;
 }
 
 bool TextLayoutBuilder::BreakBackwards(float w)

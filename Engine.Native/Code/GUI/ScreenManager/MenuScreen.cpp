@@ -159,6 +159,16 @@ void MenuScreen::CreatePickerControls(GUIComponentButton*& leftArrow, GUICompone
     AddMemberComponent(fileFilterHint, new GUIComponentTextBox(), "mFileFilterHint", TYPE_GUI_TEXT_BOX);
 }
 
+void MenuScreen::UpdateFilterHint(const GUIComponentTextBox* fileFilter, GUIComponentTextBox* fileFilterHint)
+{
+    if (fileFilterHint == nullptr || fileFilter == nullptr)
+        return;
+    if (fileFilter->GetText().empty())
+        fileFilterHint->Show();
+    else
+        fileFilterHint->Hide();
+}
+
 void MenuScreen::AdoptComponent(GUIComponent* component, const std::string& dataName)
 {
     mSharedRecordComponents.emplace_back(component);
@@ -347,6 +357,18 @@ void MenuScreen::Reload()
 }
 
 // --- Components by name ---
+
+void MenuScreen::FadePageArrows(GUIComponent* up, GUIComponent* down, int32_t first, int32_t visible, int32_t count)
+{
+    if (first > 0)
+        up->SetTargetOpacityFull();
+    else
+        up->SetTargetOpacityZero();
+    if (first < count - visible)
+        down->SetTargetOpacityFull();
+    else
+        down->SetTargetOpacityZero();
+}
 
 void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
 {

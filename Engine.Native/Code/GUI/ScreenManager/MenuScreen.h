@@ -87,6 +87,11 @@ public:
 
     // --- Menu operations (derived screens override and call these) ---
     virtual bool HandleFreeFormSelection(InputHandler* input, float dt);
+    // The navigation input of a frame in screen coordinates (y down): both sticks, the D-pad, the
+    // WASD keys and the arrow keys summed.
+    static Vector2 GetNavigationDirection(InputHandler* input);
+    // Pushed, and more across than up or down.
+    static bool IsMostlyHorizontal(Vector2 direction);
     // Pad button A, a mouse click, "Select" or "Confirm".
     virtual bool IsConfirmPressed(InputHandler* input);
     // Null does nothing.
@@ -132,6 +137,8 @@ public:
     void CreatePickerControls(GUIComponentButton*& leftArrow, GUIComponentButton*& rightArrow,
                               GUIComponentTextBox*& fileFilter, GUIComponentTextBox*& fileFilterHint,
                               std::function<void()> previousPage, std::function<void()> nextPage);
+    // The filter's hint shows while the filter is empty (either may be missing: nothing then).
+    static void UpdateFilterHint(const GUIComponentTextBox* fileFilter, GUIComponentTextBox* fileFilterHint);
     void SetTitleText(const std::string& text);
     std::string GetTitleText() const;
 
@@ -201,6 +208,9 @@ public:
     void SetAllComponentsTransparent();
     void ClearAllComponentsOpacity();
     void FadeOutComponents(const std::vector<GUIComponent*>& components, float seconds);
+    // A paged list's arrows: up shows while rows lie above the window starting at `first`, down
+    // while rows lie below its `visible` rows out of `count`.
+    static void FadePageArrows(GUIComponent* up, GUIComponent* down, int32_t first, int32_t visible, int32_t count);
 
     void RefreshComponentTexts();
     const std::vector<GUIComponent*>& GetComponents() const { return mComponents; }

@@ -251,15 +251,26 @@ bool MenuScreen::PressComponentAt(Vector2 cursor)
     return pressed;
 }
 
+Vector2 MenuScreen::GetNavigationDirection(InputHandler* input)
+{
+    // The input vectors are y-up; the search walks screen coordinates, y down.
+    Vector2 direction = input->GetRightStick() + input->GetLeftStick() + input->GetDPadVector() +
+                        input->GetWasdVector() + input->GetArrowKeysVector();
+    direction.y = -direction.y;
+    return direction;
+}
+
+bool MenuScreen::IsMostlyHorizontal(Vector2 direction)
+{
+    return (direction.x != 0.0f || direction.y != 0.0f) && std::fabs(direction.x) > std::fabs(direction.y);
+}
+
 bool MenuScreen::HandleFreeFormSelection(InputHandler* input, float dt)
 {
     if (mScreenManager == nullptr || mScreenManager->GetTopMenuScreen(false) != this)
         return false;
 
-    // The input vectors are y-up; the search walks screen coordinates, y down.
-    Vector2 direction = input->GetRightStick() + input->GetLeftStick() + input->GetDPadVector() +
-                        input->GetWasdVector() + input->GetArrowKeysVector();
-    direction.y = -direction.y;
+    Vector2 direction = GetNavigationDirection(input);
     const bool pushed = !(direction == mZeroVector);
     bool horizontalOnly = false;
     bool verticalOnly = false;

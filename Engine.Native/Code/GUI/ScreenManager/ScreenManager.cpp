@@ -481,12 +481,20 @@ void ScreenManager::ReloadMenus()
     }
 }
 
+void (*ScreenManager::sTextsRefreshedHook)(MenuScreen& screen) = nullptr;
+
 void ScreenManager::RefreshTexts()
 {
     const std::vector<GameScreen*> screens = mScreens;
     for (GameScreen* screen : screens)
-        if (auto* menu = dynamic_cast<MenuScreen*>(screen))
-            menu->RefreshTexts();
+    {
+        auto* menu = dynamic_cast<MenuScreen*>(screen);
+        if (menu == nullptr)
+            continue;
+        menu->RefreshTexts();
+        if (sTextsRefreshedHook != nullptr)
+            sTextsRefreshedHook(*menu);
+    }
 }
 
 InGameUI* ScreenManager::GetInGameUI() const

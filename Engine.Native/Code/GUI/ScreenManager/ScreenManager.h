@@ -39,6 +39,7 @@ class GameAssetManager;
 class GameScreen;
 class GUIComponent;
 class InGameUI;
+class MenuScreen;
 class RenderTargetManager;
 class ScriptActionArgs;
 struct Rectangle;
@@ -151,6 +152,9 @@ public:
     void ForEachScreenInputMethodChanged(bool usingGamepad);
     // Every MenuScreen refreshes its texts, bottom first, after a language change.
     void RefreshTexts();
+    // Told of each screen RefreshTexts refreshed, after it did (tools watch the refresh); null for
+    // none.
+    static void (*sTextsRefreshedHook)(MenuScreen& screen);
     // Every MenuScreen with the menu bits loads its layout file again, bottom first.
     void ReloadMenus();
     // The screen files changed on disk: the menus reload.

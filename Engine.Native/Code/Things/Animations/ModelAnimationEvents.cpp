@@ -10,6 +10,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/GrannyModel.h"
+#include "Code/Helpers/IntegerMix.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Things/Animations/AnimationManager.h"
@@ -37,13 +38,7 @@ struct DeathFxNameHash
 {
     size_t operator()(HashGuid name) const
     {
-        uint32_t x = static_cast<uint32_t>(name.GetId());
-        x ^= x >> 16;
-        x *= 0x7FEB352Du;
-        x ^= x >> 15;
-        x *= 0x846CA68Bu;
-        x ^= x >> 16;
-        return x;
+        return MixBits32(static_cast<uint32_t>(name.GetId()));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/SpriteFont.h"
 #include "Platform/Os/FileSystem.h"
@@ -262,6 +263,66 @@ TEST_F(TextLineBreakTest, AKeyCapGlyphCarriesTheKeysName)
     const float nameWidth = mBox.MeasureSegmentText(TextSegment{}, lettered->GetKeyDisplayName());
     EXPECT_GT(capWidth, 0.0f);
     EXPECT_FLOAT_EQ(texts[1].mStart.x + nameWidth / 2.0f, capLeft + capWidth / 2.0f);
+    RenderCommands::Exit();
+}
+
+// An icon written against the next word ("key@Arrow name") never ends a line apart from it: when
+// the word overflows, the icon starts the next line and the word follows it there, unless the two
+// do not fit a line together.
+TEST_F(TextLineBreakTest, AnIconGluedToTheNextWordGoesToTheNextLineWithIt)
+{
+    ASSERT_NE(GameAssetManager::sInstance, nullptr);
+    test::MakeTestTexture(*GameAssetManager::sInstance, sTextures, "Test/Arrow", 20, 20);
+    LayOut("aaaa@Test/Arrow bbbb", 0.0f);
+    ASSERT_EQ(Texts(mBox.GetLines()), (std::vector<std::string>{"aaaa", "@Test/Arrow", "bbbb"}));
+    const float icon = mBox.GetLines()[1].mIconWidth / mAdvance;
+    ASSERT_GT(icon, 0.0f);
+
+    struct Case
+    {
+        const char* mText;
+        float mWidth;
+        std::vector<std::string> mTexts;
+    };
+    const Case cases[] = {
+        {"aaaa@Test/Arrow bbbb", 8.0f + icon + 0.5f, {"aaaa", "@Test/Arrow", "bbbb"}},
+        {"aaaa@Test/Arrow bbbb", 6.0f + icon, {"aaaa", "|@Test/Arrow", "bbbb"}},
+        {"x aaaa@Test/Arrow bbbb", 8.0f + icon, {"x aaaa", "|@Test/Arrow", "bbbb"}},
+        // The icon and its word are wider than a line: the word alone goes down.
+        {"aaaa@Test/Arrow bbbbbbbb", 4.0f + icon, {"aaaa", "@Test/Arrow", "", "|", "bbbbbbbb"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Texts(LayOut(c.mText, c.mWidth)), c.mTexts) << c.mText << " in " << c.mWidth;
+
+    // Drawn: the icon at the second line's start, the word right after it on the same line.
+    RenderCommands::CreateSyncObjects();
+    RenderCommands::Initialize(test::SmallRingCapacities());
+    mBox.Show();
+    mBox.SetPosition(Vector2(0.0f, 100.0f));
+    mBox.mData.TextJustification = Justification::LEFT;
+    LayOut("aaaa@Test/Arrow bbbb", 6.0f + icon);
+    EndFrame();
+    std::vector<DrawRequest> texts;
+    std::vector<Vector2> sprites;
+    DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
+    DrawManager::sRecorder = [&](const DrawRequest& request) {
+        if (request.mKind == DrawRequest::Kind::Text)
+            texts.push_back(request);
+        else if (request.mKind == DrawRequest::Kind::Drawable)
+            if (const Drawable* sprite = DrawManager::GetDrawable(request.mDrawableIndex))
+                sprites.push_back(Vector2(sprite->mPosition.x, sprite->mPosition.y));
+    };
+    mBox.Draw();
+    DrawManager::sRecorder = nullptr;
+    DrawManager::End();
+    EndFrame();
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(texts[1].mText, "bbbb");
+    EXPECT_FLOAT_EQ(texts[1].mStart.x, texts[0].mStart.x + icon * mAdvance) << "the word follows its icon";
+    EXPECT_GT(texts[1].mStart.y, texts[0].mStart.y) << "on the next line";
+    EXPECT_FLOAT_EQ(sprites[0].x, texts[0].mStart.x + icon * mAdvance / 2.0f) << "the icon starts that line";
+    EXPECT_GT(sprites[0].y, texts[0].mStart.y);
     RenderCommands::Exit();
 }
 

@@ -108,13 +108,7 @@ void DebugKeyScreen::RunDebugAction(const DebugAction& action)
 
 void DebugKeyScreen::FilterAndLayout()
 {
-    if (mFileFilterHint != nullptr && mFileFilter != nullptr)
-    {
-        if (mFileFilter->GetText().empty())
-            mFileFilterHint->Show();
-        else
-            mFileFilterHint->Hide();
-    }
+    UpdateFilterHint(mFileFilter, mFileFilterHint);
     if (mDebugKeyButtons.empty())
         return;
     mPage = 0;
@@ -151,13 +145,27 @@ int32_t DebugKeyScreen::GetLastPage() const
     return LoadSaveScreen::GetLastPage(mNumVisibleKeys, mKeysPerPage);
 }
 
+float DebugKeyScreen::GetPageStep() const
+{
+    if (mDebugKeyButtons.empty())
+        return LoadSaveScreen::kPageWidth;
+    const ComponentData& data = mDebugKeyButtons.front()->mData;
+    if (data.SpacingX <= 0.0f || data.X >= LoadSaveScreen::kSafeRight)
+        return LoadSaveScreen::kPageWidth;
+    float columns = 0.0f;
+    for (float x = data.X; x < LoadSaveScreen::kSafeRight; x += data.SpacingX)
+        ++columns;
+    return columns * data.SpacingX;
+}
+
 void DebugKeyScreen::NextPage()
 {
     if (mPage >= GetLastPage())
         return;
     ++mPage;
+    const float step = GetPageStep();
     for (GUIComponentButton* button : mDebugKeyButtons)
-        button->MoveBy(Vector2(-LoadSaveScreen::kPageWidth, 0.0f));
+        button->MoveBy(Vector2(-step, 0.0f));
 }
 
 void DebugKeyScreen::PreviousPage()
@@ -165,8 +173,9 @@ void DebugKeyScreen::PreviousPage()
     if (mPage <= 0)
         return;
     --mPage;
+    const float step = GetPageStep();
     for (GUIComponentButton* button : mDebugKeyButtons)
-        button->MoveBy(Vector2(LoadSaveScreen::kPageWidth, 0.0f));
+        button->MoveBy(Vector2(step, 0.0f));
 }
 
 GUIComponentButton* DebugKeyScreen::GetFirstEnabledButton() const

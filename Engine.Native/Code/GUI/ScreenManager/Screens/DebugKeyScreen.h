@@ -4,7 +4,7 @@
 // ones, or all while UnsafeDebugKeysEnabled is on. A button reads "<modifiers> <key>" and the
 // action's display name after an arrow icon, and pressing it runs the action (the screen stays
 // open). The list is filtered by typed text (spaces allowed, case ignored), laid out in columns
-// inside the safe area and paged 1920 units at a time. F3 (or DPadDown with RightStick held)
+// inside the safe area and paged a page's columns at a time. F3 (or DPadDown with RightStick held)
 // opens and closes it while DebugKeysEnabled. Opening leaves the world as it is; closing starts it.
 // Main thread only.
 #include "Code/Debug/DebugAction.h"
@@ -42,6 +42,10 @@ public:
     // the first button's place, page 0; the filter kept in DebugKeyScreenFilter.
     void FilterAndLayout();
     int32_t GetLastPage() const;
+    // How far a page moves the buttons: the width of the columns that start left of the safe
+    // area's edge, so that the next page's first column lands where this page's first column is
+    // and no column is cut by the screen's edge (1920 without buttons or column spacing).
+    float GetPageStep() const;
     void NextPage();
     void PreviousPage();
     GUIComponentButton* GetFirstEnabledButton() const;

@@ -53,6 +53,16 @@ Vector2 ProbeObstacles(Vector2 from, Vector2 to, Unit* owner, const ProjectileDa
                                                                weapon);
 }
 
+// The weapon's aim-line animation on the line. The weapon lays its lines out every step: an
+// animation that already plays goes on rather than restarting at its first frame each step.
+void PlayAimLineAnimation(GUIComponentLine& line, HashGuid animation)
+{
+    if (line.mAnimation != nullptr && line.mAnimation->HasAnimation() &&
+        line.mAnimation->GetAnimationName() == animation.c_str())
+        return;
+    line.SetAnimation(animation);
+}
+
 }  // namespace
 
 void InGameUI::ShowAimLine(Unit* owner, Vector2 target, const FireRequest& request, Weapon* weapon, float charge)
@@ -173,6 +183,7 @@ void InGameUI::ShowDashLine(Unit* owner, Weapon* weapon, float charge, Vector2 o
     const Vector2 hit = GridManager::GetClosestStopsUnitsIntersection(from, end);
     if ((hit.x != 0.0f || hit.y != 0.0f) && Vector2LengthSquared(hit - origin) < Vector2LengthSquared(end - origin))
         end = hit;
+    PlayAimLineAnimation(*mAimLine, def.mAimLineAnimation);
     mAimLine->SetEndpoints(origin, end);
     if (weapon->GetProjectileData() != nullptr)
     {
@@ -214,6 +225,7 @@ void InGameUI::UpdateAimLine(GUIComponentLine* line, Unit* owner, Weapon* weapon
         }
         end = PointAtAngle(start, angle, std::sqrt(distanceSquared));
     }
+    PlayAimLineAnimation(*line, def.mAimLineAnimation);
     line->SetEndpoints(start, end);
     if (projectile != nullptr)
     {

@@ -267,13 +267,7 @@ void LoadMapScreen::SortButtons()
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "SortButtons", __FILE__, __LINE__);
-    if (mFileFilterHint != nullptr && mFileFilter != nullptr)
-    {
-        if (mFileFilter->GetText().empty())
-            mFileFilterHint->Show();
-        else
-            mFileFilterHint->Hide();
-    }
+    UpdateFilterHint(mFileFilter, mFileFilterHint);
     if (mMaps.empty())
         return;
     mPage = 0;

@@ -580,13 +580,7 @@ void LoadSaveScreen::ShowIfOnScreen(GUIComponent* button)
 
 void LoadSaveScreen::SortAndLayout()
 {
-    if (mFileFilterHint != nullptr && mFileFilter != nullptr)
-    {
-        if (mFileFilter->GetText().empty())
-            mFileFilterHint->Show();
-        else
-            mFileFilterHint->Hide();
-    }
+    UpdateFilterHint(mFileFilter, mFileFilterHint);
     if (mSaveButtons.empty())
         return;
     mPage = 0;

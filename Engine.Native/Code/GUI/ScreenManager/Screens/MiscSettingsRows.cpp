@@ -1,22 +1,41 @@
 // The option rows of the misc settings screen: one row per option of the shown category, in the
 // registry's order, its kind picked by the option's type and range (a toggle for a bool, a number
-// box for an integer or a float beyond 0..1, a slider for a float within 0..1). Options of other
-// types get no row here. A row keeps its option's name in mTag; the rows of the category shown
+// box for an integer or a float beyond 0..1, a slider for a float within 0..1). Of the text
+// options, the controls style, the quality preset and the graphics device step through their
+// choices in a number box, and the resolution is a dropdown that opens the list of display modes;
+// other options get no row here. A row keeps its option's name in mTag; the rows of the category shown
 // before are freed when the next one is built, so switching categories leaves nothing behind.
 #include "Code/App.h"
+#include "Code/Audio/AudioData.h"
+#include "Code/Audio/AudioManager.h"
+#include "Code/Audio/SoundCue.h"
+#include "Code/Debug/ConfigOptionPresets.h"
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
+#include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/HashGuid.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Monitors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -55,6 +74,64 @@ bool IsMapRunning()
     return world != nullptr && world->mFrameCount > 0;
 }
 
+constexpr const char* kResolutionInGameKey = "Resolution_InGame";
+constexpr const char* kDisplayIndexInGameKey = "DisplayIndex_InGame";
+constexpr const char* kDefaultAdapterKey = "GraphicsDevice_Default";
+// The stored value of the graphics device's first choice: let the renderer pick.
+constexpr const char* kAutoAdapter = "AUTO";
+
+// The graphics device's choices: the default first, then the renderer's adapters by name. Built
+// once; the number box keeps pointers into it.
+const std::vector<const char*>& AdapterChoices()
+{
+    static std::vector<std::string> names;
+    static std::vector<const char*> choices;
+    if (choices.empty())
+    {
+        const uint32_t count = ForgeRenderer::GetAdapterCount();
+        auto buffer = std::make_unique<char[][ForgeRenderer::kAdapterNameLength]>(count);
+        if (count > 0)
+            ForgeRenderer::GetAdapterNames(buffer.get());
+        names.emplace_back(kDefaultAdapterKey);
+        for (uint32_t i = 0; i < count; ++i)
+            names.emplace_back(buffer[i], strnlen(buffer[i], ForgeRenderer::kAdapterNameLength));
+        for (const std::string& name : names)
+            choices.push_back(name.c_str());
+    }
+    return choices;
+}
+
+// The choices a text option's number box steps through; empty for a text option without a row.
+struct StringChoices
+{
+    const char* const* mTexts = nullptr;
+    size_t mCount = 0;
+};
+
+StringChoices ChoicesOf(const std::string& option)
+{
+    if (option == "ControlsStyle")
+        return {kControlsStyleNames, std::size(kControlsStyleNames)};
+    if (option == "GraphicsQualityPreset")
+        return {kGraphicsQualityPresetNames, std::size(kGraphicsQualityPresetNames)};
+    if (option == "GraphicsAdapter")
+        return {AdapterChoices().data(), AdapterChoices().size()};
+    return {};
+}
+
+// The index of the option's value among its choices (the graphics device's "AUTO" is the first);
+// 0 for a value not among them.
+int32_t ChoiceIndex(const std::string& option, const std::string& value)
+{
+    const StringChoices choices = ChoicesOf(option);
+    if (option == "GraphicsAdapter" && value == kAutoAdapter)
+        return 0;
+    for (size_t i = 0; i < choices.mCount; ++i)
+        if (value == choices.mTexts[i])
+            return static_cast<int32_t>(i);
+    return 0;
+}
+
 }  // namespace
 
 void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t category)
@@ -89,7 +166,12 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 AddSharedRecordComponent(new GUIComponentSlider(this), player ? "OptionSlider" : "OptionSliderDebug");
             slider->mValueChangedCallbacks.push_back(
                 [this](GUIComponent* changed) { SliderOptionValueChanged(changed); });
+            slider->mMouseOffCallbacks.push_back([this](GUIComponent* left) { FadeOutVolumePreview(left); });
             row = slider;
+        }
+        else if (std::holds_alternative<std::string*>(option->mVariable))
+        {
+            row = MakeStringRow(name, player);
         }
         else if (std::holds_alternative<int32_t*>(option->mVariable) ||
                  std::holds_alternative<float*>(option->mVariable))
@@ -110,6 +192,11 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
             continue;
         row->mTag = name;
         ApplyScreenDataToComponent(row);
+        // What the row means under a running map, where it cannot change.
+        if (IsMapRunning() && name == "Resolution")
+            row->mData.HelpTextId = HashGuid(kResolutionInGameKey);
+        else if (IsMapRunning() && name == "DisplayIndex")
+            row->mData.HelpTextId = HashGuid(kDisplayIndexInGameKey);
         if (auto* frame = dynamic_cast<GUIComponentOptionFrame*>(row))
             frame->SetLabel(name.c_str());
         else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
@@ -162,14 +249,77 @@ void MiscSettingsScreen::RefreshRows()
             const float value = *std::get<float*>(option->mVariable);
             slider->SetValue(range > 0.0f ? (value - option->mMin) / range : 0.0f, false);
         }
+        else if (auto* dropdown = dynamic_cast<GUIComponentDropdown*>(row))
+        {
+            const auto [width, height] = ResolutionScreen::GetCurrentResolution();
+            dropdown->GetValueText()->SetTextFormat("%d x %d", width, height);
+        }
         else if (auto* box = dynamic_cast<GUIComponentNumBox*>(row))
         {
             if (const auto* integer = std::get_if<int32_t*>(&option->mVariable))
                 box->SetValue(static_cast<float>(**integer), false);
+            else if (const auto* text = std::get_if<std::string*>(&option->mVariable))
+                box->SetValue(static_cast<float>(ChoiceIndex(row->mTag, **text)), false);
             else
                 box->SetValue(*std::get<float*>(option->mVariable), false);
         }
     }
+}
+
+GUIComponent* MiscSettingsScreen::MakeStringRow(const std::string& name, bool player)
+{
+    if (name == "Resolution")
+    {
+        auto* dropdown = AddSharedRecordComponent(new GUIComponentDropdown(this), "OptionDropdown");
+        // Under a running map the size stays as it is.
+        if (!IsMapRunning())
+            dropdown->mPressedComponentCallbacks.push_back(
+                [this](GUIComponent* pressed) { OpenResolutionScreen(pressed); });
+        return dropdown;
+    }
+    const StringChoices choices = ChoicesOf(name);
+    if (choices.mCount == 0)
+        return nullptr;
+    auto* box = AddSharedRecordComponent(new GUIComponentNumBox(this), player ? "OptionNumBox" : "OptionNumBoxDebug");
+    const ConfigOption* option = ConfigOptions::FindOption(name);
+    box->SetStringList(choices.mTexts, choices.mCount, ChoiceIndex(name, *std::get<std::string*>(option->mVariable)));
+    box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { StringOptionValueChanged(changed); });
+    return box;
+}
+
+void MiscSettingsScreen::StringOptionValueChanged(GUIComponent* row)
+{
+    const ConfigOption* option = ConfigOptions::FindOption(row->mTag);
+    auto* box = dynamic_cast<GUIComponentNumBox*>(row);
+    const StringChoices choices = ChoicesOf(row->mTag);
+    if (option == nullptr || box == nullptr || choices.mCount == 0 ||
+        !std::holds_alternative<std::string*>(option->mVariable))
+        return;
+    const auto index = std::min(static_cast<size_t>(std::max(0.0f, box->GetValue())), choices.mCount - 1);
+    std::string& value = *std::get<std::string*>(option->mVariable);
+    value = row->mTag == "GraphicsAdapter" && index == 0 ? kAutoAdapter : choices.mTexts[index];
+    if (row->mTag == "GraphicsQualityPreset")
+    {
+        // A preset sets the detail options it covers; the rows show them at once.
+        if (index == 0)
+            ConfigOptions::SetGraphicsQualityPresetLow();
+        else if (index == 1)
+            ConfigOptions::SetGraphicsQualityPresetMedium();
+        else
+            ConfigOptions::SetGraphicsQualityPresetHigh();
+        mNeedsRefresh = true;
+    }
+    if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
+        mRequiresRestart = true;
+}
+
+void MiscSettingsScreen::OpenResolutionScreen(GUIComponent* row)
+{
+    if (mScreenManager == nullptr)
+        return;
+    mScreenManager->PushScreen(VEL_NEW(ResolutionScreen, mScreenManager, ProfileManager::sCurrentProfileName, row));
+    // The row shows the chosen size once the list closes.
+    mNeedsRefresh = true;
 }
 
 void MiscSettingsScreen::ToggleOptionPressed(GUIComponent* row)
@@ -194,6 +344,11 @@ void MiscSettingsScreen::NumBoxOptionValueChanged(GUIComponent* row)
     auto* box = dynamic_cast<GUIComponentNumBox*>(row);
     if (option == nullptr || box == nullptr)
         return;
+    if (row->mTag == "DisplayIndex")
+    {
+        ChangeDisplay(static_cast<int32_t>(std::trunc(box->GetValue())));
+        return;
+    }
     if (auto* const* integer = std::get_if<int32_t*>(&option->mVariable))
         **integer = static_cast<int32_t>(std::trunc(box->GetValue()));
     else if (auto* const* real = std::get_if<float*>(&option->mVariable))
@@ -202,15 +357,90 @@ void MiscSettingsScreen::NumBoxOptionValueChanged(GUIComponent* row)
         mRequiresRestart = true;
 }
 
+void MiscSettingsScreen::ChangeDisplay(int32_t index)
+{
+    const int32_t previous = ConfigOptions::DisplayIndex;
+    // Building the row writes the shown index back: no move, no question.
+    if (index == previous)
+        return;
+    ConfigOptions::DisplayIndex = index;
+    if (App::Exists())
+        App::Instance()->mDisplayChangePending = true;
+    mNeedsRefresh = true;
+    if (mScreenManager == nullptr)
+        return;
+    auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "");
+    dialog->SetMessage(ResolutionScreen::kConfirmTextKey);
+    // The answers hold nothing of this screen, which may close before the dialog does; the
+    // revert only ever names the display the game was on.
+    dialog->mCancelButton->mPressedCallbacks.push_back([dialog, previous] {
+        ConfigOptions::DisplayIndex = previous;
+        if (App::Exists())
+            App::Instance()->mDisplayChangePending = true;
+        dialog->ExitScreen();
+    });
+    dialog->mConfirmButton->mPressedCallbacks.push_back([dialog] { dialog->ExitScreen(); });
+    dialog->mRevertCountdown = TimeSpan::FromSeconds(ResolutionScreen::kConfirmSeconds);
+    mScreenManager->PushScreen(dialog);
+}
+
 void MiscSettingsScreen::SliderOptionValueChanged(GUIComponent* row)
 {
     const ConfigOption* option = ConfigOptions::FindOption(row->mTag);
     auto* slider = dynamic_cast<GUIComponentSlider*>(row);
     if (option == nullptr || slider == nullptr || !std::holds_alternative<float*>(option->mVariable))
         return;
+    PreviewVolume(*slider);
     *std::get<float*>(option->mVariable) = option->mMin + slider->GetValue() * (option->mMax - option->mMin);
     if ((option->mFlags & kConfigOptionNeedsRestart) != 0)
         mRequiresRestart = true;
+    // A volume is heard at once, on its preview and on everything else playing.
+    if (ConfigOptions::CurrentSettingsCategory == static_cast<int32_t>(MiscSettingsCategory::Audio))
+        AudioManager::ApplyVolumes();
+}
+
+MiscSettingsScreen::VolumePreview MiscSettingsScreen::FindVolumePreview(const std::string& option)
+{
+    const AudioData& audio = AudioData::Data;
+    if (option == "MasterVolume")
+        return {&mMasterPreviewChannel, &audio.mMasterVolumeSample, false};
+    if (option == "MusicVolume")
+        return {&mMusicPreviewChannel, &audio.mMusicVolumeSample, true};
+    if (option == "AmbienceVolume")
+        return {&mAmbiencePreviewChannel, &audio.mAmbienceVolumeSample, false};
+    if (option == "FxVolume")
+        return {&mFxPreviewChannel, &audio.mSfxVolumeSample, false};
+    if (option == "DialogueVolume")
+        return {&mDialoguePreviewChannel, &audio.mDialogueVolumeSample, false};
+    return {};
+}
+
+void MiscSettingsScreen::PreviewVolume(GUIComponentSlider& slider)
+{
+    const VolumePreview preview = FindVolumePreview(slider.mTag);
+    if (preview.mChannel == nullptr || preview.mSample->empty())
+        return;
+    int32_t& channel = *preview.mChannel;
+    // The music sample plays at the chosen level; the others at full volume under their bus.
+    const float volume = preview.mMusic ? slider.GetValue() : 1.0f;
+    if (channel == 0)
+    {
+        channel = SoundCue(nullptr, HashGuid(preview.mSample->c_str())).Play();
+        if (preview.mMusic && channel != 0)
+            AudioManager::FadeSound(channel, volume, kFirstMusicPreviewFadeSeconds, false, false);
+        return;
+    }
+    AudioManager::ResumeSound(channel);
+    AudioManager::FadeSound(channel, volume, kPreviewFadeSeconds, false, false);
+}
+
+void MiscSettingsScreen::FadeOutVolumePreview(GUIComponent* row)
+{
+    const VolumePreview preview = FindVolumePreview(row->mTag);
+    // The music sample keeps playing at its level until the screen goes.
+    if (preview.mChannel == nullptr || preview.mMusic || *preview.mChannel == 0)
+        return;
+    AudioManager::FadeSound(*preview.mChannel, 0.0f, kPreviewFadeSeconds, false, true);
 }
 
 }  // namespace vel

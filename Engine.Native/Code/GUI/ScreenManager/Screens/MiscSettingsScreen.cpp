@@ -314,14 +314,7 @@ void MiscSettingsScreen::RefreshScrollWindow()
             row->SetTargetOpacityZero();
         }
     }
-    if (mFirstVisibleRow > 0)
-        mUpArrow->SetTargetOpacityFull();
-    else
-        mUpArrow->SetTargetOpacityZero();
-    if (mFirstVisibleRow < count - mVisibleRows)
-        mDownArrow->SetTargetOpacityFull();
-    else
-        mDownArrow->SetTargetOpacityZero();
+    FadePageArrows(mUpArrow, mDownArrow, mFirstVisibleRow, mVisibleRows, count);
 }
 
 void MiscSettingsScreen::PageUp()
@@ -350,12 +343,8 @@ void MiscSettingsScreen::PageDown()
 
 bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
 {
-    Vector2 direction = input->GetRightStick() + input->GetLeftStick() + input->GetDPadVector() +
-                        input->GetWasdVector() + input->GetArrowKeysVector();
-    direction.y = -direction.y;
-    const bool horizontal =
-        (direction.x != 0.0f || direction.y != 0.0f) && std::fabs(direction.x) > std::fabs(direction.y);
-    if (!horizontal)
+    const Vector2 direction = GetNavigationDirection(input);
+    if (!IsMostlyHorizontal(direction))
         return MenuScreen::HandleFreeFormSelection(input, dt);
     if (direction.x < 0.0f)
     {

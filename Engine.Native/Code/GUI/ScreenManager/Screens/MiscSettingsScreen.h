@@ -23,6 +23,8 @@
 namespace vel
 {
 
+class GUIComponentSlider;
+
 enum class MiscSettingsCategory : int32_t
 {
     Gameplay = 0x20,
@@ -82,6 +84,34 @@ public:
     void ToggleOptionPressed(GUIComponent* row);
     void NumBoxOptionValueChanged(GUIComponent* row);
     void SliderOptionValueChanged(GUIComponent* row);
+    // A text option's row: a number box stepping through its choices, or the resolution's
+    // dropdown; null for a text option without a row (MiscSettingsRows).
+    GUIComponent* MakeStringRow(const std::string& name, bool player);
+    // The chosen entry's text (the graphics device's first one stored as "AUTO"); a quality
+    // preset also applies its detail options.
+    void StringOptionValueChanged(GUIComponent* row);
+    // The five volume sliders play their sample from the audio data while they change: the first
+    // change starts it as a 2D sound, later ones resume it and fade it to full volume (the music
+    // sample to the slider's level) over 0.3 s; the cursor leaving a slider fades its sample out
+    // and pauses it (not the music's, which plays on until the screen goes).
+    struct VolumePreview
+    {
+        int32_t* mChannel = nullptr;
+        const std::string* mSample = nullptr;
+        bool mMusic = false;
+    };
+    static constexpr float kPreviewFadeSeconds = 0.3f;
+    static constexpr float kFirstMusicPreviewFadeSeconds = 0.01f;
+    // The preview of a volume option; no channel for another option.
+    VolumePreview FindVolumePreview(const std::string& option);
+    void PreviewVolume(GUIComponentSlider& slider);
+    void FadeOutVolumePreview(GUIComponent* row);
+    // Moves the game to display `index` at once and asks to keep it: cancelled, or unanswered
+    // within the countdown, the game goes back to the display it was on. Nothing for the display
+    // in use.
+    void ChangeDisplay(int32_t index);
+    // The list of display modes beside the resolution row.
+    void OpenResolutionScreen(GUIComponent* row);
     void RefreshScrollWindow();
     void PageUp();
     void PageDown();

@@ -184,7 +184,10 @@ TEST_F(DebugKeyScreenTest, PagesFollowTheVisibleButtonsAndRunningAnUnmarkedActio
     const float x = screen->mDebugKeyButtons[6]->GetPosition().x;
     screen->NextPage();
     EXPECT_EQ(screen->mPage, 1);
-    EXPECT_FLOAT_EQ(screen->mDebugKeyButtons[6]->GetPosition().x, x - 1920.0f);
+    // The seventh button heads the fourth column (x 1840, past the safe area); the page moves the
+    // three columns' width, so it lands where the first column starts rather than off the screen.
+    EXPECT_FLOAT_EQ(x, 160.0f + 3 * 560.0f);
+    EXPECT_FLOAT_EQ(screen->mDebugKeyButtons[6]->GetPosition().x, 160.0f);
     screen->Update(kStep, nullptr);
     EXPECT_EQ(screen->mLeftArrow->mTargetOpacity, 1.0f);
     screen->PreviousPage();

@@ -16,6 +16,7 @@
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Animations/Animation.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -71,7 +72,15 @@ protected:
         mOwner->SetAngle(0.0f);
         mWeapon = &WeaponOf(*mOwner, "Pistol");
         WeaponData::Def& def = Def();
-        def.mAimLineAnimation = HashGuid("AimLineAnim");
+        // The aim lines' animation: a book of ten frames that may restart.
+        AnimationData* aimLine = VEL_NEW(AnimationData);
+        aimLine->mName = HashGuid("AimLineAnim");
+        aimLine->mDef.mType = AnimationType::Book;
+        aimLine->mDef.mNumFrames = 10;
+        aimLine->mDef.mEndFrame = 9;
+        aimLine->mDef.mAllowRestart = true;
+        GameDataManager::sAnimationDataMap[aimLine->mName] = aimLine;
+        def.mAimLineAnimation = aimLine->mName;
         mOrigin = mOwner->GetLocation() + mWeapon->GetFireOffset(mOwner->GetAngle());
         mRequest.Angle = 0.0f;
     }
@@ -181,6 +190,34 @@ TEST_F(InGameUITest, ACountOverrideOfOneShowsTheSingleLineAndNoFan)
     ConfigOptions::ShowUIAnimations = false;
     Aim(target);
     EXPECT_TRUE(mUi->mAimLine->mIsHidden);
+}
+
+TEST_F(InGameUITest, AimLinesPlayTheWeaponsAnimationOnThroughEveryStep)
+{
+    const Vector2 target = mOrigin + Vector2(300.0f, 0.0f);
+    Aim(target);
+    ASSERT_NE(mUi->mAimLine->mAnimation, nullptr);
+    Animation* playing = mUi->mAimLine->mAnimation->GetAnimation();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(mUi->mAimLine->mAnimation->GetAnimationName(), "AimLineAnim");
+    // The weapon lays the line out again every step: the animation goes on where it stands
+    // instead of restarting at its first frame.
+    playing->SetFrame(4.0f);
+    UpdateHud(0.0f);
+    Aim(target);
+    EXPECT_EQ(mUi->mAimLine->mAnimation->GetAnimation(), playing);
+    EXPECT_EQ(playing->GetFrame(), 4);
+
+    // The fan lines play it as well.
+    Def().mNumProjectiles = 3;
+    UpdateHud(0.0f);
+    Aim(target);
+    for (size_t i : VisibleFanLines())
+    {
+        ASSERT_NE(mUi->mAimLines[i]->mAnimation, nullptr) << i;
+        EXPECT_EQ(mUi->mAimLines[i]->mAnimation->GetAnimationName(), "AimLineAnim") << i;
+    }
+    EXPECT_EQ(VisibleFanLines().size(), 3u);
 }
 
 TEST_F(InGameUITest, ReticlesSpreadByTheirStartSideAndHideNearTheirOffset)

@@ -8,10 +8,10 @@
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/Helpers/DateTimeClock.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/DateTimeClock.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProgressManager.h"
@@ -29,8 +29,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -426,6 +428,55 @@ TEST_F(LoadMapScreenPickerTest, PressingAMapWritesTheCacheAndLoadsItsSaveOrTheBa
     LoadMapScreen* again = Open();
     EXPECT_EQ(Captions(*again).front(), "Q_Alpha01 (Quarry)");
     EXPECT_EQ(Captions(*again)[1], "Zed");
+}
+
+// Read system calls this process made so far (every thread's).
+uint64_t ReadCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:")
+            return value;
+    return 0;
+}
+
+TEST_F(LoadMapScreenPickerTest, ThreeThousandMapsOpenInOneListingAndOneReadOfTheCache)
+{
+    constexpr int kMaps = 3000;
+    Bytes cache;
+    for (int i = 0; i < kMaps; ++i)
+    {
+        char name[16];
+        snprintf(name, sizeof(name), "Map%04d", i);
+        AddMap(std::string(name) + ".map_text", UtcSeconds(2000, 1, 1) + i, UtcSeconds(2000, 1, 1));
+        // The even maps were used later, in 2050, through the cache.
+        if (i % 2 == 0)
+        {
+            const Bytes record = Record(name, DateTime(2050, 1, 1, 0, i / 60, i % 60));
+            cache.insert(cache.end(), record.begin(), record.end());
+        }
+    }
+    WriteCacheFile(cache);
+
+    const uint64_t before = ReadCalls();
+    LoadMapScreen* picker = Open();
+    const uint64_t reads = ReadCalls() - before;
+    // Opening a map file each, or the cache once per map, would take thousands.
+    EXPECT_LT(reads, 300u) << "the map files are only listed and the cache is read once";
+
+    const std::vector<std::string> captions = Captions(*picker);
+    ASSERT_EQ(captions.size(), static_cast<size_t>(kMaps + 3));
+    EXPECT_EQ(captions[0], "Map2998");
+    EXPECT_EQ(captions[kMaps / 2 - 1], "Map0000");
+    EXPECT_EQ(captions[kMaps / 2], "Q_Beta02 (Quarry)") << "the fixture's maps were used in 2020-2022";
+    EXPECT_EQ(captions[kMaps / 2 + 3], "Map2999");
+    EXPECT_EQ(captions.back(), "Map0001");
+    EXPECT_GT(picker->GetLastPage(), 0) << "3,003 maps take more than one page";
+    picker->ExitScreen();
+    mScreens->Update(1.0f / 60.0f);
+    mScreens->Update(1.0f / 60.0f);
 }
 
 }  // namespace
