@@ -30,6 +30,7 @@
 // bezier: "bezier <value>" of the curve with those control values at T.
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/MapToolRun.h"
 #include "../Common/SampleGame.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
@@ -532,67 +533,26 @@ int RunEntity(World& world, const SampleArguments& arguments)
     return 0;
 }
 
-std::vector<std::string> sOptionArguments;
-
 int RunSample(const SampleArguments& arguments)
 {
-    const std::filesystem::path documents = MakeSampleDocuments("DebugToolsSample");
-    MountSampleContent(arguments.mContent, documents.string());
-    if (!ApplySampleOptions(arguments.mOptions))
-    {
-        std::filesystem::remove_all(documents);
-        return 2;
-    }
-    ConfigOptions::X = kWidth;
-    ConfigOptions::Y = kHeight;
-    ConfigOptions::FullScreen = false;
-    ConfigOptions::UseSwapchainBlit = false;
-    ConfigOptions::RequireFocusToUpdate = false;
-    int status = 0;
-    {
-        HeadlessToolRenderer renderer;
-        if (!renderer.Open("DebugToolsSample", static_cast<uint32_t>(kWidth), static_cast<uint32_t>(kHeight)))
-        {
-            fprintf(stderr, "DebugToolsSample: the renderer did not start\n");
-            std::filesystem::remove_all(documents);
-            return 1;
-        }
-        initInputSystemSDL(renderer.GetSdlWindow());
-        App* app = &StartSampleGame();
-        KeepSampleOptionsAsCommandLine(arguments.mOptions, sOptionArguments);
-        ConfigOptions::ApplyCommandLine();
-        ConfigOptions::RequireFocusToUpdate = false;
-        if (ImGui::GetCurrentContext() == nullptr)
-            DebugGui2::Init(nullptr);
-        ImGui::GetIO().IniFilename = nullptr;
-        World* world = World::Instance();
-        const bool mapExists = FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, arguments.mMap + ".map_text"));
-        if (!mapExists || !BeginSampleMap(*app, *world, arguments.mMap, kStep, kLoadSteps))
-        {
-            fprintf(stderr, "DebugToolsSample: the map %s did not load\n", arguments.mMap.c_str());
-            status = 1;
-        }
-        else
-        {
-            ConfigOptions::ApplyCommandLine();
-            ConfigOptions::RequireFocusToUpdate = false;
-            app->mHasFocus = true;
-            Frame(*app);
-            Frame(*app);
-            if (arguments.mMode == "sort")
-                status = RunSort(*app, *world, arguments);
-            else if (arguments.mMode == "benchmarks")
-                status = RunBenchmarks(*app, arguments);
-            else
-                status = RunEntity(*world, arguments);
-        }
-        fflush(stdout);
-        VEL_DELETE(app);
-        cleanExitInputSystem();
-    }
-    ConfigOptions::sCommandLineArguments.clear();
-    std::filesystem::remove_all(documents);
-    return status;
+    MapToolSettings settings;
+    settings.mTool = "DebugToolsSample";
+    settings.mContent = arguments.mContent;
+    settings.mMap = arguments.mMap;
+    settings.mOptions = arguments.mOptions;
+    settings.mWidth = kWidth;
+    settings.mHeight = kHeight;
+    settings.mStep = kStep;
+    settings.mLoadSteps = kLoadSteps;
+    return RunMapTool(settings, [&arguments](App& app, World& world, SDL_Window*) {
+        Frame(app);
+        Frame(app);
+        if (arguments.mMode == "sort")
+            return RunSort(app, world, arguments);
+        if (arguments.mMode == "benchmarks")
+            return RunBenchmarks(app, arguments);
+        return RunEntity(world, arguments);
+    });
 }
 
 }  // namespace

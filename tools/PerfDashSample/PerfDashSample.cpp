@@ -25,6 +25,7 @@
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
+#include "../Common/MapToolRun.h"
 #include "../Common/SampleGame.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
@@ -325,81 +326,34 @@ private:
     std::vector<std::pair<HashGuid, uint32_t>> mGroups;
 };
 
-std::vector<std::string> sOptionArguments;
-
 int RunSample(const SampleArguments& arguments, const std::vector<InputScriptLine>& script)
 {
-    const std::filesystem::path documents = MakeSampleDocuments("PerfDashSample");
-    MountSampleContent(arguments.mContent, documents.string());
-    if (!ApplySampleOptions(arguments.mOptions))
-    {
-        std::filesystem::remove_all(documents);
-        return 2;
-    }
-    ConfigOptions::X = arguments.mWidth;
-    ConfigOptions::Y = arguments.mHeight;
-    ConfigOptions::FullScreen = false;
-    ConfigOptions::UseSwapchainBlit = false;
-    ConfigOptions::RequireFocusToUpdate = false;
-    int status = 0;
-    {
-        const char* driver = getenv("SDL_VIDEODRIVER");
-        const std::string keepDriver = driver != nullptr ? driver : "";
-        HeadlessToolRenderer renderer;
-        if (!keepDriver.empty())
-            setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
-        if (!renderer.Open("PerfDashSample", static_cast<uint32_t>(arguments.mWidth),
-                           static_cast<uint32_t>(arguments.mHeight)))
+    MapToolSettings settings;
+    settings.mTool = "PerfDashSample";
+    settings.mContent = arguments.mContent;
+    settings.mMap = arguments.mMap;
+    settings.mOptions = arguments.mOptions;
+    settings.mWidth = arguments.mWidth;
+    settings.mHeight = arguments.mHeight;
+    settings.mStep = kStep;
+    settings.mLoadSteps = kLoadSteps;
+    return RunMapTool(settings, [&arguments, &script](App& app, World& world, SDL_Window*) {
+        SampleRun run(app, world);
+        for (int32_t frame = 0; frame < arguments.mFrames; ++frame)
         {
-            fprintf(stderr, "PerfDashSample: the renderer did not start\n");
-            std::filesystem::remove_all(documents);
-            return 1;
+            if (!run.RunLines(script, frame))
+                return 2;
+            run.Frame(frame);
         }
-        initInputSystemSDL(renderer.GetSdlWindow());
-        App* app = &StartSampleGame();
-        KeepSampleOptionsAsCommandLine(arguments.mOptions, sOptionArguments);
-        ConfigOptions::ApplyCommandLine();
-        ConfigOptions::RequireFocusToUpdate = false;
-        if (ImGui::GetCurrentContext() == nullptr)
-            DebugGui2::Init(nullptr);
-        ImGui::GetIO().IniFilename = nullptr;
-        World* world = World::Instance();
-        const bool mapExists = FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, arguments.mMap + ".map_text"));
-        if (!mapExists || !BeginSampleMap(*app, *world, arguments.mMap, kStep, kLoadSteps))
+        int status = 0;
+        if (!arguments.mPng.empty() && !SampleScreenshot::ReadBack().WritePng(arguments.mPng))
         {
-            fprintf(stderr, "PerfDashSample: the map %s did not load\n", arguments.mMap.c_str());
+            fprintf(stderr, "PerfDashSample: cannot write %s\n", arguments.mPng.c_str());
             status = 1;
         }
-        else
-        {
-            ConfigOptions::ApplyCommandLine();
-            ConfigOptions::RequireFocusToUpdate = false;
-            app->mHasFocus = true;
-            SampleRun run(*app, *world);
-            for (int32_t frame = 0; frame < arguments.mFrames && status == 0; ++frame)
-            {
-                if (!run.RunLines(script, frame))
-                    status = 2;
-                else
-                    run.Frame(frame);
-            }
-            if (status == 0)
-            {
-                if (!arguments.mPng.empty() && !SampleScreenshot::ReadBack().WritePng(arguments.mPng))
-                {
-                    fprintf(stderr, "PerfDashSample: cannot write %s\n", arguments.mPng.c_str());
-                    status = 1;
-                }
-                SampleRun::PrintTallWindow();
-            }
-        }
-        fflush(stdout);
-        VEL_DELETE(app);
-        cleanExitInputSystem();
-    }
-    ConfigOptions::sCommandLineArguments.clear();
-    std::filesystem::remove_all(documents);
-    return status;
+        SampleRun::PrintTallWindow();
+        return status;
+    });
 }
 
 }  // namespace
