@@ -9,11 +9,13 @@
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -75,13 +77,13 @@ protected:
         mContent.Write("GUI/MenuScreen.sjson", "MenuScreen = {}\n");
         mContent.Write("GUI/MiscSettingsScreen.sjson", Layout(10));
         mContent.Write("GUI/MessageDialog.sjson", "MessageDialog = {}\n");
+        mContent.Write("GUI/KeyMappingScreen.sjson", "KeyMappingScreen = { ItemsPerPage = 10 }\n");
         World::Init();
         ScriptManager::LuaInterface.Reset();
     }
     void TearDown() override
     {
         mScreens.reset();
-        KeyMappingScreen::sStandInRefusesToClose = false;
         ScriptManager::LuaInterface.Close();
         World::Exit();
         Controls::Shutdown();
@@ -162,7 +164,8 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
 {
     MiscSettingsScreen* screen = Open(kControls);
     ASSERT_NE(screen->mChildScreen, nullptr);
-    KeyMappingScreen::sStandInRefusesToClose = true;
+    // An unbound control makes the key mapping screen ask before it closes.
+    Controls::GetControl(HashGuid("Attack1"))->ClearKeyboardMouse();
 
     Press(screen->mAudioOptionsButton);
     EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kControls) << "the rows stay";
