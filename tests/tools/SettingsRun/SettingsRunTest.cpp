@@ -165,7 +165,7 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder: Off» enabled 0 colour 80808080",
         "row 3 GraphicsQualityPreset numbox OptionNumBox step 1 ",
         "row 6 Resolution dropdown OptionDropdown step 0 value «1920 x 1080» enabled 1 ",
-        "row 7 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "row 7 DisplayIndex numbox OptionNumBox step 1 value «Display 1» enabled 0 ",
         "option ControlsStyle ControlsStyle_TypeB",
         "category 512 rows 6 ",
     };
@@ -308,7 +308,8 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
                                 "row-change DisplayIndex 1\n"
                                 "step 2\n"
                                 "confirm\n"
-                                "wait 16\n");
+                                "wait 16\n"
+                                "dump\n");
     const test::ToolRun run = test::RunTool("SettingsRun",
                                             {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"),
                                              "--option", "TextDebugShowIds=true", "--monitor", "1920x1080:1920x1080",
@@ -325,6 +326,10 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
         "option DisplayIndex 0",    "display-change",        "pop ExitConfirmDialog",    "option DisplayIndex 1",
         "dialog ConfirmResolution", "display-change",        "pop ExitConfirmDialog"};
     EXPECT_EQ(changes, expected) << run.mOutput;
+    // The row names the displays (unnamed ones by number), between the arrows of long names.
+    EXPECT_NE(Find(run, "row 7 DisplayIndex numbox OptionNumBox step 1 value «Display 2» enabled 1 "),
+              std::string::npos)
+        << run.mOutput;
 }
 
 // A volume slider plays its sample while it changes; the cursor leaving it fades the sample out,
