@@ -40,6 +40,7 @@
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/Audio/AudioChannel.h"
@@ -187,11 +188,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
         }
         else if (argument == "--option")
         {
-            const std::string pair = value;
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(value, arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--clock")
         {

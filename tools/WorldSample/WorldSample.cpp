@@ -36,6 +36,7 @@
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/ThingData.h"
@@ -167,11 +168,8 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         }
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], options.mOptions))
                 return false;
-            options.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--grading" && hasValue)
             options.mGrading = argv[++i];
