@@ -348,26 +348,25 @@ void KeyMappingScreen::EndRemap()
     sRemappingControl = nullptr;
 }
 
-bool KeyMappingScreen::ShowMouseTab()
+bool KeyMappingScreen::ShowTab(GUIComponentButton* tab)
 {
-    if (mCurrentTab == mMouseTab)
+    if (mCurrentTab == tab)
         return false;
-    mCurrentTab = mMouseTab;
-    mMouseTab->Select();
-    mGamepadTab->Deselect();
+    mCurrentTab = tab;
+    tab->Select();
+    (tab == mMouseTab ? mGamepadTab : mMouseTab)->Deselect();
     mNeedsRebuild = true;
     return true;
 }
 
+bool KeyMappingScreen::ShowMouseTab()
+{
+    return ShowTab(mMouseTab);
+}
+
 bool KeyMappingScreen::ShowGamepadTab()
 {
-    if (mCurrentTab == mGamepadTab)
-        return false;
-    mCurrentTab = mGamepadTab;
-    mGamepadTab->Select();
-    mMouseTab->Deselect();
-    mNeedsRebuild = true;
-    return true;
+    return ShowTab(mGamepadTab);
 }
 
 bool KeyMappingScreen::SelectTabForControlsStyle()

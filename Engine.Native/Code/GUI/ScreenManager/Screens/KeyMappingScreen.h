@@ -144,6 +144,8 @@ private:
     // Whether a key, pad button or mouse button bound to "Select" or "Cancel" is down.
     static bool IsSelectOrCancelDown(InputHandler& input);
     void ShowParentCancel(bool shown);
+    // `tab` becomes the current one, highlighted, the other not; false when it already was.
+    bool ShowTab(GUIComponentButton* tab);
 };
 
 }  // namespace vel
