@@ -630,6 +630,34 @@ TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsT
     EXPECT_EQ(Find(run, "text [0-9.]+ [0-9.]+ «Kindling»", away), std::string::npos) << run.mOutput;
 }
 
+TEST_F(GameRunTest, ASaveTurnsTheIndicatorAtTheBottomRightUntilItsTurnEnds)
+{
+    // Every frame 1/60 s: the indicator's turn of 1.5 s spans 90 updates. The profile's save at the
+    // start has ended its turn two seconds into the map.
+    const std::string script = "wait world 20000\n"
+                               "step 120\n"
+                               "texts\n"
+                               "lua print( 'saving' ) SaveProfile( { ShowSaveSpinner = true } )\n"
+                               "step 20\n"
+                               "texts\n"
+                               "lua print( 'turned' )\n"
+                               "step 120\n"
+                               "texts\n"
+                               "quit\n";
+    const test::ToolRun run =
+        Run(script, {"--fixed-frames", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t saving = Find(run, "saving");
+    const size_t turned = Find(run, "turned");
+    ASSERT_NE(saving, std::string::npos) << run.mOutput;
+    ASSERT_NE(turned, std::string::npos) << run.mOutput;
+    const std::string anySaving = "text [-0-9.]+ [-0-9.]+ «Saving»";
+    EXPECT_GT(Find(run, anySaving), saving) << "the start's turn is over: " << run.mOutput;
+    EXPECT_LT(Find(run, "text 1782 1040 «Saving»", saving), turned) << run.mOutput;
+    EXPECT_EQ(Find(run, "text [-0-9.]+ [-0-9.]+ «Syncing»"), std::string::npos) << "no remote device, no cloud caption";
+    EXPECT_EQ(Find(run, anySaving, turned), std::string::npos) << run.mOutput;
+}
+
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 {
     for (const char* line : {"wait", "step", "step 1 2", "jump 3", "texts now", "probe 3", "click 1"})
