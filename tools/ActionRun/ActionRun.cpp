@@ -147,8 +147,7 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
-                options.mHeight < 2)
+            if (!ParseSizeArgument(argv[++i], 2, options.mWidth, options.mHeight))
                 return false;
         }
         else if (argument == "--steps" && hasValue)

@@ -29,6 +29,18 @@ inline bool ParseSamplePair(const char* text, char separator, int32_t& first, in
     return true;
 }
 
+// A picture size "WxH" of at least `minimum` each way; false for anything else.
+inline bool ParseSizeArgument(const char* text, int32_t minimum, int32_t& width, int32_t& height)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    if (!ParseSamplePair(text, 'x', w, h) || w < minimum || h < minimum)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 // "NAME=VALUE" appended to `options` as its two halves (the value may be empty, or hold more '=');
 // false, appending nothing, without '=' or with an empty name.
 inline bool ParseOptionArgument(const std::string& text, ToolOptionList& options)

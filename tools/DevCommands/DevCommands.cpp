@@ -129,8 +129,7 @@ bool ParseArguments(int argc, char** argv, DevCommandsArguments& arguments)
         }
         else if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', arguments.mWidth, arguments.mHeight) || arguments.mWidth < 16 ||
-                arguments.mHeight < 16)
+            if (!ParseSizeArgument(argv[++i], 16, arguments.mWidth, arguments.mHeight))
                 return false;
         }
         else if (argument == "--option" && hasValue)

@@ -419,8 +419,7 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
         }
         else if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', arguments.mWidth, arguments.mHeight) || arguments.mWidth == 0 ||
-                arguments.mHeight == 0)
+            if (!ParseSizeArgument(argv[++i], 1, arguments.mWidth, arguments.mHeight))
                 return false;
         }
         else

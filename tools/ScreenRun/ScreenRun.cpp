@@ -182,8 +182,7 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             arguments.mContent = std::filesystem::absolute(value).string();
         else if (argument == "--size")
         {
-            if (!ParseSamplePair(value, 'x', arguments.mWidth, arguments.mHeight) || arguments.mWidth == 0 ||
-                arguments.mHeight == 0)
+            if (!ParseSizeArgument(value, 1, arguments.mWidth, arguments.mHeight))
                 return false;
         }
         else if (argument == "--option")

@@ -156,14 +156,12 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
-                options.mHeight < 2)
+            if (!ParseSizeArgument(argv[++i], 2, options.mWidth, options.mHeight))
                 return false;
         }
         else if (argument == "--frames" && hasValue)
         {
-            options.mFrames = std::atoi(argv[++i]);
-            if (options.mFrames < 1)
+            if (!ParseFrameCount(argv[++i], options.mFrames))
                 return false;
         }
         else if (argument == "--option" && hasValue)
