@@ -22,6 +22,7 @@
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 #include "Code/World/Camera.h"
+#include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 
 #include <algorithm>
@@ -81,6 +82,17 @@ bool FillExtentModelPicture(const Thing& thing, ImExtentEditor::PreviewImage& im
     return true;
 }
 
+// The preview's group: "Default", or the map's first group where it has none ("Default" of an
+// empty world), so that the thing joins a group the world knows.
+HashGuid ExtentPreviewGroup()
+{
+    World* world = World::Instance();
+    GroupManager* groups = world != nullptr ? world->GetGroupManager() : nullptr;
+    if (groups == nullptr || groups->GetGroup(kExtentPreviewGroup) != nullptr || groups->GetGroups().empty())
+        return kExtentPreviewGroup;
+    return groups->GetGroups().front().GetName();
+}
+
 }  // namespace
 
 void ImExtentEditor::SpawnPreview(const GameData& record)
@@ -94,7 +106,7 @@ void ImExtentEditor::SpawnPreview(const GameData& record)
         RemovePreview();
         auto* data = static_cast<UnitData*>(const_cast<GameData*>(&record));
         Unit* unit =
-            UnitManager::CreateEnemyUnit(data, Vector2(), nullptr, {kExtentPreviewGroup}, HashGuid(), false, nullptr);
+            UnitManager::CreateEnemyUnit(data, Vector2(), nullptr, {ExtentPreviewGroup()}, HashGuid(), false, nullptr);
         mPreviewUnitId = unit != nullptr ? unit->mId : -1;
     }
     else if (kind == GameDataType::Obstacle)
@@ -105,7 +117,7 @@ void ImExtentEditor::SpawnPreview(const GameData& record)
         RemovePreview();
         auto* data = static_cast<ObstacleData*>(const_cast<GameData*>(&record));
         uint32_t handle = 0;
-        mPreviewObstacleId = obstacles->CreateFromData(handle, data, Vector2(), {}, kExtentPreviewGroup, true);
+        mPreviewObstacleId = obstacles->CreateFromData(handle, data, Vector2(), {}, ExtentPreviewGroup(), true);
     }
     else
         return;
