@@ -11,7 +11,6 @@
 #include "Code/Debug/ImGuiShownText.h"
 #include "Code/Debug/SnapshotRing.h"
 #include "Code/Helpers/GameAssetManager.h"
-#include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/ImGuiCapture.h"
 #include "Support/TextureDrawScope.h"
@@ -86,7 +85,6 @@ protected:
         auto record = std::make_unique<ObstacleData>();
         record->mName = HashGuid::Intern(name);
         record->mOrganization = HashGuid::Intern("Zz");
-        record->mDef.mThing = VEL_NEW(ThingData);
         record->mDef.mThing->mDef.mGraphic = HashGuid::Intern("Zz/One");
         return record;
     }
