@@ -418,6 +418,15 @@ private:
         event.type = type;
         if (type == SDL_MOUSEMOTION)
         {
+            // The debug GUI reads the pointer from the system's mouse state, which a queued event
+            // leaves alone: the pointer is moved there as well (it takes under a real display).
+            if (SDL_Window* window = SDL_GetWindowFromID(WindowId()))
+            {
+                int windowX = 0;
+                int windowY = 0;
+                SDL_GetWindowPosition(window, &windowX, &windowY);
+                SDL_WarpMouseGlobal(windowX + x, windowY + y);
+            }
             event.motion.windowID = WindowId();
             event.motion.x = x;
             event.motion.y = y;
