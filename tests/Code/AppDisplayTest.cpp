@@ -52,7 +52,7 @@ class SingleMonitorProvider : public IMonitorProvider
 public:
     void Collect(std::vector<MonitorDesc>& monitors) override
     {
-        monitors = {MonitorDesc{{{2560, 1440}}, {2560, 1440}}};
+        monitors = {MonitorDesc{{{2560, 1440}}, {2560, 1440}, ""}};
     }
     void GetDpiScale(float& x, float& y) override
     {

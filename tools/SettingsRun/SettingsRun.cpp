@@ -26,6 +26,10 @@
 //   pick W H                 presses the resolution screen's button of that mode
 //   wait SECONDS             updates of 1/60 s for that long
 //   confirm, cancel          presses the top dialog's confirm or cancel button
+//   key NAME                 that key (engine key name: "Z", "Escape", "CapsLock") down for one
+//                            update, then up for one
+//   mouse BUTTON             "left", "right", "middle", "x1" or "x2" held for one update, then
+//                            released for one
 //   dump                     the state below
 // It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
 // <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
@@ -42,7 +46,13 @@
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
 // colour <AARRGGBB>" per option row, and
-// "mode <W> <H> selected <0|1>" per button of a resolution screen, "subtitles-on-top <0|1>". Assertions print as
+// "mode <W> <H> selected <0|1>" per button of a resolution screen, "tab <mouse|gamepad>" and one
+// "binding <control> keys <codes> mouse <m> pad <button> text «<key text>»" per listed control of a
+// key mapping screen (lists comma-separated, "-" when empty or none), "subtitles-on-top <0|1>".
+// Over a key mapping screen "row-press CONTROL" presses that control's row and runs one update;
+// "capture <control|->" prints when the capture changes, "tab <mouse|gamepad>" when the tab does,
+// a "binding" line when a listed control's binding or shown text changes, and "controls-file
+// <file> <size>" when a controls file is written. Assertions print as
 // "ASSERT <message>". Exit status 0; 1 when the renderer does not start or the map does not load; 2 for a wrong command
 // line, an unknown option or a script line that is no command.
 #include "../Common/HeadlessToolRenderer.h"
@@ -59,12 +69,16 @@
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/Input/InputHelpers.h"
+#include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LanguageScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
@@ -72,11 +86,15 @@
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
+#include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/InputSystemWin64.h"
+#include "Linux/Code/PCSaveDevice.h"
+#include "Linux/Code/WindowMessages.h"
 #include "Platform/AudioEngine/AudioCore.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Monitors.h"
@@ -191,7 +209,9 @@ const char* StateName(ScreenState state)
 class SettingsRun
 {
 public:
-    explicit SettingsRun(App& app) : mScreens(*app.GetScreenManager())
+    SettingsRun(App& app, std::filesystem::path documents)
+        : mScreens(*app.GetScreenManager()),
+          mDocuments(std::move(documents))
     {
         mStack = mScreens.GetScreens();
         for (GameScreen* screen : mStack)
@@ -256,6 +276,10 @@ public:
             Step(static_cast<int32_t>(std::lround(atof(words[1].c_str()) / kStep)), kStep);
         else if ((verb == "confirm" || verb == "cancel") && count == 1)
             AnswerDialog(verb == "confirm");
+        else if (verb == "key" && count == 2)
+            known = TapKey(words[1]);
+        else if (verb == "mouse" && count == 2)
+            known = ClickMouse(words[1]);
         else if (verb == "dump" && count == 1)
             Dump();
         else
@@ -397,6 +421,11 @@ private:
     // The row of `option` pressed, or its number box value or slider position set with notification.
     bool ChangeRow(const std::string& option, bool press, float value)
     {
+        if (auto* keys = dynamic_cast<KeyMappingScreen*>(TopMenu()); keys != nullptr && press)
+        {
+            PressControlRow(*keys, option);
+            return true;
+        }
         GUIComponent* row = FindRow(option);
         if (row == nullptr)
             return true;
@@ -410,6 +439,135 @@ private:
         PrintPreview(option);
         mDisplayIndex = ConfigOptions::DisplayIndex;
         return true;
+    }
+
+    // Presses the row of `control`, then one update (the capture sees everything up).
+    void PressControlRow(KeyMappingScreen& screen, const std::string& control)
+    {
+        for (KeyMappingScreen::RemappableButtonComponent* row : screen.mRemappableButtons)
+        {
+            if (row->GetControl()->mName != control)
+                continue;
+            row->Press(row->GetPosition());
+            Watch();
+            Step(1, kStep);
+            return;
+        }
+        printf("no row %s\n", control.c_str());
+    }
+
+    // The platform input rolled forward as a frame does, then one update of the screens.
+    void InputUpdate()
+    {
+        UpdatePlatformInputSystem(0, 0);
+        Step(1, kStep);
+    }
+
+    bool TapKey(const std::string& name)
+    {
+        KeyCode key = 0;
+        while (key < KeyMappingScreen::kKeyCodeLimit && name != GetKeyName(key))
+            ++key;
+        if (key == KeyMappingScreen::kKeyCodeLimit)
+            return false;
+        PlatformInput::SetButtonState(InputDeviceKind::Keyboard, key, 1, 0);
+        InputUpdate();
+        PlatformInput::SetButtonState(InputDeviceKind::Keyboard, key, 0, 0);
+        InputUpdate();
+        UpdatePlatformInputSystem(0, 0);
+        return true;
+    }
+
+    static void SendMouse(uint32_t message, uint64_t wParam)
+    {
+        MSG record;
+        record.message = message;
+        record.wParam = wParam;
+        record.lParam = 0;
+        OnPlatformWindowMessage(nullptr, record);
+    }
+
+    bool ClickMouse(const std::string& name)
+    {
+        struct Button
+        {
+            const char* mName;
+            uint32_t mDown;
+            uint32_t mUp;
+            uint64_t mSide;
+        };
+        static constexpr Button kButtons[] = {{"left", WM_LBUTTONDOWN, WM_LBUTTONUP, 0},
+                                              {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, 0},
+                                              {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, 0},
+                                              {"x1", WM_XBUTTONDOWN, WM_XBUTTONUP, 1u << 16},
+                                              {"x2", WM_XBUTTONDOWN, WM_XBUTTONUP, 2u << 16}};
+        for (const Button& button : kButtons)
+        {
+            if (name != button.mName)
+                continue;
+            SendMouse(button.mDown, button.mSide);
+            InputUpdate();
+            SendMouse(button.mUp, button.mSide);
+            InputUpdate();
+            UpdatePlatformInputSystem(0, 0);
+            return true;
+        }
+        return false;
+    }
+
+    static std::string BindingLine(const Control& control, const KeyMappingScreen& screen)
+    {
+        std::string keys;
+        for (KeyCode key : control.mKeys)
+            keys += (keys.empty() ? "" : ",") + std::to_string(key);
+        std::string text;
+        for (const KeyMappingScreen::RemappableButtonComponent* row : screen.mRemappableButtons)
+            if (row->GetControl() == &control)
+                text = row->GetKeyText()->GetTextCopy();
+        return "binding " + control.mName + " keys " + (keys.empty() ? "-" : keys) + " mouse " +
+               (control.HasMouseButton() ? std::to_string(control.mMouseButton) : "-") + " pad " +
+               (control.mHasGamepadButton ? GetGamepadButtonName(control.mGamepadButton) : "-") + " text «" + text +
+               "»";
+    }
+
+    // The key mapping screen's capture, tab and bindings, and the controls files written, since the
+    // last look.
+    void WatchKeyMapping()
+    {
+        const Control* capture = KeyMappingScreen::sRemappingControl;
+        if (capture != mCapture)
+            printf("capture %s\n", capture != nullptr ? capture->mName.c_str() : "-");
+        mCapture = capture;
+        auto* screen = dynamic_cast<KeyMappingScreen*>(TopMenu());
+        if (screen != nullptr)
+        {
+            const char* tab = screen->IsMouseTabCurrent() ? "mouse" : "gamepad";
+            if (mTab != tab)
+                printf("tab %s\n", tab);
+            mTab = tab;
+            for (const Control* control : screen->mControls)
+            {
+                const std::string line = BindingLine(*control, *screen);
+                std::string& seen = mBindings[control->mName];
+                if (seen != line && !seen.empty())
+                    printf("%s\n", line.c_str());
+                seen = line;
+            }
+        }
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(mDocuments, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        {
+            if (it->path().extension() != ".ctrls" || !it->is_regular_file(error))
+                continue;
+            const auto size = it->file_size(error);
+            const auto stamp = it->last_write_time(error).time_since_epoch().count();
+            auto& seen = mControlsFiles[it->path().filename().string()];
+            if (seen == std::make_pair(static_cast<uint64_t>(size), static_cast<int64_t>(stamp)))
+                continue;
+            seen = {static_cast<uint64_t>(size), static_cast<int64_t>(stamp)};
+            printf("controls-file %s %ju\n", it->path().filename().string().c_str(), static_cast<uintmax_t>(size));
+        }
     }
 
     static void PrintOption(const std::string& option)
@@ -459,8 +617,16 @@ private:
         if (control == nullptr || input == nullptr)
             return false;
         input->SetControlState(control, InputHandler::kControlPressed);
-        if (menu != nullptr)
-            menu->HandleInput(input, kStep);
+        // As the screen manager hands input down: from the top, until a screen keeps it.
+        const std::vector<GameScreen*> stack = mScreens.GetScreens();
+        for (auto it = stack.rbegin(); menu != nullptr && it != stack.rend(); ++it)
+        {
+            auto* screen = dynamic_cast<MenuScreen*>(*it);
+            if (screen == nullptr || screen->IsExiting())
+                continue;
+            if (screen->HandleInput(input, kStep) || screen->mBlocksInputBelow)
+                break;
+        }
         input->SetControlState(control, 0);
         return true;
     }
@@ -508,9 +674,17 @@ private:
     void Watch()
     {
         const std::vector<GameScreen*> now = mScreens.GetScreens();
+        bool keyMappingClosed = false;
         for (GameScreen* screen : mStack)
-            if (std::find(now.begin(), now.end(), screen) == now.end())
-                printf("pop %s\n", mNames[screen].c_str());
+        {
+            if (std::find(now.begin(), now.end(), screen) != now.end())
+                continue;
+            printf("pop %s\n", mNames[screen].c_str());
+            keyMappingClosed = keyMappingClosed || mNames[screen] == "KeyMappingScreen";
+        }
+        // The controls file its exit queued is on disk once the save worker is idle.
+        if (keyMappingClosed)
+            LoadTaskScheduler.WaitIdle();
         for (GameScreen* screen : now)
         {
             if (std::find(mStack.begin(), mStack.end(), screen) != mStack.end())
@@ -551,6 +725,7 @@ private:
             ConfigOptions::Y = app.mPendingHeight;
             printf("resolution %d %d\n", app.mPendingWidth, app.mPendingHeight);
         }
+        WatchKeyMapping();
         if (World* world = World::Instance())
         {
             if (mFrames > 0 && world->mFrameCount == 0)
@@ -590,6 +765,12 @@ private:
                 for (size_t i = 0; i < modes->mDisplayModes.size(); ++i)
                     printf("mode %d %d selected %d\n", modes->mDisplayModes[i].first, modes->mDisplayModes[i].second,
                            modes->GetSelectedComponent() == modes->mResolutionButtons[i] ? 1 : 0);
+            if (auto* keys = dynamic_cast<KeyMappingScreen*>(menu))
+            {
+                printf("tab %s\n", keys->IsMouseTabCurrent() ? "mouse" : "gamepad");
+                for (const Control* control : keys->mControls)
+                    printf("%s\n", BindingLine(*control, *keys).c_str());
+            }
         }
         const int32_t channel = AudioManager::GetMixingChannelId();
         printf("mixing Pause %.3f LowPass %.3f\n", AudioManager::GetParameter(channel, "Pause"),
@@ -602,6 +783,11 @@ private:
     }
 
     ScreenManager& mScreens;
+    std::filesystem::path mDocuments;
+    const Control* mCapture = nullptr;
+    std::string mTab;
+    std::map<std::string, std::string> mBindings;
+    std::map<std::string, std::pair<uint64_t, int64_t>> mControlsFiles;
     std::vector<GameScreen*> mStack;
     std::map<GameScreen*, std::string> mNames;
     lua_Integer mCalls[std::size(kWatchedFunctions)] = {};
@@ -695,6 +881,15 @@ int main(int argc, char** argv)
         initInputSystemSDL(renderer.GetSdlWindow());
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
         App* app = &StartSampleGame();
+        // The game's local save device on the run's documents folder, as the window sets it up:
+        // what the screens save is written there.
+        PCSaveDevice saves;
+        const bool savesReady = saves.Init();
+        if (savesReady && sLocalSaveDevice == nullptr)
+            sLocalSaveDevice = &saves;
+        // The profile the start-up makes active when none was before.
+        if (ProfileManager::sCurrentProfileName.empty())
+            ProfileManager::sCurrentProfileName = ProfileManager::kFirstProfileName;
         FixedMonitors monitors;
         monitors.mMonitors = arguments.mMonitors;
         // The game keeps its 1920 x 1080; the displays only offer their modes.
@@ -710,7 +905,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            SettingsRun run(*app);
+            SettingsRun run(*app, documents);
             for (const auto& [words, rest] : commands)
             {
                 if (!run.Run(words, rest))
@@ -722,6 +917,11 @@ int main(int argc, char** argv)
             }
         }
         fflush(stdout);
+        LoadTaskScheduler.WaitIdle();
+        if (sLocalSaveDevice == &saves)
+            sLocalSaveDevice = nullptr;
+        if (savesReady)
+            saves.Shutdown();
         VEL_DELETE(app);
         if (!monitors.mMonitors.empty())
             Monitors::SetProvider(nullptr);

@@ -17,6 +17,7 @@
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/DebugKeyScreen.h"
+#include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadMapScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
@@ -344,8 +345,9 @@ bool Player::DetectKeyboardMouseActivity(const InputHandler& input)
 
 void Player::UpdateInputMethod(InputHandler& input)
 {
+    // A running key capture owns every input until it ends.
     if (mControllerIndex != InputHandler::MousePlayerIndex || ConfigOptions::FastForward ||
-        !ConfigOptions::AllowControlHotSwap)
+        !ConfigOptions::AllowControlHotSwap || KeyMappingScreen::sRemappingControl != nullptr)
         return;
     // The first other connected pad that shows activity while the current one shows none takes
     // over the handler.

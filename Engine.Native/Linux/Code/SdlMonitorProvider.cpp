@@ -24,6 +24,8 @@ void SdlMonitorProvider::Collect(std::vector<MonitorDesc>& monitors)
     for (int display = 0; display < displayCount; ++display)
     {
         MonitorDesc desc;
+        if (const char* name = SDL_GetDisplayName(display))
+            desc.mName = name;
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(display, &mode) == 0)
             desc.mDefaultResolution = {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h)};

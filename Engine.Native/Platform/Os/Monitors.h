@@ -10,6 +10,7 @@
 // a display change is picked up by clearing and collecting again. A monitor's pointer stays
 // valid until the next ClearMonitorInfo or SetProvider. Main thread only; nothing here locks.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -27,6 +28,8 @@ struct MonitorDesc
     std::vector<MonitorResolution> mResolutions;
     // The desktop mode.
     MonitorResolution mDefaultResolution;
+    // The system's name of the display; empty when it gives none.
+    std::string mName;
 };
 
 class IMonitorProvider

@@ -14,7 +14,7 @@ public:
     void Collect(std::vector<MonitorDesc>& monitors) override
     {
         ++mCollects;
-        monitors.assign(mMonitorCount, MonitorDesc{{{1920, 1080}}, {1920, 1080}});
+        monitors.assign(mMonitorCount, MonitorDesc{{{1920, 1080}}, {1920, 1080}, ""});
     }
     void GetDpiScale(float& x, float& y) override
     {

@@ -165,7 +165,7 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder: Off» enabled 0 colour 80808080",
         "row 3 GraphicsQualityPreset numbox OptionNumBox step 1 ",
         "row 6 Resolution dropdown OptionDropdown step 0 value «1920 x 1080» enabled 1 ",
-        "row 7 DisplayIndex numbox OptionNumBox step 1 value «0» enabled 0 ",
+        "row 7 DisplayIndex numbox OptionNumBox step 1 value «Display 1» enabled 0 ",
         "option ControlsStyle ControlsStyle_TypeB",
         "category 512 rows 6 ",
     };
@@ -308,7 +308,8 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
                                 "row-change DisplayIndex 1\n"
                                 "step 2\n"
                                 "confirm\n"
-                                "wait 16\n");
+                                "wait 16\n"
+                                "dump\n");
     const test::ToolRun run = test::RunTool("SettingsRun",
                                             {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"),
                                              "--option", "TextDebugShowIds=true", "--monitor", "1920x1080:1920x1080",
@@ -325,6 +326,10 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
         "option DisplayIndex 0",    "display-change",        "pop ExitConfirmDialog",    "option DisplayIndex 1",
         "dialog ConfirmResolution", "display-change",        "pop ExitConfirmDialog"};
     EXPECT_EQ(changes, expected) << run.mOutput;
+    // The row names the displays (unnamed ones by number), between the arrows of long names.
+    EXPECT_NE(Find(run, "row 7 DisplayIndex numbox OptionNumBox step 1 value «Display 2» enabled 1 "),
+              std::string::npos)
+        << run.mOutput;
 }
 
 // A volume slider plays its sample while it changes; the cursor leaving it fades the sample out,
@@ -357,6 +362,62 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAndFadesItWhenLeft)
     const std::vector<std::string> expected = {prefix + "1.00", prefix + "1.00", prefix + "0.00", prefix + "0.00",
                                                prefix + "1.00"};
     EXPECT_EQ(previews, expected) << run.mOutput;
+}
+
+// The Controls category opens the key mapping screen: a pressed row waits for a key (Escape is not
+// one), a key binds alone, a click takes the button from the control that held it; leaving with
+// that control unbound asks, going back keeps both screens, confirming closes them and writes the
+// profile's controls file.
+TEST_F(SettingsRunTest, TheKeyMappingScreenRebindsAndAsksBeforeLeavingUnbound)
+{
+    const test::ToolRun run = Run("mainmenu\n"
+                                  "step 5\n"
+                                  "press mSettingsButton\n"
+                                  "step 10\n"
+                                  "category 64\n"
+                                  "step 10\n"
+                                  "row-press Attack1\n"
+                                  "key Escape\n"
+                                  "key Z\n"
+                                  "row-press Attack1\n"
+                                  "mouse left\n"
+                                  "control Cancel\n"
+                                  "step 5\n"
+                                  "cancel\n"
+                                  "step 5\n"
+                                  "control Cancel\n"
+                                  "step 5\n"
+                                  "confirm\n"
+                                  "step 40\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t pushed = Find(run, "push KeyMappingScreen 0xc0b");
+    ASSERT_NE(pushed, std::string::npos) << run.mOutput;
+    const size_t capture = Find(run, "capture Attack1", pushed);
+    ASSERT_NE(capture, std::string::npos) << run.mOutput;
+    EXPECT_EQ(Find(run, "binding Attack1 keys 81 mouse - pad B text «?»", capture), capture + 1) << run.mOutput;
+    // Escape changed nothing: the capture ends with Z, bound alone.
+    const size_t ended = Find(run, "capture -", capture);
+    ASSERT_NE(ended, std::string::npos) << run.mOutput;
+    EXPECT_EQ(Find(run, "binding Attack1 keys ", capture + 2), ended + 1) << run.mOutput;
+    EXPECT_EQ(Find(run, "binding Attack1 keys 90 mouse - ", ended), ended + 1) << run.mOutput;
+
+    const size_t again = Find(run, "capture Attack1", ended);
+    ASSERT_NE(again, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "binding Attack1 keys - mouse 0 ", again), std::string::npos) << run.mOutput;
+    const size_t lost = Find(run, "binding Attack2 keys - mouse - ", again);
+    ASSERT_NE(lost, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "binding Attack2 keys - mouse - pad X text «»", lost), std::string::npos) << run.mOutput;
+
+    const size_t asked = Find(run, "dialog KeyMappingScreen_UnmappedControl", lost);
+    ASSERT_NE(asked, std::string::npos) << run.mOutput;
+    const size_t askedAgain = Find(run, "dialog KeyMappingScreen_UnmappedControl", asked + 1);
+    ASSERT_NE(askedAgain, std::string::npos) << "going back kept the screens\n" << run.mOutput;
+    EXPECT_EQ(Find(run, "pop MiscSettingsScreen", asked), Find(run, "pop MiscSettingsScreen", askedAgain));
+    EXPECT_EQ(Find(run, "pop KeyMappingScreen", asked), Find(run, "pop KeyMappingScreen", askedAgain));
+    const size_t closed = Find(run, "pop KeyMappingScreen", askedAgain);
+    ASSERT_NE(closed, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "pop MiscSettingsScreen", askedAgain), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "controls-file Profile1.ctrls ", closed), std::string::npos) << run.mOutput;
 }
 
 }  // namespace

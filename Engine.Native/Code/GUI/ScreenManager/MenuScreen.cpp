@@ -370,6 +370,27 @@ void MenuScreen::FadePageArrows(GUIComponent* up, GUIComponent* down, int32_t fi
         down->SetTargetOpacityZero();
 }
 
+int32_t MenuScreen::StepPage(int32_t& first, int32_t visible, int32_t count, bool down)
+{
+    if (down)
+    {
+        if (first + visible >= count)
+            return -1;
+        first += visible;
+        return first;
+    }
+    if (first < 1)
+        return -1;
+    first = std::max(0, first - visible);
+    return std::min(first + visible, count) - 1;
+}
+
+void MenuScreen::FocusComponent(GUIComponent* component)
+{
+    MoveCursorToComponent(component);
+    SelectComponent(component);
+}
+
 void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
 {
     for (GUIComponent* component : mComponents)

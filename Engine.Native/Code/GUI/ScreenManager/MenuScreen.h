@@ -211,6 +211,13 @@ public:
     // A paged list's arrows: up shows while rows lie above the window starting at `first`, down
     // while rows lie below its `visible` rows out of `count`.
     static void FadePageArrows(GUIComponent* up, GUIComponent* down, int32_t first, int32_t visible, int32_t count);
+    // Moves a paged list's window of `visible` rows out of `count`, starting at `first`, one page
+    // up (never before row 0) or down (only while rows lie below it; the last page may be short).
+    // The row that takes the cursor and the selection then: the new window's last row upwards, its
+    // first downwards; -1 when the window stays.
+    static int32_t StepPage(int32_t& first, int32_t visible, int32_t count, bool down);
+    // The cursor of the first player and the selection onto `component`.
+    void FocusComponent(GUIComponent* component);
 
     void RefreshComponentTexts();
     const std::vector<GUIComponent*>& GetComponents() const { return mComponents; }

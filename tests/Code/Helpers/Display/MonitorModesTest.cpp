@@ -31,7 +31,8 @@ public:
 MonitorDesc ExampleMonitor()
 {
     return MonitorDesc{{{800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}, {2560, 1440}, {1280, 720}},
-                       {1920, 1080}};
+                       {1920, 1080},
+                       ""};
 }
 
 class MonitorModesTest : public testing::Test
@@ -72,8 +73,8 @@ TEST_F(MonitorModesTest, MonitorModesAreFilteredDeduplicatedAndSorted)
 
 TEST_F(MonitorModesTest, SmallMonitorDropsTheMinimumOnTheShortAxis)
 {
-    mProvider.mMonitors = {MonitorDesc{{{1280, 700}, {1024, 600}, {1152, 648}, {800, 450}, {1280, 720}, {1360, 700}},
-                                       {1280, 700}}};
+    mProvider.mMonitors = {
+        MonitorDesc{{{1280, 700}, {1024, 600}, {1152, 648}, {800, 450}, {1280, 720}, {1360, 700}}, {1280, 700}, ""}};
     Refresh();
     EXPECT_EQ(Resolution::sDisplayModes, (std::vector<DisplayMode>{{1024, 600}, {1152, 648}, {1280, 700}}));
 }
@@ -128,7 +129,7 @@ TEST_F(MonitorModesTest, NoMonitorKeepsThePreviousModes)
 
 TEST_F(MonitorModesTest, EveryModeFilteredOutLeavesAnEmptyList)
 {
-    mProvider.mMonitors = {MonitorDesc{{{800, 600}, {3840, 2160}}, {1920, 1080}}};
+    mProvider.mMonitors = {MonitorDesc{{{800, 600}, {3840, 2160}}, {1920, 1080}, ""}};
     Refresh();
     EXPECT_TRUE(Resolution::sDisplayModes.empty());
 }

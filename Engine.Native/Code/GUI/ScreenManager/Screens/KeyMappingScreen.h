@@ -1,45 +1,149 @@
 #pragma once
-// The key mapping screen: the settings' Controls category, opened beside the misc settings screen,
-// where the player rebinds the game's controls for the keyboard and mouse or the pad. It refuses
-// to close while a control is left unbound and asks first; its confirmation tells the opener
-// (MiscSettingsScreen::OnChildScreenClosed).
+// The key mapping screen: the settings' Controls category, opened beside the misc settings screen
+// (which keeps the input), where the player rebinds the game's controls. Each listed control is
+// one row; pressing a row starts a capture, and the next accepted key, mouse button or pad button
+// becomes that control's binding on the current tab (keyboard and mouse, or gamepad; the tab
+// follows the option ControlsStyle). A binding another control holds is taken from the one changed
+// less recently. Leaving with an unbound control asks first; the bindings changed are written to
+// the profile's controls file when the screen closes.
 //
-// Least form: the rows, the capture and the controls file are not built yet
-// (KeyMappingScreenLeastForm.cpp): an empty screen that agrees to close unless
-// sStandInRefusesToClose is set. Main thread only.
-#include "Code/Debug/LeastForm.h"
+// - At most one capture runs in the whole program (sRemappingControl); the player's input-method
+//   detection stands still while one runs.
+// - The press that starts a capture is never captured: the capture listens only once every key,
+//   pad button and the cursor click were up; the input that ends it never reaches the menu, which
+//   waits for everything to be released again.
+// - The rows are owned by the screen's component list and rebuilt on a tab change.
+//
+// Main thread only.
+#include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/Screens/SettingsScreen.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace vel
 {
 
+class Control;
+class GUIComponentTextBox;
+class HashGuid;
 class MiscSettingsScreen;
 
 class KeyMappingScreen : public SettingsScreen
 {
 public:
     static constexpr uint32_t kType = 0xC0B;
+    static constexpr const char* kLayout = "GUI/KeyMappingScreen.sjson";
+    static constexpr const char* kRowDataName = "ControlButton";
+    static constexpr const char* kKeyTextDataName = "KeyText";
+    static constexpr const char* kUnmappedControlKey = "KeyMappingScreen_UnmappedControl";
+    // Key codes are below this; the capture looks at each.
+    static constexpr KeyCode kKeyCodeLimit = 256;
+
+    // One control's row: the control's name as the label, its binding on the current tab in the
+    // key text (or as the glyph of the button's graphic where the glyph's picture is loaded).
+    class RemappableButtonComponent : public GUIComponentButton
+    {
+    public:
+        RemappableButtonComponent(KeyMappingScreen* screen, Control* control);
+        ~RemappableButtonComponent() override;
+
+        void Draw() override;
+        // The button's bounds joined with the key text's.
+        Rectangle GetBounds() override;
+        // The button's update, then the binding shown, then the key text's layout.
+        void Update(float seconds) override;
+        // The "KeyText" record configures the key text.
+        void SetChildData(const std::string& recordName, const ComponentData& record) override;
+        // The button's press, then the capture of this row's control starts.
+        bool Press(Vector2 position) override;
+
+        GUIComponentTextBox* GetKeyText() const { return mKeyText.get(); }
+        Control* GetControl() const { return mBoundControl; }
+        void SetKeyText(const char* text);
+
+        std::string mUnmappedText = "-";
+        std::string mWaitingText = "?";
+
+    private:
+        // The key text at the button's position plus its record's offsets.
+        void PlaceKeyText();
+        // The glyph as the graphic when its picture is loaded (true), else no graphic (false).
+        bool ShowGlyph(HashGuid& glyph);
+
+        Control* mBoundControl = nullptr;
+        KeyMappingScreen* mScreen = nullptr;
+        std::unique_ptr<GUIComponentTextBox> mKeyText;
+    };
 
     KeyMappingScreen(ScreenManager* manager, MiscSettingsScreen* parent, const std::string& profileName);
+    ~KeyMappingScreen() override;
     const char* GetName() const override { return "KeyMappingScreen"; }
 
-    // False while a control is unbound (the confirmation opens instead).
-    bool TryExitScreen() override;
-    // Every listed control back to its default binding.
+    // The controls file when a binding changed, then the options applied.
+    void OnExit() override;
+    // The description of the selected row's control, on the keyboard-and-mouse tab only.
+    void Update(float dt, PlayerManager* players) override;
+    // The tab, the capture or the menu input, the conflicts, the rebuild; see the header comment.
+    bool HandleInput(InputHandler* input, float dt) override;
+    // The current tab follows the device in use; highlights and rows follow on their own.
+    void OnInputMethodChanged(bool mouseInUse) override;
+    // Right onto the last hovered row (or the first); left stays put while the parent has a
+    // selection; the rest as any menu.
+    bool HandleFreeFormSelection(InputHandler* input, float dt) override;
+    // Every control back to its built-in bindings; the bindings count as changed.
     void RestoreDefaults() override;
+    // False while a control is unbound: the confirmation opens instead.
+    bool TryExitScreen() override;
+
+    void SetupRemappableButtons();
+    // The selected row's ActionSound; the bindings changed; no capture.
+    void EndRemap();
+    bool ShowMouseTab();
+    bool ShowGamepadTab();
+    bool SelectTabForControlsStyle();
+    bool IsMouseTabCurrent() const { return mCurrentTab == mMouseTab; }
+    void PageUp();
+    void PageDown();
+    void LayoutRows();
+    void RefreshScrollWindow();
+    void ResolveConflicts();
     bool HasUnmappedControls() const;
+    // False when the input is refused (a menu control asked to take Select's or Cancel's input).
+    bool TryCaptureInput(InputHandler& input);
+    void SetLastHoveredRow(RemappableButtonComponent* row) { mLastHoveredRow = row; }
 
-    // The stand-in's answer to HasUnmappedControls, for the opener's tests.
-    static bool sStandInRefusesToClose;
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
+    // The control being captured; null when no capture runs.
+    static Control* sRemappingControl;
 
+    bool mNeedsRebuild = true;
+    bool mWaitForRelease = false;
+    bool mBindingsChanged = false;
+    int32_t mFirstVisibleRow = 0;
+    int32_t mVisibleRows = 1;
+    RemappableButtonComponent* mLastHoveredRow = nullptr;
     MiscSettingsScreen* mParentScreen = nullptr;
+    std::vector<Control*> mControls;
+    std::vector<RemappableButtonComponent*> mRemappableButtons;
+    GUIComponentTextBox* mDescriptionBox = nullptr;
+    GUIComponentTextBox* mRemapInstructions = nullptr;
+    GUIComponentButton* mMouseTab = nullptr;
+    GUIComponentButton* mCurrentTab = nullptr;
+    GUIComponentButton* mGamepadTab = nullptr;
+    GUIComponentButton* mUpArrow = nullptr;
+    GUIComponentButton* mDownArrow = nullptr;
 
 protected:
     void CreateComponents() override;
+
+private:
+    // Whether no key, no pad button and no cursor click is down.
+    static bool IsEverythingUp(InputHandler& input);
+    // Whether a key, pad button or mouse button bound to "Select" or "Cancel" is down.
+    static bool IsSelectOrCancelDown(InputHandler& input);
+    void ShowParentCancel(bool shown);
 };
 
 }  // namespace vel

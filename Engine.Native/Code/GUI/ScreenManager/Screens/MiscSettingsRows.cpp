@@ -19,15 +19,19 @@
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Players/Player.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/World/World.h"
+#include "Linux/Code/WindowsService.h"
 #include "Platform/Os/Monitors.h"
 
 #include <algorithm>
@@ -60,14 +64,27 @@ bool IsUnitSlider(const ConfigOption& option)
 }
 
 // The display index steps through the connected displays, never past the last one.
-void LimitToDisplays(GUIComponentNumBox& box)
+// A display's name as its row shows it.
+constexpr size_t kDisplayNameLength = 24;
+
+// The arrows of the number boxes that step through texts: wider apart for the long ones.
+constexpr const char* kStringLeftArrow = "OptionStringNumBoxLeftArrow";
+constexpr const char* kStringRightArrow = "OptionStringNumBoxRightArrow";
+constexpr const char* kLongStringLeftArrow = "OptionLongStringNumBoxLeftArrow";
+constexpr const char* kLongStringRightArrow = "OptionLongStringNumBoxRightArrow";
+
+void UseArrows(GUIComponentNumBox& box, const char* left, const char* right)
 {
-    Monitors::CollectMonitorInfo();
-    const uint32_t count = Monitors::GetMonitorCount();
-    box.mMin = 0.0f;
-    box.mMax = count > 1 ? static_cast<float>(count - 1) : 0.0f;
-    box.mStep = 1.0f;
+    if (box.GetLeftArrow() != nullptr)
+        box.GetLeftArrow()->mDataName = left;
+    if (box.GetRightArrow() != nullptr)
+        box.GetRightArrow()->mDataName = right;
 }
+
+// What a rumble row's change makes the pads feel: a short buzz when it turns on.
+constexpr float kRumbleOnStrength = 0.7f;
+constexpr int32_t kRumbleOnMilliseconds = 125;
+constexpr int32_t kRumbleOffMilliseconds = 17;
 
 bool IsMapRunning()
 {
@@ -203,7 +220,7 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
             box->mPercentMode =
                 std::holds_alternative<float*>(option->mVariable) && option->mMin == 0.0f && option->mMax == 2.0f;
             if (name == "DisplayIndex")
-                LimitToDisplays(*box);
+                UseArrows(*box, kLongStringLeftArrow, kLongStringRightArrow);
             // The rumble test buttons belong to the strength row while it is selected.
             if (name == "GeneralRumbleMultiplier")
             {
@@ -211,6 +228,9 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 box->mUnselectedCallbacks.push_back([this] { ShowRumbleTestButtons(false); });
             }
             box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { NumBoxOptionValueChanged(changed); });
+            // The handler is there first: filling the list writes the same index once, asking nothing.
+            if (name == "DisplayIndex")
+                FillDisplayNames(*box);
             row = box;
         }
         if (row == nullptr)
@@ -276,6 +296,7 @@ void MiscSettingsScreen::RefreshRows()
         {
             const bool on = *std::get<bool*>(option->mVariable);
             toggle->SetTextFormat("%s: %s", row->mTag.c_str(), on ? "On" : "Off");
+            ShowToggleGraphic(*toggle, on);
             // A borderless window means nothing in full screen.
             if (row->mTag == "NoBorder" && ConfigOptions::FullScreen)
             {
@@ -326,6 +347,10 @@ GUIComponent* MiscSettingsScreen::MakeStringRow(const std::string& name, bool pl
     if (choices.mCount == 0)
         return nullptr;
     auto* box = AddSharedRecordComponent(new GUIComponentNumBox(this), player ? "OptionNumBox" : "OptionNumBoxDebug");
+    if (name == "GraphicsAdapter")
+        UseArrows(*box, kLongStringLeftArrow, kLongStringRightArrow);
+    else
+        UseArrows(*box, kStringLeftArrow, kStringRightArrow);
     const ConfigOption* option = ConfigOptions::FindOption(name);
     box->SetStringList(choices.mTexts, choices.mCount, ChoiceIndex(name, *std::get<std::string*>(option->mVariable)));
     box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { StringOptionValueChanged(changed); });
@@ -366,6 +391,55 @@ void MiscSettingsScreen::OpenResolutionScreen(GUIComponent* row)
     mNeedsRefresh = true;
 }
 
+void MiscSettingsScreen::FillDisplayNames(GUIComponentNumBox& box)
+{
+    Monitors::CollectMonitorInfo();
+    const uint32_t count = std::max(1u, Monitors::GetMonitorCount());
+    mDisplayNames.clear();
+    mDisplayNamePointers.clear();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const MonitorDesc* monitor = i < Monitors::GetMonitorCount() ? Monitors::GetMonitor(i) : nullptr;
+        std::string name = monitor != nullptr ? monitor->mName : std::string();
+        // Displays the system does not name, and two of the same name, are told apart by number.
+        if (name.empty() ||
+            std::count(mDisplayNames.begin(), mDisplayNames.end(), name.substr(0, kDisplayNameLength)) > 0)
+            name = "Display " + std::to_string(i + 1);
+        mDisplayNames.push_back(name.substr(0, kDisplayNameLength));
+    }
+    for (const std::string& name : mDisplayNames)
+        mDisplayNamePointers.push_back(name.c_str());
+    box.SetStringList(mDisplayNamePointers.data(), mDisplayNamePointers.size(), ConfigOptions::DisplayIndex);
+}
+
+void MiscSettingsScreen::OnRumbleChanged()
+{
+    const bool on = ConfigOptions::Rumble;
+    PlayerManager& players = PlayerManager::Instance();
+    for (int32_t index = 0; index < PlayerManager::kMaxPlayers; ++index)
+    {
+        const Player* player = players.GetPlayer(index);
+        if (player == nullptr)
+            continue;
+        if (InputHandler* input = players.GetInput(player->mControllerIndex))
+            input->Rumble(on ? kRumbleOnStrength : 0.0f, on ? kRumbleOnStrength : 0.0f,
+                          on ? kRumbleOnMilliseconds : kRumbleOffMilliseconds);
+        SetPlatformRumble(on ? kRumbleOnStrength : 0.0f, on ? kRumbleOnStrength : 0.0f,
+                          on ? static_cast<uint32_t>(kRumbleOnMilliseconds) : 0u);
+    }
+}
+
+void MiscSettingsScreen::ShowToggleGraphic(GUIComponentButton& toggle, bool on)
+{
+    // Rows whose style draws no pictures keep the button's own.
+    if (toggle.mData.Graphic.empty() && toggle.mData.AlternateGraphic.empty())
+        return;
+    if (on)
+        toggle.RefreshGraphicGlyph();
+    else
+        toggle.RefreshAlternateGraphicGlyph();
+}
+
 void MiscSettingsScreen::ToggleOptionPressed(GUIComponent* row)
 {
     const ConfigOption* option = ConfigOptions::FindOption(row->mTag);
@@ -373,6 +447,14 @@ void MiscSettingsScreen::ToggleOptionPressed(GUIComponent* row)
         return;
     bool& value = *std::get<bool*>(option->mVariable);
     value = !value;
+    if (auto* toggle = dynamic_cast<GUIComponentButton*>(row))
+    {
+        SoundCue sound = value ? toggle->mData.ToggleOnSound : toggle->mData.ToggleOffSound;
+        sound.Play();
+        ShowToggleGraphic(*toggle, value);
+    }
+    if (row->mTag == "Rumble")
+        OnRumbleChanged();
     NoteOptionWritten(*option);
     if (row->mTag == "FullScreen" && App::Exists())
         App::Instance()->SetFullscreen(value);

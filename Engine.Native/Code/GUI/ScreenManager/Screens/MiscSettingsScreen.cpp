@@ -323,26 +323,20 @@ void MiscSettingsScreen::RefreshScrollWindow()
 
 void MiscSettingsScreen::PageUp()
 {
-    if (mFirstVisibleRow <= 0)
+    const int32_t focus = StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mRows.size()), false);
+    if (focus < 0)
         return;
-    mFirstVisibleRow = std::max(0, mFirstVisibleRow - mVisibleRows);
     RefreshScrollWindow();
-    const auto last = static_cast<size_t>(mFirstVisibleRow + mVisibleRows - 1);
-    if (last >= mRows.size())
-        return;
-    MoveCursorToComponent(mRows[last]);
-    SelectComponent(mRows[last]);
+    FocusComponent(mRows[static_cast<size_t>(focus)]);
 }
 
 void MiscSettingsScreen::PageDown()
 {
-    if (mFirstVisibleRow + mVisibleRows >= static_cast<int32_t>(mRows.size()))
+    const int32_t focus = StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mRows.size()), true);
+    if (focus < 0)
         return;
-    mFirstVisibleRow += mVisibleRows;
     RefreshScrollWindow();
-    GUIComponent* first = mRows[static_cast<size_t>(mFirstVisibleRow)];
-    MoveCursorToComponent(first);
-    SelectComponent(first);
+    FocusComponent(mRows[static_cast<size_t>(focus)]);
 }
 
 bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)

@@ -23,6 +23,7 @@
 namespace vel
 {
 
+class GUIComponentNumBox;
 class GUIComponentSlider;
 struct ConfigOption;
 
@@ -89,6 +90,8 @@ public:
     void NoteOptionWritten(const ConfigOption& option);
     // The two rumble test buttons shown and enabled, or hidden and disabled.
     void ShowRumbleTestButtons(bool shown);
+    // Every player's pad buzzes briefly when rumble turned on, and stops when it turned off.
+    void OnRumbleChanged();
     // A text option's row: a number box stepping through its choices, or the resolution's
     // dropdown; null for a text option without a row (MiscSettingsRows).
     GUIComponent* MakeStringRow(const std::string& name, bool player);
@@ -131,6 +134,7 @@ public:
     // The button of `category`; null for a value that names no category.
     GUIComponentButton* GetCategoryButton(int32_t category) const;
 
+    // The displays' names, as the display row steps through them (cut to 24 characters).
     std::vector<std::string> mDisplayNames;
     std::vector<const char*> mDisplayNamePointers;
     int32_t mFxPreviewChannel = 0;
@@ -190,6 +194,10 @@ private:
     void ShowDescription(const std::string& id);
     // "ItemsPerPage" from the layout; a value below 1 is read as 1 with an error naming the file.
     void ReadItemsPerPage();
+    // The display row steps through the displays' names, at the current display.
+    void FillDisplayNames(GUIComponentNumBox& box);
+    // A toggle's On picture (Graphic) or Off picture (AlternateGraphic), where its style has them.
+    static void ShowToggleGraphic(GUIComponentButton& toggle, bool on);
 
     std::string mDescriptionId;
 };

@@ -159,26 +159,22 @@ void ResolutionScreen::RefreshScrollWindow()
 
 void ResolutionScreen::PageUp()
 {
-    if (mFirstVisibleRow < 1)
+    const int32_t focus =
+        StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mResolutionButtons.size()), false);
+    if (focus < 0)
         return;
-    mFirstVisibleRow = std::max(0, mFirstVisibleRow - mVisibleRows);
     RefreshScrollWindow();
-    const auto last = std::min(static_cast<size_t>(mFirstVisibleRow + mVisibleRows), mResolutionButtons.size());
-    if (last == 0)
-        return;
-    MoveCursorToComponent(mResolutionButtons[last - 1]);
-    SelectComponent(mResolutionButtons[last - 1]);
+    FocusComponent(mResolutionButtons[static_cast<size_t>(focus)]);
 }
 
 void ResolutionScreen::PageDown()
 {
-    if (mFirstVisibleRow + mVisibleRows >= static_cast<int32_t>(mResolutionButtons.size()))
+    const int32_t focus =
+        StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mResolutionButtons.size()), true);
+    if (focus < 0)
         return;
-    mFirstVisibleRow += mVisibleRows;
     RefreshScrollWindow();
-    GUIComponentButton* first = mResolutionButtons[static_cast<size_t>(mFirstVisibleRow)];
-    MoveCursorToComponent(first);
-    SelectComponent(first);
+    FocusComponent(mResolutionButtons[static_cast<size_t>(focus)]);
 }
 
 void ResolutionScreen::SetResolution(int32_t width, int32_t height)

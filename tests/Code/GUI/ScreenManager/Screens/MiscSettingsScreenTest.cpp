@@ -6,14 +6,18 @@
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/Helpers/HashGuid.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -22,6 +26,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/Monitors.h"
 
 #include "Code/Players/PlayerTestSupport.h"
 #include "Support/SaveFolder.h"
@@ -75,13 +80,13 @@ protected:
         mContent.Write("GUI/MenuScreen.sjson", "MenuScreen = {}\n");
         mContent.Write("GUI/MiscSettingsScreen.sjson", Layout(10));
         mContent.Write("GUI/MessageDialog.sjson", "MessageDialog = {}\n");
+        mContent.Write("GUI/KeyMappingScreen.sjson", "KeyMappingScreen = { ItemsPerPage = 10 }\n");
         World::Init();
         ScriptManager::LuaInterface.Reset();
     }
     void TearDown() override
     {
         mScreens.reset();
-        KeyMappingScreen::sStandInRefusesToClose = false;
         ScriptManager::LuaInterface.Close();
         World::Exit();
         Controls::Shutdown();
@@ -162,7 +167,8 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
 {
     MiscSettingsScreen* screen = Open(kControls);
     ASSERT_NE(screen->mChildScreen, nullptr);
-    KeyMappingScreen::sStandInRefusesToClose = true;
+    // An unbound control makes the key mapping screen ask before it closes.
+    Controls::GetControl(HashGuid("Attack1"))->ClearKeyboardMouse();
 
     Press(screen->mAudioOptionsButton);
     EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kControls) << "the rows stay";
@@ -402,6 +408,43 @@ TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMo
     EXPECT_EQ(player.mRumbleHigh, 0.35f);
     PlayerManager::Instance().ShutDown();
     screen->Update(1.0f / 60.0f, nullptr);  // no player: nothing to do
+}
+
+// The display row steps through the displays by name: long names cut to 24 characters, unnamed
+// displays and repeated names told apart by number.
+TEST_F(MiscSettingsScreenTest, TheDisplayRowNamesEachDisplay)
+{
+    class NamedMonitors : public IMonitorProvider
+    {
+    public:
+        void Collect(std::vector<MonitorDesc>& monitors) override
+        {
+            monitors.clear();
+            for (const char* name : {"A panel with a rather long product name", "Side", "Side", ""})
+                monitors.push_back(MonitorDesc{{{1920, 1080}}, {1920, 1080}, name});
+        }
+        void GetDpiScale(float& x, float& y) override
+        {
+            x = 1.0f;
+            y = 1.0f;
+        }
+    };
+    NamedMonitors monitors;
+    Monitors::SetProvider(&monitors);
+    ConfigOptions::DisplayIndex = 1;
+    MiscSettingsScreen* screen = Open(0x100);
+    Monitors::SetProvider(nullptr);
+    EXPECT_EQ(screen->mDisplayNames,
+              (std::vector<std::string>{"A panel with a rather lo", "Side", "Display 3", "Display 4"}));
+    GUIComponentNumBox* row = nullptr;
+    for (GUIComponent* candidate : screen->mRows)
+        if (candidate->mTag == "DisplayIndex")
+            row = dynamic_cast<GUIComponentNumBox*>(candidate);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetValueText()->GetTextCopy(), "Side") << "the current display";
+    EXPECT_EQ(ConfigOptions::DisplayIndex, 1) << "building the row changes nothing";
+    EXPECT_EQ(row->GetLeftArrow()->mDataName, "OptionLongStringNumBoxLeftArrow");
+    EXPECT_EQ(mScreens->GetScreens().size(), 1u) << "and asks nothing";
 }
 
 }  // namespace
