@@ -88,6 +88,29 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
     EXPECT_EQ(Find(run, "world .*", running + 1), std::string::npos) << run.mOutput;
 }
 
+// The mouse over a menu button gives its top menu a focus, and the cursor shows the interact kind
+// there; off the buttons it is the default one again.
+TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
+{
+    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+                                  "step 60\n"
+                                  "key Space\n"
+                                  "wait MainMenuScreen\n"
+                                  "step 30\n"
+                                  "mouse 960 555\n"
+                                  "step 5\n"
+                                  "cursor\n"
+                                  "mouse 300 300\n"
+                                  "step 5\n"
+                                  "cursor\n"
+                                  "quit\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
+    ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
+    EXPECT_TRUE(std::regex_match(cursors[0], std::regex("cursor [0-9]+ kind 4 focus PlayGameButton"))) << cursors[0];
+    EXPECT_TRUE(std::regex_match(cursors[1], std::regex("cursor [0-9]+ kind 0 focus -"))) << cursors[1];
+}
+
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
 // pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
 // wait for the player's unit, hunt and fire at him.
