@@ -481,6 +481,36 @@ TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
     EXPECT_NE(pixels[0], pixels[1]);
 }
 
+// The Things view of the debug display, in its overlay-text form: its clickable lines answer the
+// mouse, so a click on the Auto Refresh checkbox ticks it while a click beside it does nothing.
+TEST_F(GameRunTest, TheThingsViewsOverlayCheckboxTicksWhenClickedAndOnlyThen)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "step 10\n"
+            "texts\n"
+            "click 1200 77\n"
+            "step 3\n"
+            "texts\n"
+            "click 1000 77\n"
+            "step 3\n"
+            "texts\n"
+            "quit\n",
+            {"--fixed-frames", "--option", "DebugKeysEnabled=true", "--option", "DebugDraw=true", "--option",
+             "DebugMessages=false", "--option", "UseNewDebugDisplays=false", "--option", "DebugDisplay=Things", "--",
+             "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> boxes;
+    for (const std::string& line : run.LinesStartingWith("text "))
+    {
+        if (line.find("] Auto Refresh»") != std::string::npos)
+            boxes.push_back(line.substr(line.find("«")));
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"«[ ] Auto Refresh»", "«[ ] Auto Refresh»", "«[X] Auto Refresh»"}))
+        << run.mOutput;
+    EXPECT_TRUE(run.Has("text 968 58.4 «Refresh Top 10 Anims»")) << run.mOutput;
+}
+
 // The performance dashboard opens with its option in the running game and goes with it.
 TEST_F(GameRunTest, ThePerformanceDashboardIsDrawnWhileItsOptionIsOn)
 {
