@@ -101,6 +101,7 @@
 // names), and the writer's text is printed with one line break after it.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameData.h"
@@ -1417,11 +1418,8 @@ bool ParseArguments(int argc, char** argv, LiveEditArguments& arguments)
             arguments.mScript = argv[++i];
         else if (argument == "--option" && i + 1 < argc)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument.rfind("--", 0) == 0)
             return false;
