@@ -41,6 +41,8 @@
 //   report CODE [FILE]  the error CODE about FILE queued with the screen manager, as a failed save
 //                       or load queues it; its dialog opens in the next update
 //   clock               "clock <update> <milliseconds since the run started>"
+//   cursor              "cursor <update> kind <n> focus <name>": the mouse cursor's kind and the
+//                       top menu's focused component (its data name, "-" for none)
 //   open SCREEN         pushes a front-end screen no menu of the demo opens yet: AboutScreen (beside
 //                       the top menu screen, its owner) or GameStartScreen
 //   quit                the game asked to close (as its window's close button does)
@@ -60,6 +62,9 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -799,6 +804,17 @@ private:
         return Progress::Done;
     }
 
+    Progress Cursor(const ScriptLine&)
+    {
+        if (!App::Exists())
+            return Progress::Pending;
+        const PlayerCursor* cursor = CursorManager::GetMouseCursor();
+        const GUIComponent* focus = App::Instance()->GetScreenManager()->GetTopMenuFocus();
+        printf("cursor %u kind %d focus %s\n", Updates(), cursor != nullptr ? static_cast<int>(cursor->mKind) : -1,
+               focus != nullptr && !focus->mDataName.empty() ? focus->mDataName.c_str() : "-");
+        return Progress::Done;
+    }
+
     Progress Open(const ScriptLine& line)
     {
         if (!App::Exists())
@@ -869,6 +885,7 @@ const Command GameRun::kCommands[] = {
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
     {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 5, &GameRun::Lit},
     {"open", 2, 2, &GameRun::Open},       {"press", 3, 4, &GameRun::Mouse},   {"release", 3, 4, &GameRun::Mouse},
+    {"cursor", 1, 1, &GameRun::Cursor},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

@@ -88,6 +88,29 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
     EXPECT_EQ(Find(run, "world .*", running + 1), std::string::npos) << run.mOutput;
 }
 
+// The mouse over a menu button gives its top menu a focus, and the cursor shows the interact kind
+// there; off the buttons it is the default one again.
+TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
+{
+    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+                                  "step 60\n"
+                                  "key Space\n"
+                                  "wait MainMenuScreen\n"
+                                  "step 30\n"
+                                  "mouse 960 555\n"
+                                  "step 5\n"
+                                  "cursor\n"
+                                  "mouse 300 300\n"
+                                  "step 5\n"
+                                  "cursor\n"
+                                  "quit\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
+    ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
+    EXPECT_TRUE(std::regex_match(cursors[0], std::regex("cursor [0-9]+ kind 4 focus PlayGameButton"))) << cursors[0];
+    EXPECT_TRUE(std::regex_match(cursors[1], std::regex("cursor [0-9]+ kind 0 focus -"))) << cursors[1];
+}
+
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
 // pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
 // wait for the player's unit, hunt and fire at him.
@@ -456,6 +479,36 @@ TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
     const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
     ASSERT_EQ(pixels.size(), 2u) << run.mOutput;
     EXPECT_NE(pixels[0], pixels[1]);
+}
+
+// The Things view of the debug display, in its overlay-text form: its clickable lines answer the
+// mouse, so a click on the Auto Refresh checkbox ticks it while a click beside it does nothing.
+TEST_F(GameRunTest, TheThingsViewsOverlayCheckboxTicksWhenClickedAndOnlyThen)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "step 10\n"
+            "texts\n"
+            "click 1200 77\n"
+            "step 3\n"
+            "texts\n"
+            "click 1000 77\n"
+            "step 3\n"
+            "texts\n"
+            "quit\n",
+            {"--fixed-frames", "--option", "DebugKeysEnabled=true", "--option", "DebugDraw=true", "--option",
+             "DebugMessages=false", "--option", "UseNewDebugDisplays=false", "--option", "DebugDisplay=Things", "--",
+             "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> boxes;
+    for (const std::string& line : run.LinesStartingWith("text "))
+    {
+        if (line.find("] Auto Refresh»") != std::string::npos)
+            boxes.push_back(line.substr(line.find("«")));
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"«[ ] Auto Refresh»", "«[ ] Auto Refresh»", "«[X] Auto Refresh»"}))
+        << run.mOutput;
+    EXPECT_TRUE(run.Has("text 968 58.4 «Refresh Top 10 Anims»")) << run.mOutput;
 }
 
 // The performance dashboard opens with its option in the running game and goes with it.

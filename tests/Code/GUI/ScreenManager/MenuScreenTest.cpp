@@ -313,9 +313,9 @@ TEST_F(MenuScreenTest, TheManagerReloadsItsMenusAndAnswersTheTopMenusMouseOver)
     mScreens.ReloadMenus();
     EXPECT_EQ(reloads, (std::vector<std::string>{"bottom", "top"})) << "menus with the menu bits, bottom first";
 
-    EXPECT_EQ(mScreens.GetMouseOverComponent(), nullptr);
+    EXPECT_EQ(mScreens.GetTopMenuFocus(), nullptr);
     top->SetMouseOverComponent(topMember);
-    EXPECT_EQ(mScreens.GetMouseOverComponent(), topMember);
+    EXPECT_EQ(mScreens.GetTopMenuFocus(), topMember);
 
     class BareMenu : public GameScreen
     {
@@ -324,7 +324,7 @@ TEST_F(MenuScreenTest, TheManagerReloadsItsMenusAndAnswersTheTopMenusMouseOver)
         const char* GetName() const override { return "BareMenu"; }
     };
     mScreens.PushScreen(VEL_NEW(BareMenu));
-    EXPECT_EQ(mScreens.GetMouseOverComponent(), nullptr) << "the top menu screen is no MenuScreen";
+    EXPECT_EQ(mScreens.GetTopMenuFocus(), nullptr) << "the top menu screen is no MenuScreen";
 }
 
 TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
