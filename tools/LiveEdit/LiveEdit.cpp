@@ -84,6 +84,8 @@
 //                                        requests and highlights ("draw ..."), the debug GUI's title
 //                                        colours
 //   print item WINDOW|TEXT [N] / print pixel X Y
+//   print images                         "images <names>": the textures the last frame's ImGui
+//                                        images show, sorted, each once ("-" for none)
 //   print swatch                         the asset swatch: "swatch candidates <names in grid order|->",
 //                                        "swatch category|organization|selected <name|->", "newobstacle
 //                                        <SourceName> <SourceOrganization> <IsCopy> <Name> <Graphic>"
@@ -145,6 +147,7 @@
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Thing.h"
 #include "Code/ToolsUI/UndoRedoManager.h"
@@ -1175,6 +1178,20 @@ int32_t PrintFrame(LiveEditRun& run, const ScriptLine& line)
             printf("| %s\n", text.c_str());
         for (const std::string& text : capture.mGameTexts)
             printf("text «%s»\n", EscapeLineBreaks(text).c_str());
+        return 1;
+    }
+    if (what == "images" && w.size() == 2)
+    {
+        std::set<std::string> names;
+        const ImDrawData* drawData = ImGui::GetCurrentContext() != nullptr ? ImGui::GetDrawData() : nullptr;
+        for (int i = 0; drawData != nullptr && i < drawData->CmdListsCount; ++i)
+            for (const ImDrawCmd& command : drawData->CmdLists[i]->CmdBuffer)
+                if (command.TextureId != nullptr && command.ElemCount > 0)
+                    names.insert(static_cast<const ForgeTexture*>(command.TextureId)->mName);
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        printf("images %s\n", joined.empty() ? "-" : joined.c_str());
         return 1;
     }
     if (what == "draw" && w.size() == 2)
