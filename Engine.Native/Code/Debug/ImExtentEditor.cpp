@@ -10,6 +10,7 @@
 #include "Code/Debug/ImAssetSwatch.h"
 #include "Code/Helpers/IsoBox.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/Things/Units/UnitManager.h"
 
@@ -602,11 +603,11 @@ void ImExtentEditor::DrawCanvas(const PreviewImage& image, int32_t highlighted)
     const Vector2 frameMin = centre - image.mFrameSize * (pictureScale * 0.5f);
     const Vector2 frameMax = frameMin + image.mFrameSize * pictureScale;
     draw->AddRect(ExtentImVec2(frameMin), ExtentImVec2(frameMax), ExtentRgba(255, 255, 255, 255), 0.0f, 0, 1.0f);
-    if (image.mTexture != nullptr)
+    if (void* textureId = ForgeRenderer::GetImGuiTextureId(image.mTexture))
     {
         const Vector2 regionMin = frameMin + image.mRegionOffset * pictureScale;
         const Vector2 regionMax = regionMin + image.mRegionSize * pictureScale;
-        draw->AddImage(static_cast<ImTextureID>(image.mTexture), ExtentImVec2(regionMin), ExtentImVec2(regionMax),
+        draw->AddImage(static_cast<ImTextureID>(textureId), ExtentImVec2(regionMin), ExtentImVec2(regionMax),
                        ExtentImVec2(image.mUv0), ExtentImVec2(image.mUv1), ExtentRgba(255, 255, 255, 255));
     }
 

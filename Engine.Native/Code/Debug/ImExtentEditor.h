@@ -24,7 +24,7 @@ namespace vel
 
 class GameData;
 class Thing;
-struct GpuTexture;
+class ForgeTexture;
 
 class ImExtentEditor : public LiveEditorWindow
 {
@@ -52,7 +52,7 @@ public:
     // What the canvas shows under the outline; without a picture, an empty frame of 128 pixels.
     struct PreviewImage
     {
-        GpuTexture* mTexture = nullptr;
+        ForgeTexture* mTexture = nullptr;
         Vector2 mUv0;
         Vector2 mUv1{1.0f, 1.0f};
         Vector2 mRegionOffset;

@@ -72,7 +72,7 @@ bool FillExtentModelPicture(const Thing& thing, ImExtentEditor::PreviewImage& im
         const Vector2 ground = IsoProject(thing.GetLocation().x, thing.GetLocation().y);
         anchor = Vector2((ground.x - bounds.x) / bounds.width, (ground.y - bounds.y) / bounds.height);
     }
-    image.mTexture = target->GetTextureResource();
+    image.mTexture = target;
     image.mUv0 = Vector2(static_cast<float>(found->mX) / targetSize.x, static_cast<float>(found->mY) / targetSize.y);
     image.mUv1 = image.mUv0 + Vector2(size.x * f / targetSize.x, size.y * f / targetSize.y);
     image.mRegionSize = size;
@@ -223,11 +223,11 @@ ImExtentEditor::PreviewImage ImExtentEditor::GetPreviewImage()
     if (texAtlasEntry == nullptr)
         return image;
     const TextureAtlasEntry& entry = texAtlasEntry->mAtlasEntry;
-    const ForgeTexture* texture = texAtlasEntry->mTexturePtr;
+    ForgeTexture* texture = texAtlasEntry->mTexturePtr;
     const float textureWidth = texture != nullptr && texture->mWidth > 0 ? static_cast<float>(texture->mWidth) : 1.0f;
     const float textureHeight =
         texture != nullptr && texture->mHeight > 0 ? static_cast<float>(texture->mHeight) : 1.0f;
-    image.mTexture = texture != nullptr ? texture->GetTextureResource() : nullptr;
+    image.mTexture = texture;
     image.mUv0 =
         Vector2(static_cast<float>(entry.mRect.x) / textureWidth, static_cast<float>(entry.mRect.y) / textureHeight);
     image.mUv1 = Vector2(static_cast<float>(entry.mRect.x + entry.mRect.width) / textureWidth,
