@@ -608,6 +608,44 @@ int LitCount(const test::ToolRun& run, size_t& from)
     return -1;
 }
 
+// A dialog over the pause menu stands on its own backing: the menu's line that no text of a dialog
+// covers ("Give up the run", between the prompt and the buttons) is lit while the pause menu is
+// alone and hidden once the dialog is open. The level 96 lies between the backing's brightest
+// pixel and a menu text seen through a half-dark back.
+TEST_F(GameRunTest, ADialogOverThePauseMenuHidesTheMenuTextsBehindItsBacking)
+{
+    struct Case
+    {
+        const char* opens;
+        const char* stack;
+    };
+    const Case cases[] = {
+        {"click 960 690\n", "ExitConfirmDialog PauseScreen InGameUI GameplayScreen"},
+        {"open UnsavedChangesDialog\n", "ThreeWayDialog PauseScreen InGameUI GameplayScreen"},
+        {"report SaveErrorCorruptPC\n", "MessageDialog PauseScreen InGameUI GameplayScreen"},
+    };
+    const std::string row = "lit 850 605 220 30 96\n";
+    for (const Case& test : cases)
+    {
+        const test::ToolRun run =
+            Run("wait world 20000\n"
+                "step 30\n"
+                "key Escape\n"
+                "step 30\n"
+                "shot " +
+                    mFolder.File("pause.png") + "\n" + row + test.opens +
+                    "step 40\n"
+                    "shot " +
+                    mFolder.File("dialog.png") + "\n" + row + "quit\n",
+                {"--size", "1280x720", "--option", "DirectLoadShell=false", "--option", "DirectLoad=F_Opening01"});
+        ASSERT_EQ(run.mExitCode, 0) << test.opens << run.mOutput;
+        ASSERT_NE(Find(run, std::string("stack [0-9]+ ") + test.stack), std::string::npos) << test.opens << run.mOutput;
+        size_t from = 0;
+        EXPECT_GT(LitCount(run, from), 50) << "the pause menu alone: " << test.opens << run.mOutput;
+        EXPECT_EQ(LitCount(run, from), 0) << "under the dialog: " << test.opens << run.mOutput;
+    }
+}
+
 TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
 {
     // The mouse straight below the hero, on an empty stretch of the yard: while the button is held

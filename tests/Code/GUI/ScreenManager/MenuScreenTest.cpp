@@ -369,6 +369,24 @@ TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
     DrawManager::sRecorder = nullptr;
 }
 
+TEST_F(MenuScreenTest, AMenuDrawsWithTheGuiEffectWhateverEffectTheBatchBeforeItUsed)
+{
+    const uint32_t savedGuiEffect = DrawManager::sGuiEffect;
+    DrawManager::sGuiEffect = 14;
+    std::vector<DrawRequest> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    DrawManager::Begin(3, 0, 0, 0);
+    DrawManager::End();
+    requests.clear();
+    mMenu->Draw(0.0f);
+    DrawManager::sRecorder = nullptr;
+    DrawManager::sGuiEffect = savedGuiEffect;
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().mKind, DrawRequest::Kind::Begin);
+    EXPECT_EQ(requests.front().mEffect, 14u);
+    EXPECT_EQ(requests.front().mBlendState, 1u);
+}
+
 TEST(ShellScreenTest, AShellScreenIsAMenuThatBlocksTheInputBelow)
 {
     class Shell : public ShellScreen
