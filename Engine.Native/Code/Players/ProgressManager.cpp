@@ -38,6 +38,7 @@ uint8_t ProgressManager::sDebugToolsUsed = 0;
 DateTime ProgressManager::sLastLoadTime;
 DateTime ProgressManager::sLastSaveTime;
 std::string ProgressManager::sLoadedFileName;
+LeastFormCallRecorder ProgressManager::sCallRecorder;
 std::string ProgressManager::sLoadedFolder;
 SaveFileEntry ProgressManager::sCurrentSaveFile;
 std::string ProgressManager::sSaveName;
@@ -1303,6 +1304,8 @@ uint8_t ProgressManager::SaveValidCheckpoint(const std::string& name, bool valid
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "vel::ProgressManager::SaveValidCheckpoint", __FILE__, __LINE__);
+    if (sCallRecorder)
+        sCallRecorder("SaveValidCheckpoint " + name + (valid ? " 1" : " 0"));
     if (!CanSaveLoad() || (sLocalSaveDevice == nullptr && sRemoteSaveDevice == nullptr))
         return 0;
     const std::string fileName = name + sCheckpointExtension;

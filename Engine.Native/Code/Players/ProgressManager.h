@@ -23,6 +23,7 @@
 // Threads: every operation runs on the main thread, except PreScriptLoad (on the map loading's
 // thread while the main thread leaves scripts alone), SaveValidCheckpoint (any thread: it
 // serialises its own marker) and the seal and device jobs on the save worker.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/SaveInfo.h"
@@ -170,6 +171,11 @@ public:
 
     // What a save hands to the save worker (defined with the save's code).
     struct SealJob;
+
+    // Sees "SaveValidCheckpoint <name> <0|1>" for every marker write asked for, before its checks,
+    // on the calling thread: the seam through which the screens that write it are observed. Set it
+    // only while no other thread saves.
+    static LeastFormCallRecorder sCallRecorder;
 
 private:
     static bool GatherSaveData(BinarySaveData& container, const SaveInfo& summary, const std::string& nextMap,
