@@ -226,6 +226,30 @@ TEST_F(SettingsRunTest, ThePadResumesTheRumbleButtonsRumbleAndATakeoverPlaysItsL
     EXPECT_NE(Find(run, "subtitles-on-top 1", resume), std::string::npos) << run.mOutput;
 }
 
+// The main menu's Play lists the local profiles through the invisible download dialog, which is
+// never heard either: the one sound before the profile screen is that screen's own opening.
+TEST_F(SettingsRunTest, TheMainMenusPlayReachesTheProfilesThroughASilentDialog)
+{
+    // The listing runs on the save worker, so how many updates it takes is not fixed.
+    mFolder.Write("script.txt", "step 2\nmainmenu\nstep 5\npress mPlayGameButton\nstep 120\n");
+    const test::ToolRun run = test::RunTool(
+        "SettingsRun",
+        {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"), "--option", "TextDebugShowIds=true"},
+        test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t dialog = Find(run, "push CloudSaveDownloadDialog 0x40003");
+    ASSERT_NE(dialog, std::string::npos) << run.mOutput;
+    const size_t profiles = Find(run, "push RemoteProfileScreen 0x20000b", dialog);
+    ASSERT_NE(profiles, std::string::npos) << run.mOutput;
+    std::vector<std::string> between;
+    for (size_t i = dialog + 1; i < profiles; ++i)
+        if (run.mLines[i].rfind("ASSERT ", 0) != 0)
+            between.push_back(run.mLines[i]);
+    const std::vector<std::string> expected = {"dialog LoadingProfiles", "sound /GUI/Click",
+                                               "pop CloudSaveDownloadDialog"};
+    EXPECT_EQ(between, expected) << run.mOutput;
+}
+
 // The rows of a category follow the registry's order and pick their kind from the option's type
 // and range; their handlers write the option, and a toggle that changes what another row means
 // refreshes the rest.
