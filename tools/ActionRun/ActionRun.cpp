@@ -37,6 +37,7 @@
 // renderer that does not start, a map that does not load or a file that cannot be read, with 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "Code/App.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SpeechComponent.h"
@@ -146,8 +147,7 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
-                options.mHeight < 2)
+            if (!ParseSizeArgument(argv[++i], 2, options.mWidth, options.mHeight))
                 return false;
         }
         else if (argument == "--steps" && hasValue)
@@ -175,11 +175,8 @@ bool ParseActionRunOptions(int argc, char** argv, ActionRunOptions& options)
         }
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], options.mOptions))
                 return false;
-            options.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument.rfind("--", 0) == 0)
             return false;

@@ -22,6 +22,7 @@
 // Reports print as "ASSERT <message>". A command line it cannot read exits with status 2; a map
 // that does not load, or a player without a unit, with status 1.
 #include "../Common/MapToolRun.h"
+#include "../Common/ToolArguments.h"
 #include "Code/App.h"
 #include "Code/Combat/Weapons/Weapon.h"
 #include "Code/Debug/Assert.h"
@@ -112,11 +113,8 @@ bool ParseArguments(int argc, char** argv, AutoPlayArguments& arguments)
             arguments.mLua = argv[++i];
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], given))
                 return false;
-            given.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument.rfind("--", 0) == 0)
             return false;

@@ -20,6 +20,7 @@
 // renderer did not start.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
@@ -82,11 +83,8 @@ bool ParseArguments(int argc, char** argv, BootRunOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], options.mOptions))
                 return false;
-            options.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--steps" && hasValue)
         {

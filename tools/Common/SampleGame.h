@@ -3,6 +3,7 @@
 // application started as the program starts it, the launch screen's game data read on the loading
 // threads, the gameplay layer made in its place, and a map begun through the world's begin
 // request. Header only: tools/Common holds no program of its own.
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/Debug/ConfigOptionText.h"
@@ -37,23 +38,6 @@
 
 namespace vel
 {
-
-// Two whole numbers from 0 to 8192 with `separator` between them and nothing after ("320x180",
-// "10,20"); false, leaving both as they were, for anything else.
-inline bool ParseSamplePair(const char* text, char separator, int32_t& first, int32_t& second)
-{
-    char* end = nullptr;
-    const long a = strtol(text, &end, 10);
-    if (end == text || *end != separator)
-        return false;
-    const char* rest = end + 1;
-    const long b = strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || a < 0 || b < 0 || a > 8192 || b > 8192)
-        return false;
-    first = static_cast<int32_t>(a);
-    second = static_cast<int32_t>(b);
-    return true;
-}
 
 // A per-user folder of the tool's own for this run, made empty-or-new under the temporary folder
 // ("<tool>-<pid>"); the caller removes it when the run ends.

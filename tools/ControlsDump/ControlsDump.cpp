@@ -14,6 +14,7 @@
 // ControlsResetRevisionViewed to the --viewed value (when given), loads PROFILE's controls file,
 // prints "load <result>" and the controls again.
 #include "../../tests/Linux/Code/VirtualGamepad.h"
+#include "../Common/ToolArguments.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/Control.h"
@@ -69,11 +70,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             arguments.mSwitch = true;
         else if (argument == "--option" && i + 1 < argc)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--save" && i + 1 < argc)
         {

@@ -32,6 +32,7 @@
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/MapToolRun.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
@@ -173,11 +174,8 @@ bool ParseArguments(int argc, char** argv, SampleArguments& arguments)
         const std::string& mode = arguments.mMode;
         if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (mode == "sort" && argument == "--group" && hasValue)
             arguments.mGroup = argv[++i];

@@ -30,6 +30,7 @@
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
+#include "../Common/ToolArguments.h"
 #include "Code/App.h"
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioData.h"
@@ -413,16 +414,12 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             arguments.mScript = argv[++i];
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', arguments.mWidth, arguments.mHeight) || arguments.mWidth == 0 ||
-                arguments.mHeight == 0)
+            if (!ParseSizeArgument(argv[++i], 1, arguments.mWidth, arguments.mHeight))
                 return false;
         }
         else

@@ -82,6 +82,8 @@
 //                                        requests and highlights ("draw ..."), the debug GUI's title
 //                                        colours
 //   print item WINDOW|TEXT [N] / print pixel X Y
+//   print images                         "images <names>": the textures the last frame's ImGui
+//                                        images show, sorted, each once ("-" for none)
 //   print swatch                         the asset swatch: "swatch candidates <names in grid order|->",
 //                                        "swatch category|organization|selected <name|->", "newobstacle
 //                                        <SourceName> <SourceOrganization> <IsCopy> <Name> <Graphic>"
@@ -101,6 +103,7 @@
 // names), and the writer's text is printed with one line break after it.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameData.h"
@@ -136,6 +139,7 @@
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Thing.h"
 #include "Code/ToolsUI/UndoRedoManager.h"
@@ -1131,6 +1135,20 @@ int32_t PrintFrame(LiveEditRun& run, const ScriptLine& line)
             printf("text «%s»\n", EscapeLineBreaks(text).c_str());
         return 1;
     }
+    if (what == "images" && w.size() == 2)
+    {
+        std::set<std::string> names;
+        const ImDrawData* drawData = ImGui::GetCurrentContext() != nullptr ? ImGui::GetDrawData() : nullptr;
+        for (int i = 0; drawData != nullptr && i < drawData->CmdListsCount; ++i)
+            for (const ImDrawCmd& command : drawData->CmdLists[i]->CmdBuffer)
+                if (command.TextureId != nullptr && command.ElemCount > 0)
+                    names.insert(static_cast<const ForgeTexture*>(command.TextureId)->mName);
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        printf("images %s\n", joined.empty() ? "-" : joined.c_str());
+        return 1;
+    }
     if (what == "draw" && w.size() == 2)
     {
         for (const std::string& draw : capture.mDraws)
@@ -1417,11 +1435,8 @@ bool ParseArguments(int argc, char** argv, LiveEditArguments& arguments)
             arguments.mScript = argv[++i];
         else if (argument == "--option" && i + 1 < argc)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument.rfind("--", 0) == 0)
             return false;

@@ -27,6 +27,7 @@
 #include "../Common/InputScript.h"
 #include "../Common/MapToolRun.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
@@ -110,25 +111,18 @@ bool ParseArguments(int argc, char** argv, SampleArguments& arguments)
             arguments.mPng = argv[++i];
         else if (argument == "--frames" && hasValue)
         {
-            char* end = nullptr;
-            const long frames = strtol(argv[++i], &end, 10);
-            if (*end != '\0' || frames < 1 || frames > 100000)
+            if (!ParseFrameCount(argv[++i], arguments.mFrames))
                 return false;
-            arguments.mFrames = static_cast<int32_t>(frames);
         }
         else if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', arguments.mWidth, arguments.mHeight) || arguments.mWidth < 16 ||
-                arguments.mHeight < 16)
+            if (!ParseSizeArgument(argv[++i], 16, arguments.mWidth, arguments.mHeight))
                 return false;
         }
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument.rfind("--", 0) == 0)
             return false;

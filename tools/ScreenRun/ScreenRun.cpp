@@ -40,6 +40,7 @@
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/Audio/AudioChannel.h"
@@ -181,17 +182,13 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             arguments.mContent = std::filesystem::absolute(value).string();
         else if (argument == "--size")
         {
-            if (!ParseSamplePair(value, 'x', arguments.mWidth, arguments.mHeight) || arguments.mWidth == 0 ||
-                arguments.mHeight == 0)
+            if (!ParseSizeArgument(value, 1, arguments.mWidth, arguments.mHeight))
                 return false;
         }
         else if (argument == "--option")
         {
-            const std::string pair = value;
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(value, arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--clock")
         {

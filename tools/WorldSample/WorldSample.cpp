@@ -36,6 +36,7 @@
 // picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
 #include "Code/DataStructures/ThingData.h"
@@ -155,23 +156,18 @@ bool ParseWorldSampleOptions(int argc, char** argv, WorldSampleOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--size" && hasValue)
         {
-            if (!ParseSamplePair(argv[++i], 'x', options.mWidth, options.mHeight) || options.mWidth < 2 ||
-                options.mHeight < 2)
+            if (!ParseSizeArgument(argv[++i], 2, options.mWidth, options.mHeight))
                 return false;
         }
         else if (argument == "--frames" && hasValue)
         {
-            options.mFrames = std::atoi(argv[++i]);
-            if (options.mFrames < 1)
+            if (!ParseFrameCount(argv[++i], options.mFrames))
                 return false;
         }
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
+            if (!ParseOptionArgument(argv[++i], options.mOptions))
                 return false;
-            options.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--grading" && hasValue)
             options.mGrading = argv[++i];

@@ -583,6 +583,46 @@ TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
     EXPECT_LT(released * 4, held) << run.mOutput;
 }
 
+TEST_F(GameRunTest, TheAimLineRunsUnderTheStatueThatStandsInFrontOfIt)
+{
+    // Aimed up and to the left, the bow's line crosses the statue's body (466, 230 of the 1280 x
+    // 720 frame) and, nearer the hero, the bare ground (540, 322). The statue stands on the line's
+    // far side: its pixel stays as it was, while the ground lights up.
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 90\n"
+                                  "shot before.png\n"
+                                  "probe 466 230\n"
+                                  "probe 540 322\n"
+                                  "mouse 480 72\n"
+                                  "step 5\n"
+                                  "press 480 72\n"
+                                  "step 20\n"
+                                  "shot held.png\n"
+                                  "probe 466 230\n"
+                                  "probe 540 322\n"
+                                  "quit\n",
+                                  {"--size", "1280x720", "--fixed-frames", "--option", "DebugRNGSeed=7", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
+    std::vector<std::string> statue;
+    std::vector<int> ground;
+    for (const std::string& line : run.mLines)
+    {
+        std::smatch match;
+        if (!std::regex_match(line, match, pixel))
+            continue;
+        if (match[1] == "466")
+            statue.push_back(match[3].str() + " " + match[4].str() + " " + match[5].str());
+        else
+            ground.push_back(std::stoi(match[3]));
+    }
+    ASSERT_EQ(statue.size(), 2u) << run.mOutput;
+    ASSERT_EQ(ground.size(), 2u) << run.mOutput;
+    EXPECT_EQ(statue[1], statue[0]) << "the statue covers the line behind it";
+    EXPECT_GT(ground[1], ground[0] + 5) << "the line lights the ground before the statue";
+}
+
 TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsTextNames)
 {
     // The stone stands at (740, 800) of the design space while the camera rests on the hero; its
@@ -628,6 +668,34 @@ TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsT
     const size_t away = Find(run, "moved away");
     ASSERT_NE(away, std::string::npos) << run.mOutput;
     EXPECT_EQ(Find(run, "text [0-9.]+ [0-9.]+ «Kindling»", away), std::string::npos) << run.mOutput;
+}
+
+TEST_F(GameRunTest, ASaveTurnsTheIndicatorAtTheBottomRightUntilItsTurnEnds)
+{
+    // Every frame 1/60 s: the indicator's turn of 1.5 s spans 90 updates. The profile's save at the
+    // start has ended its turn two seconds into the map.
+    const std::string script = "wait world 20000\n"
+                               "step 120\n"
+                               "texts\n"
+                               "lua print( 'saving' ) SaveProfile( { ShowSaveSpinner = true } )\n"
+                               "step 20\n"
+                               "texts\n"
+                               "lua print( 'turned' )\n"
+                               "step 120\n"
+                               "texts\n"
+                               "quit\n";
+    const test::ToolRun run =
+        Run(script, {"--fixed-frames", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t saving = Find(run, "saving");
+    const size_t turned = Find(run, "turned");
+    ASSERT_NE(saving, std::string::npos) << run.mOutput;
+    ASSERT_NE(turned, std::string::npos) << run.mOutput;
+    const std::string anySaving = "text [-0-9.]+ [-0-9.]+ «Saving»";
+    EXPECT_GT(Find(run, anySaving), saving) << "the start's turn is over: " << run.mOutput;
+    EXPECT_LT(Find(run, "text 1782 1040 «Saving»", saving), turned) << run.mOutput;
+    EXPECT_EQ(Find(run, "text [-0-9.]+ [-0-9.]+ «Syncing»"), std::string::npos) << "no remote device, no cloud caption";
+    EXPECT_EQ(Find(run, anySaving, turned), std::string::npos) << run.mOutput;
 }
 
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)

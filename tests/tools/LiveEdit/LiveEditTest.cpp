@@ -1984,16 +1984,20 @@ TEST_F(LiveEditSwatchTest, TheSearchAndTheTreeNarrowTheGridAndAClickArmsARecord)
     EXPECT_TRUE(run.Has("debug Cleared Next Spawn Name")) << run.mOutput;
 }
 
+// The streamed textures show without AutoHotLoad, which never publishes them.
 TEST_F(LiveEditSwatchTest, MissingTexturesInViewStreamInOnlyWithLiveCreation)
 {
-    const std::string script = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nframe 60\nprint texts\n"
-                               "print textures\n";
-    const test::ToolRun on = RunSwatch(script, {"LiveCreateTextures=true", "AutoHotLoad=true"});
+    const std::string script = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nprint images\nframe 60\n"
+                               "print texts\nprint textures\nprint images\n";
+    const test::ToolRun on = RunSwatch(script, {"LiveCreateTextures=true", "AutoHotLoad=false"});
     ASSERT_EQ(on.mExitCode, 0) << on.mOutput;
     EXPECT_LT(on.IndexOf("| Missing 3 textures in current view"), on.IndexOf("| Missing 0 textures in current view"))
         << on.mOutput;
     EXPECT_EQ(on.Line("textures "),
               "textures loaded Zz/One Zz/Three Zz/Two visible Zz/One Zz/Three Zz/Two spawn - remove -");
+    // Each cell shows its picture: the missing texture's while streaming, then the record's own.
+    EXPECT_EQ(on.Line("images "), "images Dev/Missing") << on.mOutput;
+    EXPECT_EQ(on.Line("images ", 1), "images Zz/One.png Zz/Three.png Zz/Two.png") << on.mOutput;
     const test::ToolRun off = RunSwatch("option LiveCreateTextures false\n" + script);
     ASSERT_EQ(off.mExitCode, 0) << off.mOutput;
     EXPECT_TRUE(off.Has("| Hot loading disabled")) << off.mOutput;

@@ -193,6 +193,9 @@ InGameUI::InGameUI(ScreenManager* manager) : MenuScreen(kType, manager)
         if (record.Name == "AimLine")
             for (GUIComponentLine* line : mAimLines)
                 ComponentData::SetupComponent(line, record);
+    // The file's record started the spinner's Graphic; it rests until a save restarts it, so that
+    // the HUD's appearance shows no "Saving".
+    mSaveAnim->CancelAnimation();
 
     const Vector2 margins = Margins();
     MoveMarginComponents(Vector2(2.0f * margins.x, 0.0f), Vector2(margins.x, 2.0f * margins.y), false);
