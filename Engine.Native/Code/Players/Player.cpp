@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -445,8 +446,17 @@ bool Player::IsAttackCursorAllowed(const Player* player, const Thing* focus, con
 
 // --- Rumble ---
 
+LeastFormCallRecorder Player::sCallRecorder;
+
 void Player::Rumble(float low, float high, float seconds)
 {
+    if (sCallRecorder)
+    {
+        char call[96];
+        snprintf(call, sizeof(call), "Rumble %g %g %g", static_cast<double>(low), static_cast<double>(high),
+                 static_cast<double>(seconds));
+        sCallRecorder(call);
+    }
     if ((low <= 0.0f && high <= 0.0f) || seconds <= 0.0f || !ConfigOptions::Rumble)
         return;
     const InputHandler* input = GetInput();
