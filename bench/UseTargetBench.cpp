@@ -36,6 +36,7 @@
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
+#include "Support/BenchEntities.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_body.h>
@@ -177,10 +178,7 @@ public:
         PlayerManager::Instance().ShutDown();
         World::Exit();
         AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         GameDataManager::Release();
         LiveEditor::INITIALIZED = false;
     }
