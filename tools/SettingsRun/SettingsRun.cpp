@@ -984,11 +984,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             arguments.mScript = argv[++i];
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--monitor" && hasValue)
         {
