@@ -29,6 +29,8 @@
 //   language CODE            presses the language screen's button of that code
 //   pick W H                 presses the resolution screen's button of that mode
 //   wait SECONDS             updates of 1/60 s for that long
+//   until SCREEN             updates of 1/60 s until a screen of that name is on the stack (at most
+//                            6000 updates): for what waits on a worker, whose speed is not fixed
 //   confirm, cancel          presses the top dialog's confirm or cancel button
 //   key NAME                 that key (engine key name: "Z", "Escape", "CapsLock") down for one
 //                            update, then up for one
@@ -383,6 +385,8 @@ public:
             PickMode(atoi(words[1].c_str()), atoi(words[2].c_str()));
         else if (verb == "wait" && count == 2)
             Step(static_cast<int32_t>(std::lround(atof(words[1].c_str()) / kStep)), kStep);
+        else if (verb == "until" && count == 2)
+            StepUntil(words[1]);
         else if ((verb == "confirm" || verb == "cancel") && count == 1)
             AnswerDialog(verb == "confirm");
         else if (verb == "key" && count == 2)
@@ -793,6 +797,18 @@ private:
             AudioManager::Update(dt);
             Watch();
         }
+    }
+
+    void StepUntil(const std::string& name)
+    {
+        constexpr int32_t kMaxUpdates = 6000;
+        const auto shown = [&] {
+            const std::vector<GameScreen*> screens = mScreens.GetScreens();
+            return std::any_of(screens.begin(), screens.end(),
+                               [&](const GameScreen* screen) { return name == screen->GetName(); });
+        };
+        for (int32_t i = 0; i < kMaxUpdates && !shown(); ++i)
+            Step(1, kStep);
     }
 
     static void SetMinutes(int32_t minutes)

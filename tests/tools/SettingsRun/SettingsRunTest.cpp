@@ -230,8 +230,9 @@ TEST_F(SettingsRunTest, ThePadResumesTheRumbleButtonsRumbleAndATakeoverPlaysItsL
 // never heard either: the one sound before the profile screen is that screen's own opening.
 TEST_F(SettingsRunTest, TheMainMenusPlayReachesTheProfilesThroughASilentDialog)
 {
-    // The listing runs on the save worker, so how many updates it takes is not fixed.
-    mFolder.Write("script.txt", "step 2\nmainmenu\nstep 5\npress mPlayGameButton\nstep 120\n");
+    // The listing runs on the save worker, so how many updates it takes is not fixed: the script
+    // steps until the profile screen is up.
+    mFolder.Write("script.txt", "step 2\nmainmenu\nstep 5\npress mPlayGameButton\nuntil RemoteProfileScreen\n");
     const test::ToolRun run = test::RunTool(
         "SettingsRun",
         {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"), "--option", "TextDebugShowIds=true"},
