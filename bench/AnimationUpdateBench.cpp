@@ -15,6 +15,7 @@
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Animations/BookAnimation.h"
 #include "Platform/Os/Memory.h"
+#include "Support/BenchEntities.h"
 #include "Support/Processors.h"
 
 #include <benchmark/benchmark.h>
@@ -76,10 +77,7 @@ public:
     ~BookField()
     {
         AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         GameDataManager::Release();
         SetAssertHandler(nullptr);
     }

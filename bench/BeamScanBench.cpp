@@ -27,6 +27,7 @@
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
+#include "Support/BenchEntities.h"
 #include "Support/ObstacleField.h"
 
 #include <benchmark/benchmark.h>
@@ -135,10 +136,7 @@ public:
         World::Exit();
         Effect::CleanUpPool();
         AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         GameDataManager::Release();
         ProjectileManager::CleanUpProjectilePools();
         LiveEditor::INITIALIZED = false;
@@ -250,8 +248,8 @@ void BM_EveryPolygon(benchmark::State& state)
     BeamField& field = GetBeamField();
     std::vector<const Polygon*> polygons;
     ObstacleManager* obstacles = ObstacleManager::Instance();
-    for (uint32_t handle : GridManager::GetObstacles(Rectangle(0, 0, bench::kFieldMapSide, bench::kFieldMapSide),
-                                                     true, false, false))
+    for (uint32_t handle :
+         GridManager::GetObstacles(Rectangle(0, 0, bench::kFieldMapSide, bench::kFieldMapSide), true, false, false))
     {
         const Obstacle* obstacle = obstacles->GetObstacle(handle);
         if (obstacle != nullptr && obstacle->mGeometry.has_value())

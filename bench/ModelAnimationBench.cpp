@@ -42,6 +42,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+#include "Support/BenchEntities.h"
 #include "Support/HeadlessBenchRenderer.h"
 #include "Support/ModelAnimationIrrlicht.h"
 #include "Support/Processors.h"
@@ -155,7 +156,8 @@ struct FigureField
         {
             Thing& thing = mThings.emplace_back();
             thing.mData = &mThingData;
-            thing.mLocation = Vector2(float(i % kFigureColumns) * kFigureSpacing, float(i / kFigureColumns) * kFigureSpacing);
+            thing.mLocation =
+                Vector2(float(i % kFigureColumns) * kFigureSpacing, float(i / kFigureColumns) * kFigureSpacing);
             thing.mGrannyModel.Init(HashGuid(), figure);
             Animation* made = manager.CreateFromData(&walk, thing.mLocation, &thing, false, nullptr);
             auto* model = made != nullptr ? made->cast<ModelAnimation>() : nullptr;
@@ -175,10 +177,7 @@ struct FigureField
         mThings.clear();
         if (AnimationManager::sManagers[0] != nullptr)
             AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         for (const AnimationData& record : mRecords)
             GameDataManager::sAnimationDataMap.erase(record.mName);
         if (mStarted)

@@ -20,6 +20,7 @@
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+#include "Support/BenchEntities.h"
 
 #include <absl/container/flat_hash_map.h>
 #include <benchmark/benchmark.h>
@@ -69,10 +70,7 @@ public:
     {
         World::Exit();
         AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         GameDataManager::Release();
         ProjectileManager::CleanUpProjectilePools();
         LiveEditor::INITIALIZED = false;
@@ -88,7 +86,8 @@ public:
         for (int32_t i = 0; i < kBenchProjectiles; ++i)
         {
             Projectile* projectile = ProjectileManager::CreateProjectile(*mData);
-            const Vector2 place(100.0f + static_cast<float>(i % 20) * 150.0f, 100.0f + static_cast<float>(i / 20) * 150.0f);
+            const Vector2 place(100.0f + static_cast<float>(i % 20) * 150.0f,
+                                100.0f + static_cast<float>(i / 20) * 150.0f);
             ProjectileManager::FireProjectile(projectile, nullptr, place, request, 0, 0, nullptr);
         }
     }

@@ -19,6 +19,7 @@
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
+#include "Support/BenchEntities.h"
 #include "Support/ScriptBenchHost.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,8 @@ public:
         data->GetThingData()->mDef.mSize = Vector2(24.0f, 24.0f);
         data->mDef.mSpeed = 60.0f;
         GameDataManager::sUnitDataMap[data->mName] = data;
-        mUnitId = UnitManager::CreateEnemyUnitByName(data->mName, Vector2(500.0f, 500.0f), {}, group, false, nullptr)->mId;
+        mUnitId =
+            UnitManager::CreateEnemyUnitByName(data->mName, Vector2(500.0f, 500.0f), {}, group, false, nullptr)->mId;
         GridManager::Update();
         JobSystem::Cleanup();
 
@@ -73,10 +75,7 @@ public:
     {
         mScripts.reset();
         AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         GameDataManager::Release();
         LiveEditor::INITIALIZED = false;
     }

@@ -19,6 +19,7 @@
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
+#include "Support/BenchEntities.h"
 #include "Support/Processors.h"
 
 #include <benchmark/benchmark.h>
@@ -82,7 +83,8 @@ public:
         GameDataManager::sUnitDataMap[data->mName] = data;
         for (int32_t i = 0; i < kBenchUnits; ++i)
         {
-            const Vector2 place(100.0f + static_cast<float>(i % 40) * 190.0f, 100.0f + static_cast<float>(i / 40) * 190.0f);
+            const Vector2 place(100.0f + static_cast<float>(i % 40) * 190.0f,
+                                100.0f + static_cast<float>(i / 40) * 190.0f);
             Unit* unit = UnitManager::CreateEnemyUnitByName(data->mName, place, {}, group, false, nullptr);
             unit->mIsMoving = true;
             unit->EnsurePhysics()->mVelocity = Vector2(30.0f, 0.0f);
@@ -99,10 +101,7 @@ public:
     {
         World::Exit();
         AnimationManager::Exit();
-        EntityManager& entities = EntityManager::GetManager(ManagerId::World);
-        entities.GetSystemsManager()->CleanUp();
-        entities.mCommandBuffer.Clear();
-        entities.Update(0.0f);
+        ClearBenchEntities();
         GameDataManager::Release();
         LiveEditor::INITIALIZED = false;
     }
@@ -148,11 +147,10 @@ void BM_TbbUnitAnimationStep(benchmark::State& state)
     for (auto _ : state)
     {
         arena.execute([&] {
-            tbb::parallel_for(tbb::blocked_range<size_t>(0, UNITS.size(), batch),
-                              [](const tbb::blocked_range<size_t>& range) {
-                                  UnitManager::UpdateAnimationRange(UNITS.data() + range.begin(), range.size(),
-                                                                    kBenchUnitStep);
-                              });
+            tbb::parallel_for(
+                tbb::blocked_range<size_t>(0, UNITS.size(), batch), [](const tbb::blocked_range<size_t>& range) {
+                    UnitManager::UpdateAnimationRange(UNITS.data() + range.begin(), range.size(), kBenchUnitStep);
+                });
         });
         for (Unit* unit : UNITS)
             unit->UpdateAnimationState(kBenchUnitStep * unit->mElapsedTimeMultiplier);

@@ -81,16 +81,6 @@ bool PrintReport(const char* expression, const char* message, const char*, uint3
     return true;
 }
 
-bool ParseCount(const char* text, long low, long high, long& out)
-{
-    char* end = nullptr;
-    const long value = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
 bool ParseArguments(int argc, char** argv, AutoPlayArguments& arguments)
 {
     std::vector<std::string> positional;
@@ -101,12 +91,12 @@ bool ParseArguments(int argc, char** argv, AutoPlayArguments& arguments)
         const bool hasValue = i + 1 < argc;
         if (argument == "--seed" && hasValue)
         {
-            if (!ParseCount(argv[++i], 0, 0xFFFFFFFFL, arguments.mSeed))
+            if (!ParseWholeNumber(argv[++i], 0, 0xFFFFFFFFL, arguments.mSeed))
                 return false;
         }
         else if (argument == "--steps" && hasValue)
         {
-            if (!ParseCount(argv[++i], 1, 1000000, arguments.mSteps))
+            if (!ParseWholeNumber(argv[++i], 1, 1000000, arguments.mSteps))
                 return false;
         }
         else if (argument == "--lua" && hasValue)

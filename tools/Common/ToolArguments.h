@@ -52,16 +52,23 @@ inline bool ParseOptionArgument(const std::string& text, ToolOptionList& options
     return true;
 }
 
-// A frame count from 1 to 100000 with nothing after it; false, leaving `frames` as it was, for
+// A whole number from `low` to `high` with nothing after it; false, leaving `out` as it was, for
 // anything else.
-inline bool ParseFrameCount(const char* text, int32_t& frames)
+template <typename T>
+inline bool ParseWholeNumber(const char* text, long low, long high, T& out)
 {
     char* end = nullptr;
     const long value = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > 100000)
+    if (end == text || *end != '\0' || value < low || value > high)
         return false;
-    frames = static_cast<int32_t>(value);
+    out = static_cast<T>(value);
     return true;
+}
+
+// A frame count from 1 to 100000.
+inline bool ParseFrameCount(const char* text, int32_t& frames)
+{
+    return ParseWholeNumber(text, 1, 100000, frames);
 }
 
 }  // namespace vel

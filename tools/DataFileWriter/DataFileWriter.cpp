@@ -143,7 +143,8 @@ int main(int argc, char** argv)
         return Usage();
 
     NewObstacleArgs args;
-    ImExtentEditor editor;
+    // The editor holds its undo rings inline: too large for the stack.
+    static ImExtentEditor editor;
     std::unique_ptr<GameData> record;
     if (command == "add")
     {

@@ -140,16 +140,6 @@ std::vector<std::string> SplitList(const std::string& text)
     return items;
 }
 
-bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& out)
-{
-    char* end = nullptr;
-    const long value = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < low || value > high)
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
 bool ParseFloat(const char* text, float& out)
 {
     char* end = nullptr;
@@ -192,7 +182,7 @@ bool ParseArguments(int argc, char** argv, SampleArguments& arguments)
             arguments.mSequence = true;
         else if (mode == "sort" && argument == "--spacing" && hasValue)
         {
-            if (!ParseInt(argv[++i], -1000000, 1000000, arguments.mSpacing))
+            if (!ParseWholeNumber(argv[++i], -1000000, 1000000, arguments.mSpacing))
                 return false;
         }
         else if (mode == "benchmarks" && argument == "--run" && hasValue)
@@ -206,7 +196,7 @@ bool ParseArguments(int argc, char** argv, SampleArguments& arguments)
         }
         else if (mode == "benchmarks" && argument == "--flush-kb" && hasValue)
         {
-            if (!ParseInt(argv[++i], 0, 1000000, arguments.mFlushKb))
+            if (!ParseWholeNumber(argv[++i], 0, 1000000, arguments.mFlushKb))
                 return false;
         }
         else if (mode == "entity" && argument == "--thing" && hasValue)

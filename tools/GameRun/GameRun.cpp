@@ -35,14 +35,18 @@
 //                       (also once it is closed)
 //   probe thing ID      ... or where the thing ID stands on screen now (the camera's mapping of its
 //                       location; the shot was read at most three updates before)
-//   lit X Y W H         "lit <n> of <total>": how many pixels of the last shot inside that box of
-//                       the design space are bright (a channel at 128 or more)
+//   lit X Y W H [LEVEL] "lit <n> of <total>": how many pixels of the last shot inside that box of
+//                       the design space are bright (a channel at LEVEL or more; 128 without one)
 //   world               "world <update> frames <frame count> running <0|1>"
 //   report CODE [FILE]  the error CODE about FILE queued with the screen manager, as a failed save
 //                       or load queues it; its dialog opens in the next update
 //   clock               "clock <update> <milliseconds since the run started>"
+//   cursor              "cursor <update> kind <n> focus <name>": the mouse cursor's kind and the
+//                       top menu's focused component (its data name, "-" for none)
 //   open SCREEN         pushes a front-end screen no menu of the demo opens yet: AboutScreen (beside
-//                       the top menu screen, its owner) or GameStartScreen
+//                       the top menu screen, its owner) or GameStartScreen; or UnsavedChangesDialog,
+//                       the live editor's three-way question before it leaves edits, without its
+//                       answers' actions
 //   quit                the game asked to close (as its window's close button does)
 //   kill                once the load task threads are idle (a queued save has reached the disk),
 //                       the game killed with SIGKILL, as a crash kills it: nothing is cleaned up,
@@ -60,11 +64,16 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/LiveEditor.h"
+#include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/Input/CursorManager.h"
+#include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/AboutScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameStartScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Rendering/DrawManager.h"
@@ -418,6 +427,15 @@ private:
         event.type = type;
         if (type == SDL_MOUSEMOTION)
         {
+            // The debug GUI reads the pointer from the system's mouse state, which a queued event
+            // leaves alone: the pointer is moved there as well (it takes under a real display).
+            if (SDL_Window* window = SDL_GetWindowFromID(WindowId()))
+            {
+                int windowX = 0;
+                int windowY = 0;
+                SDL_GetWindowPosition(window, &windowX, &windowY);
+                SDL_WarpMouseGlobal(windowX + x, windowY + y);
+            }
             event.motion.windowID = WindowId();
             event.motion.x = x;
             event.motion.y = y;
@@ -756,6 +774,7 @@ private:
         right = std::clamp(right, 0, mShot.mWidth);
         top = std::clamp(top, 0, mShot.mHeight);
         bottom = std::clamp(bottom, 0, mShot.mHeight);
+        const int level = line.mWords.size() > 5 ? std::clamp(atoi(line.mWords[5].c_str()), 0, 255) : 128;
         size_t lit = 0;
         size_t total = 0;
         for (int y = top; y < bottom; ++y)
@@ -765,7 +784,7 @@ private:
                 const uint8_t* pixel = &mShot.mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mShot.mWidth) +
                                                        static_cast<size_t>(x)) *
                                                       4];
-                lit += std::max({pixel[0], pixel[1], pixel[2]}) >= 128 ? 1 : 0;
+                lit += std::max({pixel[0], pixel[1], pixel[2]}) >= level ? 1 : 0;
                 ++total;
             }
         }
@@ -790,6 +809,17 @@ private:
         return Progress::Done;
     }
 
+    Progress Cursor(const ScriptLine&)
+    {
+        if (!App::Exists())
+            return Progress::Pending;
+        const PlayerCursor* cursor = CursorManager::GetMouseCursor();
+        const GUIComponent* focus = App::Instance()->GetScreenManager()->GetTopMenuFocus();
+        printf("cursor %u kind %d focus %s\n", Updates(), cursor != nullptr ? static_cast<int>(cursor->mKind) : -1,
+               focus != nullptr && !focus->mDataName.empty() ? focus->mDataName.c_str() : "-");
+        return Progress::Done;
+    }
+
     Progress Open(const ScriptLine& line)
     {
         if (!App::Exists())
@@ -804,6 +834,11 @@ private:
         else if (name == "GameStartScreen")
         {
             screens->PushScreen(VEL_NEW(GameStartScreen, screens));
+        }
+        else if (name == "UnsavedChangesDialog")
+        {
+            screens->PushScreen(VEL_NEW(ThreeWayDialog, screens, LiveEditor::kUnsavedChangesPrompt, false,
+                                        LiveEditor::kUnsavedChangesLayout));
         }
         else
         {
@@ -858,8 +893,9 @@ const Command GameRun::kCommands[] = {
     {"lua", 2, 0, &GameRun::Lua},         {"speak", 2, 2, &GameRun::Speak},   {"shot", 2, 2, &GameRun::Shot},
     {"texts", 1, 1, &GameRun::Texts},     {"imgui", 1, 1, &GameRun::Imgui},   {"probe", 3, 0, &GameRun::Probe},
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
-    {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 5, &GameRun::Lit},
+    {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 6, &GameRun::Lit},
     {"open", 2, 2, &GameRun::Open},       {"press", 3, 4, &GameRun::Mouse},   {"release", 3, 4, &GameRun::Mouse},
+    {"cursor", 1, 1, &GameRun::Cursor},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

@@ -72,6 +72,8 @@
 //                                        when there is none)
 //   ui-mouse X Y / ui-down|ui-up left|right / ui-click X Y [right] [double] / ui-drag X1 Y1 X2 Y2 N
 //                                        the debug GUI's mouse, in ImGui's screen coordinates
+//   ui-wheel N                           one drawn frame with N notches of the wheel (negative:
+//                                        towards the user) at the debug GUI's mouse
 //   type TEXT                            text typed into the debug GUI in the next frame
 //   drop PATH                            a file dropped on the game window
 //   call NAME                            a developer command by name
@@ -82,10 +84,18 @@
 //                                        requests and highlights ("draw ..."), the debug GUI's title
 //                                        colours
 //   print item WINDOW|TEXT [N] / print pixel X Y
+//   print images                         "images <names>": the textures the last frame's ImGui
+//                                        images show, sorted, each once ("-" for none)
 //   print swatch                         the asset swatch: "swatch candidates <names in grid order|->",
 //                                        "swatch category|organization|selected <name|->", "newobstacle
 //                                        <SourceName> <SourceOrganization> <IsCopy> <Name> <Graphic>"
 //                                        ("-" for an empty text)
+//   print extents                        the extent editor: "extents record <name|-> open <0|1> parent
+//                                        <name|-> points <n> <x,y;...|-> offset <x> <y> tallness <t>
+//                                        unsaved <0|1> undo <n> redo <n> drag <mode> selected <i>
+//                                        origin <i> concave <0|1> zoom <z> fit <s> imagescale <s>
+//                                        imageoffset <x> <y> canvas <x> <y> <w> <h> centre <x> <y>
+//                                        preview <id|0>" (numbers "%.3f")
 //   print textures                       "textures loaded <names> visible <names> spawn <names> remove
 //                                        <names>" of the swatch, each sorted ("-" when empty)
 //   print packages                       "package <name> <state>" per package file the asset manager
@@ -137,6 +147,7 @@
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Things/Thing.h"
 #include "Code/ToolsUI/UndoRedoManager.h"
@@ -370,6 +381,8 @@ public:
         if (!mTyped.empty())
             io.AddInputCharactersUTF8(mTyped.c_str());
         mTyped.clear();
+        io.MouseWheel = mUiWheel;
+        mUiWheel = 0.0f;
         mCapture.Begin();
         mApp.Update(kLiveEditStep);
         if (!RenderCommands::CanWrite())
@@ -420,6 +433,7 @@ public:
     Vector2 mUiMouse{-1.0f, -1.0f};
     bool mUiButtons[2] = {false, false};
     std::string mTyped;
+    float mUiWheel = 0.0f;
     bool mDrawnFrames = false;
     // The next drawn frame is written here; the last screenshot's pixels.
     std::string mShotPath;
@@ -873,6 +887,38 @@ void PrintSwatch()
            text(args.Name), text(args.Graphic));
 }
 
+void PrintExtents()
+{
+    const ImExtentEditor& editor = sAssetSwatch.mExtentEditor;
+    const ExtentsSnapshot& current = editor.mCurrent;
+    const auto number = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(value));
+        return std::string(text);
+    };
+    std::string points;
+    for (int32_t i = 0; i < current.mNumPoints; ++i)
+        points += (i == 0 ? "" : ";") + number(current.mPoints[i].x) + "," + number(current.mPoints[i].y);
+    const RectangleF& canvas = editor.mCanvasRect;
+    const Vector2 centre = editor.GetCanvasCentre();
+    const Thing* preview = editor.FindPreviewThing();
+    const int32_t previewId =
+        editor.mPreviewUnitId != -1 ? editor.mPreviewUnitId : static_cast<int32_t>(editor.mPreviewObstacleId);
+    printf("extents record %s open %d parent %s points %d %s offset %s %s tallness %s unsaved %d undo %d redo %d "
+           "drag %d selected %d origin %d concave %d zoom %s fit %s imagescale %s imageoffset %s %s canvas %s %s %s "
+           "%s centre %s %s preview %d\n",
+           editor.mDataPtr != nullptr ? editor.mDataPtr->mName.c_str() : "-", editor.mOpen ? 1 : 0,
+           current.mInheritFrom.empty() ? "-" : current.mInheritFrom.c_str(), current.mNumPoints,
+           points.empty() ? "-" : points.c_str(), number(current.mOffset.x).c_str(), number(current.mOffset.y).c_str(),
+           number(current.mTallness).c_str(), editor.mUnsavedChanges ? 1 : 0, editor.mUndoStack.mCount,
+           editor.mRedoStack.mCount, editor.mDragMode, editor.mSelectedPoint, editor.mTallnessOrigin,
+           ImExtentEditor::IsConvex(current) ? 0 : 1, number(editor.mZoom).c_str(), number(editor.mFitScale).c_str(),
+           number(editor.mImageScale).c_str(), number(editor.mImageOffset.x).c_str(),
+           number(editor.mImageOffset.y).c_str(), number(canvas.x).c_str(), number(canvas.y).c_str(),
+           number(canvas.width).c_str(), number(canvas.height).c_str(), number(centre.x).c_str(),
+           number(centre.y).c_str(), preview != nullptr ? previewId : 0);
+}
+
 bool Print(const ScriptLine& line)
 {
     const std::string& what = line.mWords.size() > 1 ? line.mWords[1] : std::string();
@@ -919,6 +965,8 @@ bool Print(const ScriptLine& line)
     }
     else if (what == "swatch")
         PrintSwatch();
+    else if (what == "extents")
+        PrintExtents();
     else if (what == "textures")
     {
         std::lock_guard<std::recursive_mutex> lock(sAssetSwatch.mTextureLock);
@@ -1132,6 +1180,20 @@ int32_t PrintFrame(LiveEditRun& run, const ScriptLine& line)
             printf("text «%s»\n", EscapeLineBreaks(text).c_str());
         return 1;
     }
+    if (what == "images" && w.size() == 2)
+    {
+        std::set<std::string> names;
+        const ImDrawData* drawData = ImGui::GetCurrentContext() != nullptr ? ImGui::GetDrawData() : nullptr;
+        for (int i = 0; drawData != nullptr && i < drawData->CmdListsCount; ++i)
+            for (const ImDrawCmd& command : drawData->CmdLists[i]->CmdBuffer)
+                if (command.TextureId != nullptr && command.ElemCount > 0)
+                    names.insert(static_cast<const ForgeTexture*>(command.TextureId)->mName);
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        printf("images %s\n", joined.empty() ? "-" : joined.c_str());
+        return 1;
+    }
     if (what == "draw" && w.size() == 2)
     {
         for (const std::string& draw : capture.mDraws)
@@ -1254,6 +1316,12 @@ int32_t RunFrameLine(LiveEditRun& run, const ScriptLine& line)
         LiveEditor::ParseInt(w[5].c_str(), frames) && frames > 0)
     {
         run.UiDrag(a, b, frames);
+        return 1;
+    }
+    if (verb == "ui-wheel" && w.size() == 2 && ParseFloat(w[1], a.x))
+    {
+        run.mUiWheel = a.x;
+        run.DrawFrame();
         return 1;
     }
     if (verb == "type" && w.size() >= 2)

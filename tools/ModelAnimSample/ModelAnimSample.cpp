@@ -36,6 +36,7 @@
 // not load or a picture that cannot be written, with status 1.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
+#include "../Common/ToolArguments.h"
 #include "Code/App.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/ObstacleData.h"
@@ -160,16 +161,6 @@ int SampleUsage()
     return 2;
 }
 
-bool ParseCount(const char* text, int32_t low, int32_t high, int32_t& out)
-{
-    char* end = nullptr;
-    const long value = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < low || value > high)
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
 bool ParseProbe(const char* text, std::pair<int32_t, int32_t>& probe)
 {
     char* end = nullptr;
@@ -193,12 +184,12 @@ bool ParseSampleOptions(int argc, char** argv, SampleOptions& options)
         const bool hasValue = i + 1 < argc;
         if (argument == "--frames" && hasValue)
         {
-            if (!ParseCount(argv[++i], 1, 100000, options.mFrames))
+            if (!ParseWholeNumber(argv[++i], 1, 100000, options.mFrames))
                 return false;
         }
         else if (argument == "--things" && hasValue)
         {
-            if (!ParseCount(argv[++i], 1, 1000, options.mThings))
+            if (!ParseWholeNumber(argv[++i], 1, 1000, options.mThings))
                 return false;
         }
         else if (argument == "--play" && hasValue)

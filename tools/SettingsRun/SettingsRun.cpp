@@ -13,6 +13,10 @@
 //   press NAME               presses the component registered as NAME on the top menu screen
 //   select NAME              selects it (the cursor moved onto it)
 //   control NAME             a press of that control, for one update
+//   pad BUTTON               a press of that game pad button (its name, e.g. "Start", or its
+//                            number), for one update of the top menu screen's input
+//   saved OPTION             once the queued saves reached the disk, "saved <OPTION> <value>"
+//                            from the current profile's settings file ("none" without it there)
 //   step N [DT]              N updates of the screen manager (default step 1/60 s)
 //   minutes M                the last save M minutes ago; -1: no save or load yet
 //   lua CODE                 a chunk in the game's Lua state
@@ -25,6 +29,8 @@
 //   language CODE            presses the language screen's button of that code
 //   pick W H                 presses the resolution screen's button of that mode
 //   wait SECONDS             updates of 1/60 s for that long
+//   until SCREEN             updates of 1/60 s until a screen of that name is on the stack (at most
+//                            6000 updates): for what waits on a worker, whose speed is not fixed
 //   confirm, cancel          presses the top dialog's confirm or cancel button
 //   key NAME                 that key (engine key name: "Z", "Escape", "CapsLock") down for one
 //                            update, then up for one
@@ -41,7 +47,7 @@
 // "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
 // when the world's frames drop to 0. "dump" prints "screen <name>
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
-// visible <0|1> opacity <o> target <t> text «<text>»" per button and text box of the top menu
+// visible <0|1> opacity <o> target <t> colour <AARRGGBB> text «<text>»" per button and text box of the top menu
 // screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
@@ -55,6 +61,13 @@
 // <file> <size>" when a controls file is written. Assertions print as
 // "ASSERT <message>". Exit status 0; 1 when the renderer does not start or the map does not load; 2 for a wrong command
 // line, an unknown option or a script line that is no command.
+//
+// What the screens ask of the rest of the game prints as it happens, too: "sound <cue>" per cue
+// played, "save-profile <name> spinner <0|1> async <0|1>" per local profile save,
+// "valid-checkpoint <profile> <0|1>" per checkpoint marker written, "apply-options" per
+// application of the options, "analytics start|end" per analytics session started or ended,
+// "rumble <left> <right> <seconds>" per rumble asked of a player and "reset-audio" per reset of
+// all sound.
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
@@ -64,6 +77,7 @@
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsApply.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
@@ -86,7 +100,10 @@
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
+#include "Code/Platform/PlatformAnalytics.h"
+#include "Code/Platform/PlatformService.h"
 #include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/Player.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -96,6 +113,7 @@
 #include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/WindowMessages.h"
 #include "Platform/AudioEngine/AudioCore.h"
+#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Monitors.h"
 
@@ -206,6 +224,95 @@ const char* StateName(ScreenState state)
     return GetScreenStateName(state);
 }
 
+// The `count` arguments of a recorded call "<name> <first> ... <last>", split at its last spaces
+// so that the first may be empty or hold spaces; empty when the call has fewer.
+std::vector<std::string> CallArguments(const std::string& call, size_t count)
+{
+    std::vector<std::string> arguments(count);
+    size_t end = call.size();
+    for (size_t i = count; i-- > 1;)
+    {
+        const size_t space = call.rfind(' ', end - 1);
+        if (space == std::string::npos || space == 0)
+            return {};
+        arguments[i] = call.substr(space + 1, end - space - 1);
+        end = space;
+    }
+    const size_t space = call.find(' ');
+    if (space == std::string::npos || space > end)
+        return {};
+    arguments[0] = call.substr(space + 1, end - space - 1);
+    return arguments;
+}
+
+// While it lives, the calls the screens make into sound, saving, options, analytics and rumble
+// print as the lines of the tool.
+class CallPrints
+{
+public:
+    CallPrints()
+    {
+        AudioManager::sPlayRecorder = [](const std::string& cue) { printf("sound %s\n", cue.c_str()); };
+        AudioManager::sCallRecorder = [](const std::string& call) {
+            if (call == "ResetAll")
+                printf("reset-audio\n");
+        };
+        ProfileManager::sCallRecorder = [](const std::string& call) {
+            const std::vector<std::string> arguments = CallArguments(call, 3);
+            if (arguments.size() == 3)
+                printf("save-profile %s spinner %s async %s\n", arguments[0].c_str(), arguments[1].c_str(),
+                       arguments[2].c_str());
+        };
+        ProgressManager::sCallRecorder = [](const std::string& call) {
+            const std::vector<std::string> arguments = CallArguments(call, 2);
+            if (arguments.size() == 2)
+                printf("valid-checkpoint %s %s\n", arguments[0].c_str(), arguments[1].c_str());
+        };
+        ConfigOptions::sApplyRecorder = [](const std::string&) { printf("apply-options\n"); };
+        PlatformAnalytics::sCallRecorder = [](const std::string& call) {
+            printf("analytics %s\n", call == "StartSession" ? "start" : "end");
+        };
+        Player::sCallRecorder = [](const std::string& call) {
+            const std::vector<std::string> arguments = CallArguments(call, 3);
+            if (arguments.size() == 3)
+                printf("rumble %s %s %s\n", arguments[0].c_str(), arguments[1].c_str(), arguments[2].c_str());
+        };
+    }
+    ~CallPrints()
+    {
+        AudioManager::sPlayRecorder = nullptr;
+        AudioManager::sCallRecorder = nullptr;
+        ProfileManager::sCallRecorder = nullptr;
+        ProgressManager::sCallRecorder = nullptr;
+        ConfigOptions::sApplyRecorder = nullptr;
+        PlatformAnalytics::sCallRecorder = nullptr;
+        Player::sCallRecorder = nullptr;
+    }
+    CallPrints(const CallPrints&) = delete;
+    CallPrints& operator=(const CallPrints&) = delete;
+};
+
+// The game pad button of `name` (a button's name or its number); false for neither.
+bool FindPadButton(const std::string& name, PadButtonCode& button)
+{
+    char* end = nullptr;
+    const long number = strtol(name.c_str(), &end, 10);
+    if (!name.empty() && *end == '\0')
+    {
+        button = static_cast<PadButtonCode>(number);
+        return number >= 0 && number <= GamepadButtonId::RightThumbstick;
+    }
+    for (PadButtonCode code = 0; code <= GamepadButtonId::RightThumbstick; ++code)
+    {
+        if (name == GetGamepadButtonName(code))
+        {
+            button = code;
+            return true;
+        }
+    }
+    return false;
+}
+
 class SettingsRun
 {
 public:
@@ -249,6 +356,10 @@ public:
             known = PressOrSelect(words[1], verb == "press");
         else if (verb == "control" && count == 2)
             known = PressControl(words[1]);
+        else if (verb == "pad" && count == 2)
+            known = PressPadButton(words[1]);
+        else if (verb == "saved" && count == 2)
+            PrintSavedOption(words[1]);
         else if (verb == "step" && (count == 2 || count == 3))
             Step(atoi(words[1].c_str()), count == 3 ? static_cast<float>(atof(words[2].c_str())) : kStep);
         else if (verb == "minutes" && count == 2)
@@ -274,6 +385,8 @@ public:
             PickMode(atoi(words[1].c_str()), atoi(words[2].c_str()));
         else if (verb == "wait" && count == 2)
             Step(static_cast<int32_t>(std::lround(atof(words[1].c_str()) / kStep)), kStep);
+        else if (verb == "until" && count == 2)
+            StepUntil(words[1]);
         else if ((verb == "confirm" || verb == "cancel") && count == 1)
             AnswerDialog(verb == "confirm");
         else if (verb == "key" && count == 2)
@@ -631,6 +744,50 @@ private:
         return true;
     }
 
+    // The option's value in the current profile's settings file ("<name> = <value>" lines), found
+    // in the per-user folder once the save worker is idle.
+    void PrintSavedOption(const std::string& option) const
+    {
+        LoadTaskScheduler.WaitIdle();
+        const std::string fileName = ProfileManager::sCurrentProfileName + ProfileManager::kSettingsExtension;
+        std::string value = "none";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mDocuments, error))
+        {
+            if (entry.path().filename() != fileName)
+                continue;
+            std::ifstream file(entry.path());
+            std::string line;
+            while (std::getline(file, line))
+            {
+                const size_t name = line.find_first_not_of(" \t");
+                const size_t equals = line.find('=');
+                if (name == std::string::npos || equals == std::string::npos ||
+                    line.compare(name, option.size(), option) != 0 ||
+                    line.find_first_not_of(" \t", name + option.size()) != equals)
+                    continue;
+                const size_t first = line.find_first_not_of(" \t", equals + 1);
+                const size_t last = line.find_last_not_of(" \t\r");
+                value = first != std::string::npos ? line.substr(first, last - first + 1) : "";
+            }
+        }
+        printf("saved %s %s\n", option.c_str(), value.c_str());
+    }
+
+    // The button down for one pass of the top menu screen's input, then up again.
+    bool PressPadButton(const std::string& name)
+    {
+        PadButtonCode button = 0;
+        InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput();
+        if (!FindPadButton(name, button) || input == nullptr)
+            return false;
+        input->SetGamepadButtonState(button, true);
+        if (MenuScreen* menu = TopMenu())
+            menu->HandleInput(input, kStep);
+        input->SetGamepadButtonState(button, false);
+        return true;
+    }
+
     void Step(int32_t updates, float dt)
     {
         for (int32_t i = 0; i < updates; ++i)
@@ -640,6 +797,18 @@ private:
             AudioManager::Update(dt);
             Watch();
         }
+    }
+
+    void StepUntil(const std::string& name)
+    {
+        constexpr int32_t kMaxUpdates = 6000;
+        const auto shown = [&] {
+            const std::vector<GameScreen*> screens = mScreens.GetScreens();
+            return std::any_of(screens.begin(), screens.end(),
+                               [&](const GameScreen* screen) { return name == screen->GetName(); });
+        };
+        for (int32_t i = 0; i < kMaxUpdates && !shown(); ++i)
+            Step(1, kStep);
     }
 
     static void SetMinutes(int32_t minutes)
@@ -748,13 +917,21 @@ private:
                 if (type != GUIComponentButton::kComponentType && type != GUIComponentTextBox::kComponentType)
                     continue;
                 std::string text;
+                const GUIComponentTextBox* shown = nullptr;
                 if (type == GUIComponentButton::kComponentType)
+                {
                     text = static_cast<GUIComponentButton*>(component)->GetTextCopy();
+                    shown = static_cast<GUIComponentButton*>(component)->GetTextBox();
+                }
                 else
-                    text = static_cast<GUIComponentTextBox*>(component)->GetTextCopy();
-                printf("comp m%s enabled %d visible %d opacity %.3f target %.3f text «%s»\n",
+                {
+                    shown = static_cast<GUIComponentTextBox*>(component);
+                    text = shown->GetTextCopy();
+                }
+                printf("comp m%s enabled %d visible %d opacity %.3f target %.3f colour %08X text «%s»\n",
                        component->mDataName.c_str(), component->IsEnabled() ? 1 : 0, component->mIsHidden ? 0 : 1,
-                       component->mOpacity, component->mTargetOpacity, text.c_str());
+                       component->mOpacity, component->mTargetOpacity,
+                       shown != nullptr ? shown->mTextColor.ToArgb() : 0u, text.c_str());
             }
             if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
                 printf("category %d rows %zu first %d visible %d\n", ConfigOptions::CurrentSettingsCategory,
@@ -823,11 +1000,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
             arguments.mScript = argv[++i];
         else if (argument == "--option" && hasValue)
         {
-            const std::string pair = argv[++i];
-            const size_t equals = pair.find('=');
-            if (equals == std::string::npos)
+            if (!ParseOptionArgument(argv[++i], arguments.mOptions))
                 return false;
-            arguments.mOptions.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
         }
         else if (argument == "--monitor" && hasValue)
         {
@@ -881,20 +1055,20 @@ int main(int argc, char** argv)
         initInputSystemSDL(renderer.GetSdlWindow());
         AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
         App* app = &StartSampleGame();
-        // The game's local save device on the run's documents folder, as the window sets it up:
-        // what the screens save is written there.
-        PCSaveDevice saves;
-        const bool savesReady = saves.Init();
-        if (savesReady && sLocalSaveDevice == nullptr)
-            sLocalSaveDevice = &saves;
-        // The profile the start-up makes active when none was before.
-        if (ProfileManager::sCurrentProfileName.empty())
-            ProfileManager::sCurrentProfileName = ProfileManager::kFirstProfileName;
         FixedMonitors monitors;
         monitors.mMonitors = arguments.mMonitors;
         // The game keeps its 1920 x 1080; the displays only offer their modes.
         if (!monitors.mMonitors.empty())
             Monitors::SetProvider(&monitors);
+        // The game plays the first profile, as after the profile screen's first slot, and saves
+        // on the local device over the run's own per-user folder.
+        if (ProfileManager::sCurrentProfileName.empty())
+            ProfileManager::sCurrentProfileName = ProfileManager::kFirstProfileName;
+        FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, documents.string());
+        PCSaveDevice saves;
+        const bool savesReady = saves.Init();
+        if (savesReady && sLocalSaveDevice == nullptr)
+            sLocalSaveDevice = &saves;
         PlayerManager& players = PlayerManager::Instance();
         if (players.GetFirstPlayerInput() == nullptr)
             players.AssignController(players.AddPlayer(0), InputHandler::MousePlayerIndex);
@@ -905,6 +1079,7 @@ int main(int argc, char** argv)
         }
         else
         {
+            CallPrints prints;
             SettingsRun run(*app, documents);
             for (const auto& [words, rest] : commands)
             {

@@ -170,8 +170,8 @@ public:
     static std::string GetDriverName(int32_t driver);
     // True for success, a stolen channel and an invalid handle; anything else is logged and reported.
     static bool CheckResult(int32_t result, const char* context, const char* file, int32_t line);
-    static AudioEngine::Result FmodDebugCallback(uint32_t flags, const char* file, int32_t line,
-                                                 const char* function, const char* message);
+    static AudioEngine::Result FmodDebugCallback(uint32_t flags, const char* file, int32_t line, const char* function,
+                                                 const char* message);
     static AudioEngine::Result FmodSystemCallback(AudioEngine::System system, uint32_t type, void* commandData1,
                                                   void* commandData2);
     static void* FmodMemAlloc(uint32_t size, uint32_t type, const char* source);
@@ -269,8 +269,8 @@ public:
     // --- Playing ---
     static int32_t PrepareSound(const SoundCue& cue, Thing* thing, const Vector2& location, bool subtitles);
     static AudioChannel2D* Create2D(SoundCue& cue, bool subtitles, const Color& colour);
-    static AudioChannel3D* Create3D(SoundCue& cue, Thing* thing, Vector2 location, bool subtitles,
-                                    const Color& colour, HashGuid actor);
+    static AudioChannel3D* Create3D(SoundCue& cue, Thing* thing, Vector2 location, bool subtitles, const Color& colour,
+                                    HashGuid actor);
     static int32_t StartChannel(AudioChannel* channel, const FinishedCallbackList* callbacks);
     static bool CanStartSound(const SoundCue& cue, const Thing* thing, int32_t cap);
     static void SwapSound(HashGuid from, HashGuid to);
@@ -405,6 +405,8 @@ public:
     // Sees every call of the global controls (pause, resume and stop all, apply volumes, reset
     // all) by name, before their guards: the seam through which their callers are tested.
     static LeastFormCallRecorder sCallRecorder;
+    // Sees the name of every cue a channel is made for, whether or not the debug display logs it.
+    static LeastFormCallRecorder sPlayRecorder;
 
 private:
     // The sound browser's loose lines take channel ids as every other sound does.

@@ -5,8 +5,8 @@
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/AudioZone.h"
 #include "Code/DataStructures/ThingData.h"
-#include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/Assert.h"
+#include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugPrint.h"
@@ -34,8 +34,7 @@ void AttachVoiceLine(SoundCue& cue, AudioChannel* channel, Thing* thing, bool su
         AssetRecorder::RecordUse(AssetCategory::Audio, cue.mName);
         return;
     }
-    channel->mCallbacks.emplace_back(
-        [](const SoundCue& finished) { ScriptManager::NotifyExistingWaiters(finished); });
+    channel->mCallbacks.emplace_back([](const SoundCue& finished) { ScriptManager::NotifyExistingWaiters(finished); });
     if (subtitles)
         AudioManager::ShowSubtitle(cue, channel, thing, colour);
     AssetRecorder::RecordUse(AssetCategory::VO, cue.mName);
@@ -142,8 +141,12 @@ void AudioManager::ClearCueOverrides()
     mCueOverrides.clear();
 }
 
+LeastFormCallRecorder AudioManager::sPlayRecorder;
+
 void AudioManager::LogPlay(const SoundCue& cue, const Thing* thing, Vector2 location)
 {
+    if (sPlayRecorder)
+        sPlayRecorder(cue.mName.c_str());
     if ((static_cast<uint32_t>(ConfigOptions::DebugDisplay) & kAudioDebugCategory) == 0)
         return;
     if (thing != nullptr)

@@ -98,8 +98,12 @@ void RegisterOptionKey(DebugKeyModifier modifier, KeyCode key, const char* name,
 }
 }  // namespace
 
+LeastFormCallRecorder ConfigOptions::sApplyRecorder;
+
 void ConfigOptions::Apply()
 {
+    if (sApplyRecorder)
+        sApplyRecorder("Apply");
     ProfileZone zone;
     ProfileZone::Begin(zone, "vel::ConfigOptions::Apply", __FILE__, __LINE__);
     // The option Language shadows the class here.

@@ -6,11 +6,15 @@
 //
 // Main thread, except RestoreAllDefaults and ApplyCommandLine when a profile load runs elsewhere;
 // none takes a lock.
+#include "Code/Debug/LeastForm.h"
 
 namespace vel
 {
 namespace ConfigOptions
 {
+// Sees "Apply" for every call of Apply: the seam through which the screens that apply options are
+// observed.
+extern LeastFormCallRecorder sApplyRecorder;
 // Language (when set and different from the current one, with the fonts reloaded for it), the
 // z-pass cull radius and the audio volumes. Every other option is read by its users when needed.
 void Apply();

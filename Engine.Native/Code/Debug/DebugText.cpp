@@ -97,6 +97,11 @@ bool DrawDebugButton(const std::string& text, Vector2 position, Color textColour
     return over && input != nullptr && input->IsSelectPressed();
 }
 
+bool DebugOverlayClickableText(const std::string& text, Vector2 position, Color highlight, float scale)
+{
+    return DrawDebugButton(text, position, highlight, scale);
+}
+
 void DrawDebugLabel(const char* label, const std::string& text, Vector2 position, Color colour, float scale)
 {
     const std::string prefix = std::string(label != nullptr ? label : "") + ": ";

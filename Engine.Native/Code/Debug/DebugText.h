@@ -61,7 +61,8 @@ void DrawDebugLabel(const char* label, float value, Vector2 position, Color colo
 // One debug text line "<label>: <value>", the value formatted with "%d" or "%llu".
 void DrawDebugValue(const char* label, int32_t value, Vector2 position, Color colour, float scale);
 void DrawDebugValue(const char* label, uint64_t value, Vector2 position, Color colour, float scale);
-// A debug text line drawn in `highlight` while the mouse is over it; true when it was clicked.
+// A clickable line of the debug overlay: the debug button in white text, its rectangle filled with
+// `highlight` while the mouse is over it; true in the frame in which it was clicked.
 bool DebugOverlayClickableText(const std::string& text, Vector2 position, Color highlight, float scale);
 
 // The overlay text cursor of a debug view drawn as overlay text: lines go down from the origin by
@@ -84,8 +85,7 @@ struct DebugOverlayCursor
     bool Checkbox(bool& flag, const char* label, Color highlight);
 };
 
-// A test seam: sees each debug text as "DrawDebugText <x> <y> <text>" (and the overlay's
-// clickable text, a stand-in, as "DebugOverlayClickableText <x> <y> <text>").
+// A test seam: sees each debug text as "DrawDebugText <x> <y> <text>".
 extern LeastFormCallRecorder sDebugTextRecorder;
 
 }  // namespace vel

@@ -18,6 +18,8 @@
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/ForgeRenderer.h"
+#include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/Clipboard.h"
@@ -104,12 +106,20 @@ struct ThumbnailSource
     int32_t mHeight = 0;
 };
 
+// The handle of a texture name. A texture the swatch streamed in waits for the hot-load update to
+// publish it, which it does only with AutoHotLoad on: until then its pending handle shows it.
+TextureHandle FindShownHandle(GameAssetManager& assets, HashGuid name)
+{
+    const TextureHandle handle = assets.FindTextureHandle(name);
+    return handle.IsValid() ? handle : assets.FindPendingHotloadHandle(name);
+}
+
 ThumbnailSource FindThumbnailSource(const GameData& record, TextureHandle missing)
 {
     GameAssetManager& assets = *GameAssetManager::sInstance;
     ThumbnailSource source;
     source.mGraphic = record.GetGraphic();
-    source.mHandle = assets.FindTextureHandle(source.mGraphic);
+    source.mHandle = FindShownHandle(assets, source.mGraphic);
     const ThingData* thing = record.GetThingData();
     if (thing != nullptr)
     {
@@ -117,7 +127,7 @@ ThumbnailSource FindThumbnailSource(const GameData& record, TextureHandle missin
             source.mIsModel = true;
         else if (!thing->mDef.mLight.empty())
         {
-            const TextureHandle light = assets.FindTextureHandle(thing->mDef.mLight);
+            const TextureHandle light = FindShownHandle(assets, thing->mDef.mLight);
             if (light.IsValid())
                 source.mHandle = light;
         }
@@ -143,7 +153,7 @@ ThumbnailSource FindThumbnailSource(const GameData& record, TextureHandle missin
             source.mGraphic = animation->TryGetFrameName(frame);
             if (source.mGraphic.empty())
                 source.mGraphic = GameAssetManager::MISSING_TEXTURE_GUID;
-            source.mHandle = assets.FindTextureHandle(source.mGraphic);
+            source.mHandle = FindShownHandle(assets, source.mGraphic);
         }
     }
     if (!source.mHandle.IsValid())
@@ -156,7 +166,61 @@ ThumbnailSource FindThumbnailSource(const GameData& record, TextureHandle missin
     return source;
 }
 
+// The thumbnail of a cell whose corner is `corner`: the picture scaled down to fit 64 pixels and
+// centred in the cell, drawn when its texture has an ImGui texture id. A handle without a texture
+// only moves the cursor down by its height.
+void DrawThumbnail(const ThumbnailSource& source, ImVec2 corner)
+{
+    float width = static_cast<float>(source.mHandle.GetWidth());
+    float height = static_cast<float>(source.mHandle.GetHeight());
+    const float side = std::max(width, height);
+    const float scale = side > ImAssetSwatch::kThumbnailSize ? ImAssetSwatch::kThumbnailSize / side : 1.0f;
+    width *= scale;
+    height *= scale;
+    ForgeTexture* texture = source.mHandle.GetTexture();
+    if (texture == nullptr)
+    {
+        ImGui::SetCursorScreenPos(ImVec2(corner.x, corner.y + height));
+        return;
+    }
+    ImGui::SetCursorScreenPos(ImVec2(corner.x + (ImAssetSwatch::kCellSize - width) / 2.0f,
+                                     corner.y + (ImAssetSwatch::kCellSize - height) / 2.0f));
+    void* id = ForgeRenderer::GetImGuiTextureId(texture);
+    if (id == nullptr || width <= 0.0f || height <= 0.0f)
+        return;
+    ImAssetSwatch::UvRect uv;
+    if (source.mFoundModelThumbnail)
+        uv = ImAssetSwatch::GetThumbnailUv(Rectangle(source.mX, source.mY, source.mWidth, source.mHeight),
+                                           static_cast<float>(source.mHandle.GetWidth()),
+                                           static_cast<float>(source.mHandle.GetHeight()), false);
+    else
+    {
+        const TextureData* entry = TextureHandleManager::Get(source.mHandle);
+        if (entry == nullptr)
+            return;
+        uv = ImAssetSwatch::GetThumbnailUv(entry->mAtlasEntry.mRect, static_cast<float>(texture->mWidth),
+                                           static_cast<float>(texture->mHeight), true);
+    }
+    ImGui::Image(id, ImVec2(width, height), ImVec2(uv.mU0, uv.mV0), ImVec2(uv.mU1, uv.mV1));
+}
+
 }  // namespace
+
+ImAssetSwatch::UvRect ImAssetSwatch::GetThumbnailUv(const Rectangle& rect, float textureWidth, float textureHeight,
+                                                    bool clampEnd)
+{
+    if (textureWidth <= 0.0f || textureHeight <= 0.0f)
+        return UvRect{};
+    UvRect uv{static_cast<float>(rect.x) / textureWidth, static_cast<float>(rect.y) / textureHeight,
+              static_cast<float>(rect.x + rect.width) / textureWidth,
+              static_cast<float>(rect.y + rect.height) / textureHeight};
+    if (clampEnd)
+    {
+        uv.mU1 = std::clamp(uv.mU1, 0.0f, 1.0f);
+        uv.mV1 = std::clamp(uv.mV1, 0.0f, 1.0f);
+    }
+    return uv;
+}
 
 void ImAssetSwatch::Open()
 {
@@ -318,16 +382,6 @@ uint32_t ImAssetSwatch::LoadSelectedPackages(std::vector<std::string> names)
         for (const std::string& name : names)
             GameAssetManager::sInstance->LoadPackage(HashGuid::InternString(name), kSelectedPackageGroup);
     });
-}
-
-bool ImAssetSwatch::IsPackageLoaded(HashGuid name)
-{
-    // Package loads run on the load scheduler and change the package list as they go: it is read
-    // only while that scheduler runs nothing (the main thread, which submits them, is here).
-    if (!LoadTaskScheduler.IsIdle())
-        return false;
-    const GameAssetManager::Package* package = GameAssetManager::sInstance->FindPackage(name);
-    return package != nullptr && package->mState == PackageState::Loaded;
 }
 
 std::vector<std::string> ImAssetSwatch::ListPackageNames()
@@ -512,9 +566,7 @@ void ImAssetSwatch::DrawAssetGrid(const char* filter, size_t filterLength, std::
             ImGui::TableNextColumn();
             const ImVec2 corner = ImGui::GetCursorScreenPos();
             ImGui::BeginGroup();
-            // Game textures carry no ImGui texture id yet: the cell keeps the image box's room and
-            // shows the name under it.
-            ImGui::Dummy(ImVec2(kCellSize, kNameTop));
+            DrawThumbnail(source, corner);
             ImGui::SetCursorScreenPos(ImVec2(corner.x, corner.y + kNameTop));
             ImGui::TextUnformatted(record->mName.c_str());
             ImGui::EndGroup();
@@ -634,7 +686,7 @@ void ImAssetSwatch::DrawPackagesTab()
                 if (PlatformFile::GetExtension(files[i]) == "pkg_manifest")
                     continue;
                 names[i] = files[i].substr(0, files[i].rfind('.'));
-                if (IsPackageLoaded(HashGuid::InternString(names[i])))
+                if (GameAssetManager::sInstance->IsPackageLoaded(HashGuid::InternString(names[i])))
                     sPackageSelected[i] = true;
                 ImGui::TableNextColumn();
                 bool selected = sPackageSelected[i];

@@ -14,6 +14,7 @@
 #include "Code/Debug/ImExtentEditor.h"
 #include "Code/Debug/LiveEditorWindow.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Rectangle.h"
 
 #include <atomic>
 #include <cstddef>
@@ -95,11 +96,20 @@ public:
     void PrepareNewObstacle(const GameData& record, bool isCopy);
     // The "Add" popup's verdict on its name: empty when valid, else the message.
     static const char* ValidateNewObstacleName(const char* name);
+    // The part of a texture a thumbnail shows, as ImGui's uv corners.
+    struct UvRect
+    {
+        float mU0 = 0.0f;
+        float mV0 = 0.0f;
+        float mU1 = 0.0f;
+        float mV1 = 0.0f;
+    };
+    // The uv corners of `rect` (pixels) on a texture of `textureWidth` x `textureHeight` pixels; with
+    // `clampEnd` (atlas entries) the far corner is held to 0..1, the near one never. Empty for a
+    // texture without size.
+    static UvRect GetThumbnailUv(const Rectangle& rect, float textureWidth, float textureHeight, bool clampEnd);
     // The "Load Selected" of the packages tab: one work item loading the names in order.
     static uint32_t LoadSelectedPackages(std::vector<std::string> names);
-    // True when the asset manager holds the package loaded; false while the load scheduler runs
-    // anything (a load may be changing the package list).
-    static bool IsPackageLoaded(HashGuid name);
     // The package files of the packages tab, without the manifests, as package names.
     static std::vector<std::string> ListPackageNames();
 

@@ -154,6 +154,7 @@ void ImAssetSwatch::OnWorldBegin()
 {
     sAssetSwatch.mSpawnTextures.clear();
     sAssetSwatch.ReleaseAllTextures();
+    sAssetSwatch.mExtentEditor.ForgetPreview();
 }
 
 bool ImAssetSwatch::FindModelThumbnail(HashGuid model, int32_t& x, int32_t& y, int32_t& width, int32_t& height,

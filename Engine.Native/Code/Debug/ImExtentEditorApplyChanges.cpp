@@ -87,6 +87,7 @@ void ImExtentEditor::ApplyChanges()
                true);
         return;
     }
+    mSaved = mCurrent;
     mUnsavedChanges = false;
     VEL_LOG(kLogInfo, "Saved changes to %s", path.c_str());
 }

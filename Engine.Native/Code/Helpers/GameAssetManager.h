@@ -200,6 +200,10 @@ public:
     // nothing; a manifest read before is not read again.
     ReadStatus OpenManifestFile(HashGuid name);
     Package* FindPackage(HashGuid name);
+    // True when the package of that name is held in the Loaded state. A load holds mPackageMutex
+    // for its whole length: while one runs the answer is false instead of a wait for it (the
+    // caller is the main thread drawing a frame).
+    bool IsPackageLoaded(HashGuid name);
     // The name's count plus one. The counts are name maps: callers outside a record or removal
     // (which hold the write side of mAccessCheck) must not run beside a load.
     int32_t AddReference(HashGuid name);

@@ -110,6 +110,15 @@ GameAssetManager::Package* GameAssetManager::FindPackage(HashGuid name)
     return nullptr;
 }
 
+bool GameAssetManager::IsPackageLoaded(HashGuid name)
+{
+    std::unique_lock<std::recursive_mutex> lock(mPackageMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    const Package* package = FindPackage(name);
+    return package != nullptr && package->mState == PackageState::Loaded;
+}
+
 int32_t GameAssetManager::AddReference(HashGuid name)
 {
     return ++mReferenceCounts[name];

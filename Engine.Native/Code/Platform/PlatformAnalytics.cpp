@@ -14,6 +14,8 @@ bool sInitialized = false;
 bool sDisabled = false;
 }  // namespace
 
+LeastFormCallRecorder PlatformAnalytics::sCallRecorder;
+
 void PlatformAnalytics::Initialize(LaunchPlatform launchPlatform, bool scriptsModified)
 {
     if (sDisabled)
@@ -31,6 +33,8 @@ void PlatformAnalytics::Initialize(LaunchPlatform launchPlatform, bool scriptsMo
 
 void PlatformAnalytics::StartSession()
 {
+    if (sCallRecorder)
+        sCallRecorder("StartSession");
     if (sDisabled)
         return;
     if (!sInitialized)
@@ -49,6 +53,8 @@ void PlatformAnalytics::Update(float dt)
 
 void PlatformAnalytics::EndSession()
 {
+    if (sCallRecorder)
+        sCallRecorder("EndSession");
     if (!sDisabled && sInitialized)
         GameAnalyticsService::QueueEndSession();
 }

@@ -7,6 +7,7 @@
 // Two flags: initialised (Initialize, once per run) and disabled (Disable, for the rest of the
 // run). While disabled every call does nothing except Shutdown and SendSaveFile. Shutdown returns
 // the facade to its start: both flags clear.
+#include "Code/Debug/LeastForm.h"
 #include "Linux/Code/LaunchPlatform.h"
 
 #include <string>
@@ -34,6 +35,10 @@ public:
 
     static bool IsInitialized();
     static bool IsDisabled();
+
+    // Sees "StartSession" and "EndSession" for every call, before the flags are looked at: the
+    // seam through which the screens that start and end sessions are observed.
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

@@ -21,13 +21,17 @@
 #include "Code/GUI/ScreenManager/Screens/LoadMapScreen.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/Helpers/MathHelpers.h"
+#include "Code/Helpers/Rtti.h"
 #include "Code/Platform/AutoPlaySaveQueue.h"
 #include "Code/Players/PlayerAI.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptManager.h"
+#include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/AI/PlayerPathFollower.h"
 #include "Code/Things/Units/PlayerUnit.h"
+#include "Code/Things/Units/Unit.h"
 #include "Code/World/UseableManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
@@ -36,6 +40,8 @@
 #include <lua.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +61,31 @@ float GetWorldTime()
 {
     const World* world = World::Instance();
     return world != nullptr ? world->mWorldTime : 0.0f;
+}
+
+// The model's two locomotion inputs: the share of its full speed the unit moves at, and the
+// direction it moves in relative to its facing. Both directions are taken back out of the view's
+// flattening first, so a walk straight at the facing gives (1, 0) whichever way the unit faces.
+void SetLocomotionInputs(Unit& unit)
+{
+    GrannyModel& model = unit.mGrannyModel;
+    const float fullSpeed = unit.GetSpeed();
+    model.mMovementAmount = fullSpeed > 0.0f ? std::clamp(unit.GetCurrentSpeed() / fullSpeed, 0.0f, 1.0f) : 0.0f;
+    const Vector2 velocity = unit.mPhysics != nullptr ? unit.mPhysics->mVelocity : Vector2();
+    const float length = Vector2Length(velocity);
+    if (!(length > 0.0f))
+    {
+        model.mMovementDirection = Vector2();
+        return;
+    }
+    const Vector2 heading = velocity / length;
+    float angle = IsoUnprojectAngle(std::acos(std::clamp(heading.x, -1.0f, 1.0f)));
+    if (heading.y > 0.0f)
+        angle = kTwoPi - angle;
+    const Vector2 direction =
+        RotateVector(Vector2(std::cos(angle), -std::sin(angle)), IsoUnprojectAngle(unit.GetAngle()));
+    const float directionLength = Vector2Length(direction);
+    model.mMovementDirection = directionLength > 0.0f ? direction / directionLength : direction;
 }
 
 bool IsWorldRunning()
@@ -367,6 +398,8 @@ void Player::Update(float)
         return;
     UpdateRumble();
     UpdateUseTarget();
+    if (Unit* unit = cast<Unit>(mActiveUnit))
+        SetLocomotionInputs(*unit);
 }
 
 // --- Pause ---
@@ -413,8 +446,17 @@ bool Player::IsAttackCursorAllowed(const Player* player, const Thing* focus, con
 
 // --- Rumble ---
 
+LeastFormCallRecorder Player::sCallRecorder;
+
 void Player::Rumble(float low, float high, float seconds)
 {
+    if (sCallRecorder)
+    {
+        char call[96];
+        snprintf(call, sizeof(call), "Rumble %g %g %g", static_cast<double>(low), static_cast<double>(high),
+                 static_cast<double>(seconds));
+        sCallRecorder(call);
+    }
     if ((low <= 0.0f && high <= 0.0f) || seconds <= 0.0f || !ConfigOptions::Rumble)
         return;
     const InputHandler* input = GetInput();

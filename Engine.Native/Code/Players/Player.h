@@ -5,6 +5,7 @@
 // rumble and chooses its use target (Update). While fast-forward is on, the autoplay bot plays in
 // its place by injecting pad states into the same input handler (HandlePlayerAIInput). Players
 // are created and driven by the PlayerManager. Main thread only.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Vector2.h"
 #include "Code/Things/ThingHandle.h"
 
@@ -111,6 +112,9 @@ struct Player
     // strengths are scaled by GeneralRumbleMultiplier; a request equal to the running rumble that
     // only lasts longer is dropped.
     void Rumble(float low, float high, float seconds);
+    // Sees "Rumble <low> <high> <seconds>" for every Rumble call, before it is weighed: the seam
+    // through which the screens that rumble are observed.
+    static LeastFormCallRecorder sCallRecorder;
     // Rumble when either strength is above 0.
     void TryRumble(float low, float high, float seconds);
     // One frame's rumble of `strength` when above 0.

@@ -5,6 +5,8 @@
 #include "Code/DataStructures/InteractData.h"
 #include "Code/DataStructures/LifeData.h"
 #include "Code/DataStructures/MoveAIData.h"
+#include "Code/DataStructures/ProjectileData.h"
+#include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugOverlay.h"
@@ -14,10 +16,13 @@
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/PlayerCursor.h"
+#include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/Random.h"
 #include "Code/Players/Player.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Script/LuaInterface.h"
+#include "Code/Script/LuaTableExtentions.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -132,26 +137,6 @@ bool MatchesWholeName(const std::string& pattern, const std::string& mapName)
             VEL_LOG(kLogError, "AutoPlay persona map rule \"%s\" is no valid regular expression", pattern.c_str());
         return false;
     }
-}
-
-// The key of a Lua table entry as text (an integer as a decimal number).
-std::string PersonaKeyText(lua_State* state, int index)
-{
-    if (lua_type(state, index) == LUA_TNUMBER)
-    {
-        const lua_Number number = lua_tonumber(state, index);
-        const auto whole = static_cast<long long>(number);
-        if (static_cast<lua_Number>(whole) == number)
-            return std::to_string(whole);
-    }
-    if (lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER)
-    {
-        lua_pushvalue(state, index);
-        std::string text = lua_tostring(state, -1);
-        lua_pop(state, 1);
-        return text;
-    }
-    return std::string();
 }
 
 // The camera's bounds, grown by half the viewport on every side when `widen` is set and the bounds
@@ -386,6 +371,9 @@ void PlayerAI::GatherEnemies(Unit& unit, std::vector<Thing*>& reachable, std::ve
     for (Unit* other : UNITS)
     {
         if (other == nullptr || other == &unit || other->mDisposed || other->mDead || unit.IsSameAllegiance(other))
+            continue;
+        // The bot only hunts the units that must move along their facing.
+        if (other->mUnitData == nullptr || !other->mUnitData->mDef.mCanOnlyMoveForward)
             continue;
         if (!IsAttackTargetValid(other) || (onScreenOnly && !other->IsOnScreen()))
             continue;
@@ -855,14 +843,14 @@ void PlayerAI::MoveTowardGoal(float dt, Unit& unit, Thing* target, InputHandler&
     Weapon* sprint = unit.mWeapons.GetWeapon(HashGuid("WeaponSprint"));
     if (dash != nullptr && isEquipped(dash) && dash->CanFire())
     {
-        if (mAttackTarget.Get() != nullptr && dash->GetProjectileData() != nullptr)
-            follower.mData.mDef.mAlternateNodeDistance = dash->GetRange(false, false, false);
+        if (mAttackTarget.Get() != nullptr && dash->DealsDamage() && dash->GetProjectileData() != nullptr)
+            follower.mData.mDef.mAlternateNodeDistance = dash->GetProjectileData()->mDef.mRange;
     }
     else if (isEquipped(sprint) && RandomChance(0.99))
         Press(input, "Rush", true);
     bool newPath = false;
     bool alternate = false;
-    mWaypoint = follower.GetMoveTarget(dt, mGoal, target, forceRepath, near, newPath, alternate);
+    mWaypoint = playerUnit->mInput.StepAutoMove(dt, mGoal, target, forceRepath, near, newPath, alternate);
     mLastGoal = mGoal;
     if (newPath && (follower.mLastResult == 3 || follower.mLastResult == 4) && target != nullptr)
     {
@@ -1007,49 +995,29 @@ void PlayerAI::ChoosePersona(const std::string& mapName)
     const std::string previous = mPersona;
     float total = 0.0f;
     std::vector<std::pair<std::string, float>> options;
-    lua_State* state = ScriptManager::LuaInterface.GetState();
-    if (state != nullptr && !mapName.empty())
+    const LuaTable personas = ScriptManager::LuaInterface.GetState() != nullptr && !mapName.empty()
+                                  ? ScriptManager::LuaInterface.GetGlobals().GetTable("PlayerAIPersonaData")
+                                  : LuaTable();
+    for (LuaKey key = personas.IsValid() ? personas.Next(LuaKey()) : LuaKey(); key.IsSet(); key = personas.Next(key))
     {
-        lua_getglobal(state, "PlayerAIPersonaData");
-        if (lua_istable(state, -1))
+        LuaTable persona;
+        if (!LuaTableGetTable(personas, key, persona))
+            continue;
+        const LuaTable maps = LuaTableExtentions::GetTable(persona, "Maps", LuaTable());
+        for (LuaKey entry = maps.IsValid() ? maps.Next(LuaKey()) : LuaKey(); entry.IsSet(); entry = maps.Next(entry))
         {
-            lua_pushnil(state);
-            while (lua_next(state, -2) != 0)
+            LuaTable rule;
+            if (!LuaTableGetTable(maps, entry, rule))
+                continue;
+            const char* pattern = LuaTableExtentions::GetString(rule, "Name", "");
+            const float weight = LuaTableExtentions::GetFloat(rule, "Weight", 0.0f);
+            if (MatchesWholeName(pattern != nullptr ? pattern : "", mapName))
             {
-                const std::string persona = PersonaKeyText(state, -2);
-                if (lua_istable(state, -1))
-                {
-                    lua_getfield(state, -1, "Maps");
-                    if (lua_istable(state, -1))
-                    {
-                        lua_pushnil(state);
-                        while (lua_next(state, -2) != 0)
-                        {
-                            if (lua_istable(state, -1))
-                            {
-                                lua_getfield(state, -1, "Name");
-                                const std::string pattern = lua_isstring(state, -1) ? lua_tostring(state, -1) : "";
-                                lua_pop(state, 1);
-                                lua_getfield(state, -1, "Weight");
-                                const float weight =
-                                    lua_isnumber(state, -1) ? static_cast<float>(lua_tonumber(state, -1)) : 0.0f;
-                                lua_pop(state, 1);
-                                if (MatchesWholeName(pattern, mapName))
-                                {
-                                    total += weight;
-                                    if (weight > 0.0f)
-                                        options.emplace_back(persona, total);
-                                }
-                            }
-                            lua_pop(state, 1);
-                        }
-                    }
-                    lua_pop(state, 1);
-                }
-                lua_pop(state, 1);
+                total += weight;
+                if (weight > 0.0f)
+                    options.emplace_back(key.toString(), total);
             }
         }
-        lua_pop(state, 1);
     }
     mPersona = "Default";
     if (!options.empty())

@@ -32,6 +32,7 @@ namespace vel
 {
 
 std::string ProfileManager::sCurrentProfileName;
+LeastFormCallRecorder ProfileManager::sCallRecorder;
 std::string ProfileManager::sCurrentSavePath;
 std::string ProfileManager::sPreviousSavePath;
 
@@ -336,6 +337,8 @@ uint8_t ProfileManager::SaveProfile(const std::string& name, bool showSaveSpinne
 
 uint8_t ProfileManager::SaveProfileLocal(const std::string& name, bool showSaveSpinner, bool async)
 {
+    if (sCallRecorder)
+        sCallRecorder("SaveProfileLocal " + name + (showSaveSpinner ? " 1" : " 0") + (async ? " 1" : " 0"));
     return SaveProfile(name, showSaveSpinner, sLocalSaveDevice, async);
 }
 

@@ -17,6 +17,8 @@
 // four slot names count: any other name, and a marker that cannot be read, give the first profile.
 //
 // Load runs on the main thread.
+#include "Code/Debug/LeastForm.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -95,6 +97,10 @@ public:
     // parse, or is not one object, is logged with the parser's message and `fileName` and gives
     // false without changing any option.
     static bool ReadSettingsStream(FileStream& stream, const std::string& fileName);
+
+    // Sees "SaveProfileLocal <name> <spinner 0|1> <async 0|1>" for every local save asked for,
+    // before its checks: the seam through which the screens that save are observed.
+    static LeastFormCallRecorder sCallRecorder;
 };
 
 }  // namespace vel

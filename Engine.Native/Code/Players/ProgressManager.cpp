@@ -24,11 +24,15 @@
 #include <lz4.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace vel
@@ -38,6 +42,7 @@ uint8_t ProgressManager::sDebugToolsUsed = 0;
 DateTime ProgressManager::sLastLoadTime;
 DateTime ProgressManager::sLastSaveTime;
 std::string ProgressManager::sLoadedFileName;
+LeastFormCallRecorder ProgressManager::sCallRecorder;
 std::string ProgressManager::sLoadedFolder;
 SaveFileEntry ProgressManager::sCurrentSaveFile;
 std::string ProgressManager::sSaveName;
@@ -142,32 +147,24 @@ SaveWriter SnapshotWriter(const SealedBytes& bytes)
     return [bytes](FileStream& stream) { return stream.Write(bytes->data(), bytes->size()) == bytes->size(); };
 }
 
-// The hand-over of the save container to the save worker. From a save's hand-over until its seal
-// job has run (or was dropped by a shutting-down worker) the container is the worker's; the main
-// thread waits for that before it resets, retries or frees it. Saves are at least the interval
-// guard apart and a seal takes a few milliseconds, so that wait is normally over before it starts.
+// The hand-over of a save container to the save worker. A save gathers into one of two
+// containers that no seal job holds; from then until its seal job has run (or was dropped) the
+// container is the job's. One seal job is on the worker at a time, so the writes are queued in the
+// order of the saves; a save made while one is there waits behind it in the other container, and
+// starts when the first one ends. With both containers held (the worker stuck behind writes that
+// do not finish) a save is refused: the main thread never waits for the worker.
+constexpr int kSaveContainerCount = 2;
 std::mutex sSealLock;
 std::condition_variable sSealDone;
-bool sSealInFlight = false;
-
-void WaitForSealInFlight()
-{
-    std::unique_lock<std::mutex> lock(sSealLock);
-    sSealDone.wait(lock, [] { return !sSealInFlight; });
-}
-
-void BeginSealHandOver()
-{
-    std::lock_guard<std::mutex> lock(sSealLock);
-    sSealInFlight = true;
-}
-
-void EndSealHandOver()
-{
-    std::lock_guard<std::mutex> lock(sSealLock);
-    sSealInFlight = false;
-    sSealDone.notify_all();
-}
+bool sContainerHeld[kSaveContainerCount] = {};
+// The container of the seal job on the worker, -1 without one.
+int sSealOnWorker = -1;
+std::shared_ptr<ProgressManager::SealJob> sWaitingSeal;
+// The containers themselves; only the main thread makes or frees them, while it holds the slot.
+std::unique_ptr<BinarySaveData> sSaveContainers[kSaveContainerCount];
+// The sealed bytes of the last save whose seal succeeded, which RetrySave writes again; null after
+// a save that failed half-way.
+SealedBytes sLastSealed;
 
 }  // namespace
 
@@ -185,12 +182,97 @@ struct ProgressManager::SealJob
     SaveFileEntry mDevEntry;
     SaveInfo mSummary;
 
-    // The job holds the container from its making until it goes, whether it ran or was dropped.
-    SealJob() { BeginSealHandOver(); }
-    ~SealJob() { EndSealHandOver(); }
+    // The container this job holds, from its making until it ran or went unrun.
+    int mSlot = -1;
+    bool mReleased = false;
+
+    explicit SealJob(int slot) : mSlot(slot) {}
+    ~SealJob();
     SealJob(const SealJob&) = delete;
     SealJob& operator=(const SealJob&) = delete;
 };
+
+namespace
+{
+// A free container, now held by the new job; null when both are held.
+std::shared_ptr<ProgressManager::SealJob> TakeSealJob()
+{
+    std::lock_guard<std::mutex> lock(sSealLock);
+    for (int slot = 0; slot < kSaveContainerCount; ++slot)
+    {
+        if (sContainerHeld[slot])
+            continue;
+        sContainerHeld[slot] = true;
+        return std::make_shared<ProgressManager::SealJob>(slot);
+    }
+    return nullptr;
+}
+
+void RunSealJob(ProgressManager::SealJob& job);
+void EndSealJob(ProgressManager::SealJob& job);
+
+// The job on the worker: it runs, then hands the worker to the one waiting behind it.
+void StartSealJob(const std::shared_ptr<ProgressManager::SealJob>& job)
+{
+    LoadTaskScheduler.Submit([job] {
+        RunSealJob(*job);
+        EndSealJob(*job);
+    });
+}
+
+// After a job ran: its container is free again and the waiting job, if any, goes to the worker.
+void EndSealJob(ProgressManager::SealJob& job)
+{
+    std::shared_ptr<ProgressManager::SealJob> next;
+    {
+        std::lock_guard<std::mutex> lock(sSealLock);
+        sContainerHeld[job.mSlot] = false;
+        job.mReleased = true;
+        next = std::move(sWaitingSeal);
+        sSealOnWorker = next ? next->mSlot : -1;
+        sSealDone.notify_all();
+    }
+    if (next)
+        StartSealJob(next);
+}
+
+// To the worker at once when no seal job is there, else to wait behind it.
+void SubmitSealJob(const std::shared_ptr<ProgressManager::SealJob>& job)
+{
+    {
+        std::lock_guard<std::mutex> lock(sSealLock);
+        if (sSealOnWorker >= 0)
+        {
+            // The other container is the one on the worker, so no job waits yet.
+            VEL_ASSERT(sWaitingSeal == nullptr);
+            sWaitingSeal = job;
+            return;
+        }
+        sSealOnWorker = job->mSlot;
+    }
+    StartSealJob(job);
+}
+}  // namespace
+
+// A job that goes without having run (a save that failed before the hand-over, or a worker that
+// shut down first) gives its container back; dropped from the worker, it takes the one waiting
+// behind it along, unrun as well.
+ProgressManager::SealJob::~SealJob()
+{
+    std::shared_ptr<SealJob> dropped;
+    {
+        std::lock_guard<std::mutex> lock(sSealLock);
+        if (mReleased)
+            return;
+        sContainerHeld[mSlot] = false;
+        if (sSealOnWorker == mSlot)
+        {
+            sSealOnWorker = -1;
+            dropped = std::move(sWaitingSeal);
+        }
+        sSealDone.notify_all();
+    }
+}
 
 namespace
 {
@@ -222,6 +304,8 @@ void RunSealJob(ProgressManager::SealJob& job)
         {
             VEL_LOG(kLogError, "Unable to compress lua state");
             VEL_ASSERT_FAIL_MSG("Unable to compress lua state");
+            std::lock_guard<std::mutex> lock(sSealLock);
+            sLastSealed.reset();
             return;
         }
         SaveFormat::WriteString(data, std::string_view(block.get(), static_cast<size_t>(compressed)));
@@ -229,9 +313,15 @@ void RunSealJob(ProgressManager::SealJob& job)
     if (!data.Prepare())
     {
         VEL_LOG(kLogError, "The save %s could not be sealed; nothing is written", job.mEntry.mFileName.c_str());
+        std::lock_guard<std::mutex> lock(sSealLock);
+        sLastSealed.reset();
         return;
     }
     const SealedBytes sealed = SnapshotSealed(data);
+    {
+        std::lock_guard<std::mutex> lock(sSealLock);
+        sLastSealed = sealed;
+    }
     ProgressManager::QueueDeviceSave(job.mLocalDevice, job.mEntry, job.mSummary, SnapshotWriter(sealed));
     ProgressManager::QueueDeviceSave(job.mRemoteDevice, job.mEntry, job.mSummary, SnapshotWriter(sealed));
     ProgressManager::QueueDeviceSave(job.mDevDevice, job.mDevEntry, job.mSummary, SnapshotWriter(sealed));
@@ -508,18 +598,14 @@ std::string LocalTimeText(const DateTime& time)
 
 ProgressManager::MillisecondClock ProgressManager::sMonotonicClock = &SteadyMilliseconds;
 
-// Both buffers are made once, on first use, and made again only after CleanUp released them. The
-// container is answered only once no seal job holds it (main thread only).
-BinarySaveData& ProgressManager::SaveData()
+// The buffers are made on first use, and made again only after CleanUp released them: the second
+// container only when a save waits behind another. Main thread only; the caller holds the slot.
+BinarySaveData& ProgressManager::SaveData(int slot)
 {
-    WaitForSealInFlight();
-    static BinarySaveData sSaveData(kSaveDataCapacity, true);
-    if (sSaveData.mData.empty())
-    {
-        sSaveData.mData.assign(kSaveDataCapacity + sSaveData.mHeaderSize, 0);
-        SaveFormat::ResetContainer(sSaveData);
-    }
-    return sSaveData;
+    std::unique_ptr<BinarySaveData>& data = sSaveContainers[slot];
+    if (data == nullptr)
+        data = std::make_unique<BinarySaveData>(kSaveDataCapacity, true);
+    return *data;
 }
 
 std::vector<uint8_t>& ProgressManager::ScriptStateBuffer()
@@ -571,6 +657,18 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
         VEL_ASSERT_FAIL_MSG("No save device found");
         return 0;
     }
+    // From here the container belongs to this save's seal job; it is given back when the job goes.
+    const std::shared_ptr<SealJob> job = TakeSealJob();
+    if (job == nullptr)
+    {
+        // Two saves are still with the worker, which does not get through its writes: this one is
+        // refused rather than waited for, and the player is told.
+        VEL_LOG(kLogError, "The last saves are still being written; %s%s is not saved", savePath.c_str(),
+                sSaveExtension);
+        ReportError({"SaveErrorGeneric", "The last saves are still being written", savePath + sSaveExtension,
+                     ProfileManager::sCurrentProfileName, "", nullptr});
+        return 0;
+    }
     sHasSaveStamp = true;
     sLastSaveStamp = now;
     sLastSaveTime = DateTime::UtcNow();
@@ -588,18 +686,16 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
                                      "",
                                      ""};
 
-    BinarySaveData& data = SaveData();
+    BinarySaveData& data = SaveData(job->mSlot);
     SaveFormat::ResetContainer(data);
-    // From here the container belongs to this save's seal job; it is given back when the job goes.
-    auto job = std::make_shared<SealJob>();
     job->mContainer = &data;
     if (!GatherSaveData(data, summary, nextMap, suspendNonPersisted, job.get()))
-        return 2;
+        return ForgetLastSealed();
     if (showSaveSpinner && App::Exists())
         App::Instance()->ResetCloudSaveSpinner();
     // Without a block left to compress the seal is cheap and its refusal is this save's answer.
     if (!job->mHasScriptState && !data.Prepare())
-        return 2;
+        return ForgetLastSealed();
     job->mLocalDevice = localDevice;
     job->mRemoteDevice = remoteDevice;
     job->mEntry = sCurrentSaveFile;
@@ -635,7 +731,7 @@ uint8_t ProgressManager::SaveToDevices(const std::string& savePath, IPlatformSav
     }
 
     // The compression, the seal and the queueing of the device writes run on the save worker.
-    LoadTaskScheduler.Submit([job] { RunSealJob(*job); });
+    SubmitSealJob(job);
 
     if (localDevice != nullptr && localResult != 3)
         return localResult;
@@ -751,12 +847,39 @@ uint8_t ProgressManager::QueuedResult(const IPlatformSaveDevice* device)
     return device == nullptr ? 0 : 3;
 }
 
+namespace
+{
+// The writes of one file on one device, one at a time, each only when no later-queued write of
+// the file went first: two saves' writes on two worker threads (held up behind a slow disk, then
+// let go together) never leave the older save as the file.
+struct FileWriteOrder
+{
+    std::mutex mWriting;
+    uint64_t mLastWritten = 0;
+};
+std::atomic<uint64_t> sNextWriteSequence{1};
+std::mutex sWriteOrdersLock;
+std::map<std::string, std::shared_ptr<FileWriteOrder>> sWriteOrders;
+
+std::shared_ptr<FileWriteOrder> WriteOrderOf(const ProgressManager::DeviceJob& job)
+{
+    char device[32];
+    snprintf(device, sizeof(device), "%p/", static_cast<const void*>(job.mDevice));
+    const std::string key = device + job.mEntry.mOwner + "/" + job.mEntry.mFolder + "/" + job.mEntry.mFileName;
+    std::lock_guard<std::mutex> lock(sWriteOrdersLock);
+    std::shared_ptr<FileWriteOrder>& order = sWriteOrders[key];
+    if (order == nullptr)
+        order = std::make_shared<FileWriteOrder>();
+    return order;
+}
+}  // namespace
+
 uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const SaveFileEntry& entry,
                                          const SaveInfo& summary, const SaveWriter& writer)
 {
     if (device != nullptr)
     {
-        auto job = std::make_shared<DeviceJob>(DeviceJob{device, entry, writer, summary});
+        auto job = std::make_shared<DeviceJob>(DeviceJob{device, entry, writer, summary, sNextWriteSequence++});
         LoadTaskScheduler.Submit([job] { RunDeviceSave(*job); });
     }
     return QueuedResult(device);
@@ -764,6 +887,15 @@ uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const Save
 
 uint8_t ProgressManager::RunDeviceSave(const DeviceJob& job)
 {
+    const std::shared_ptr<FileWriteOrder> order = WriteOrderOf(job);
+    std::lock_guard<std::mutex> writing(order->mWriting);
+    if (job.mSequence < order->mLastWritten)
+    {
+        VEL_LOG(kLogInfo, "A later save of %s was written first; this older one is dropped",
+                job.mEntry.mFileName.c_str());
+        return kSaveResultOk;
+    }
+    order->mLastWritten = job.mSequence;
     try
     {
         const bool remote = job.mDevice == sRemoteSaveDevice;
@@ -825,21 +957,39 @@ uint8_t ProgressManager::SaveToDevice(IPlatformSaveDevice* device, const SaveFil
     }
 }
 
+uint8_t ProgressManager::ForgetLastSealed()
+{
+    std::lock_guard<std::mutex> lock(sSealLock);
+    sLastSealed.reset();
+    return 2;
+}
+
 uint8_t ProgressManager::RetrySave()
 {
     if (!CanSaveLoad() || (sLocalSaveDevice == nullptr && sRemoteSaveDevice == nullptr))
         return 0;
     if (sCurrentSaveFile.mOwner.empty())
         return 0;
-    BinarySaveData& data = SaveData();
-    // Only a save that was sealed whole is written again: a later save that failed half-way left
-    // the container unsealed, and its bytes are no save.
-    if (!data.mIsPrepared)
+    SealedBytes sealed;
+    {
+        std::lock_guard<std::mutex> lock(sSealLock);
+        // A save still with the worker is the newest one, and its writes are queued behind it:
+        // sending an older one again would only come first.
+        if (sSealOnWorker >= 0)
+        {
+            VEL_LOG(kLogInfo, "The last save of %s is still being written; it is not sent again",
+                    sCurrentSaveFile.mFileName.c_str());
+            return 3;
+        }
+        sealed = sLastSealed;
+    }
+    // Only a save that was sealed whole is written again: a later save that failed half-way is no
+    // save.
+    if (sealed == nullptr)
     {
         VEL_LOG(kLogError, "No complete save to retry for %s", sCurrentSaveFile.mFileName.c_str());
         return 2;
     }
-    const SealedBytes sealed = SnapshotSealed(data);
     const uint8_t localResult = QueueDeviceSave(sLocalSaveDevice, sCurrentSaveFile, SaveInfo(), SnapshotWriter(sealed));
     const uint8_t remoteResult =
         QueueDeviceSave(sRemoteSaveDevice, sCurrentSaveFile, SaveInfo(), SnapshotWriter(sealed));
@@ -1303,6 +1453,8 @@ uint8_t ProgressManager::SaveValidCheckpoint(const std::string& name, bool valid
 {
     ProfileZone zone;
     ProfileZone::Begin(zone, "vel::ProgressManager::SaveValidCheckpoint", __FILE__, __LINE__);
+    if (sCallRecorder)
+        sCallRecorder("SaveValidCheckpoint " + name + (valid ? " 1" : " 0"));
     if (!CanSaveLoad() || (sLocalSaveDevice == nullptr && sRemoteSaveDevice == nullptr))
         return 0;
     const std::string fileName = name + sCheckpointExtension;
@@ -1417,12 +1569,23 @@ void ProgressManager::CleanUp()
     std::vector<uint8_t>& buffer = ScriptStateBuffer();
     buffer.clear();
     buffer.shrink_to_fit();
-    BinarySaveData& data = SaveData();
-    data.mIsPrepared = false;
-    // The queued device writes hold their own copies of the sealed bytes; none reads this buffer.
-    data.mStream.Close();
-    data.mData.clear();
-    data.mData.shrink_to_fit();
+    // The seal jobs' containers are freed once no job holds them: the one waiting goes unrun, the
+    // one on the worker is waited for (the scheduler is stopped next, which waits for it as well).
+    {
+        std::shared_ptr<SealJob> waiting;
+        std::unique_lock<std::mutex> lock(sSealLock);
+        waiting = std::move(sWaitingSeal);
+        lock.unlock();
+        waiting.reset();
+        lock.lock();
+        sSealDone.wait(lock, [] {
+            return std::none_of(std::begin(sContainerHeld), std::end(sContainerHeld), [](bool held) { return held; });
+        });
+        sLastSealed.reset();
+    }
+    // The queued device writes hold their own copies of the sealed bytes; none reads these buffers.
+    for (std::unique_ptr<BinarySaveData>& data : sSaveContainers)
+        data.reset();
     sCurrentSaveFile = SaveFileEntry();
     sDevSaveName.clear();
     sSaveName.clear();

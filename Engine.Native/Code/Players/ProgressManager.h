@@ -3,7 +3,9 @@
 // counters, notable-state tags), lets the scripts' "Save" serialise their whole state into the
 // string "_saveData", compresses it as one LZ4 block, seals the container (SaveFormat.h) and queues
 // one write per device on the save worker (the loading task scheduler): the main thread never
-// waits for a device. The main thread's share is the gathering and the scripts' serialisation:
+// waits for a device. One save may wait behind the one the worker still seals; a save made while
+// both are still there (the worker stuck behind writes that do not finish) is refused and reported
+// as "SaveErrorGeneric". The main thread's share is the gathering and the scripts' serialisation:
 // the serialised bytes are copied off the script state, and the worker compresses them, seals the
 // container and queues the writes. A state so large that its compression might fail or overflow
 // the container is compressed at once instead, so that refusal is still the save's answer. Each queued write carries
@@ -23,6 +25,7 @@
 // Threads: every operation runs on the main thread, except PreScriptLoad (on the map loading's
 // thread while the main thread leaves scripts alone), SaveValidCheckpoint (any thread: it
 // serialises its own marker) and the seal and device jobs on the save worker.
+#include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/SaveInfo.h"
@@ -52,6 +55,9 @@ public:
         SaveFileEntry mEntry;
         SaveWriter mWriter;
         SaveInfo mExpected;
+        // The order in which the writes were queued: a write never replaces a file with an older
+        // one, however the worker's threads interleave.
+        uint64_t mSequence = 0;
     };
 
     // 1 once developer tools were used in this play-through: set by the option registry, the
@@ -88,7 +94,8 @@ public:
 
     // --- Saving ---
     // SaveToDevices with the local and the remote device. 0 not saved (refused, too soon after the
-    // last save, or no device), 2 the save data could not be built, 3 sealed and queued.
+    // last save, two saves still being written, or no device), 2 the save data could not be built,
+    // 3 gathered and queued.
     static uint8_t Save(const std::string& savePath, const std::string& nextMap, bool suspendNonPersisted,
                         bool showSaveSpinner);
     static uint8_t SaveToDevices(const std::string& savePath, IPlatformSaveDevice* localDevice,
@@ -111,7 +118,8 @@ public:
     // The device write on the calling thread.
     static uint8_t SaveToDevice(IPlatformSaveDevice* device, const SaveFileEntry& entry, const SaveInfo& summary,
                                 const SaveWriter& writer);
-    // Writes the last sealed save again for sCurrentSaveFile.
+    // Writes the last sealed save again for sCurrentSaveFile; 3 without sending anything while a
+    // save is still with the worker (its own writes follow), 2 after a save that failed half-way.
     static uint8_t RetrySave();
 
     // --- Loading ---
@@ -171,6 +179,11 @@ public:
     // What a save hands to the save worker (defined with the save's code).
     struct SealJob;
 
+    // Sees "SaveValidCheckpoint <name> <0|1>" for every marker write asked for, before its checks,
+    // on the calling thread: the seam through which the screens that write it are observed. Set it
+    // only while no other thread saves.
+    static LeastFormCallRecorder sCallRecorder;
+
 private:
     static bool GatherSaveData(BinarySaveData& container, const SaveInfo& summary, const std::string& nextMap,
                                bool suspendNonPersisted, SealJob* job);
@@ -179,7 +192,10 @@ private:
     static bool SaveLua(BinarySaveData& container, SealJob* job);
     // What QueueDeviceSave answers for the device.
     static uint8_t QueuedResult(const IPlatformSaveDevice* device);
-    static BinarySaveData& SaveData();
+    // The save container of `slot` (0 or 1), made on first use.
+    static BinarySaveData& SaveData(int slot);
+    // After a save that failed half-way: nothing is left for RetrySave. Answers 2.
+    static uint8_t ForgetLastSealed();
     static std::vector<uint8_t>& ScriptStateBuffer();
     static bool CanSaveLoad();
 };

@@ -1,10 +1,10 @@
 // Model drawing's record side: model draws with their bone matrices and the frame's triangle
 // budget, the per-batch resets of the model effects, and the two steps of a model's shadow (the
 // pass into the shadow target and the quad that casts it on the ground).
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
-#include "Code/DataStructures/AnimationData.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/GrannyModel.h"
@@ -235,12 +235,16 @@ void DrawManager::DrawModelThumbnail(HashGuid model, const AnimationData* animat
     static const HashGuid sTextureOffset("TextureOffset");
     static bool sThumbnailTargetCleared = false;
 
+    // The caller's batch is closed for the thumbnail and opened again after it; a caller outside a
+    // batch (the editor's window draw) gets none left open behind it.
+    const bool callerBatchOpen = IsInBegin();
     const uint32_t effect = GetCurrentEffect();
     const uint8_t blendState = GetCurrentBlendState();
     const Rectangle savedViewport = GetViewport();
     RenderTarget2D* colorTarget = GetColorTarget();
     RenderTarget2D* depthTarget = GetDepthTarget();
-    End();
+    if (callerBatchOpen)
+        End();
 
     RenderTarget2D* swatch = nullptr;
     RenderTarget2D* swatchDepth = nullptr;
@@ -310,7 +314,8 @@ void DrawManager::DrawModelThumbnail(HashGuid model, const AnimationData* animat
         SetRenderTarget(colorTarget, depthTarget, nullptr);
         SetViewport(savedViewport);
     }
-    Begin(effect, blendState, 0, 0);
+    if (callerBatchOpen)
+        Begin(effect, blendState, 0, 0);
 }
 
 Matrix4 DrawManager::BuildShadowProjection(float centreX, float centreY, float size)

@@ -178,6 +178,12 @@ public:
     // name, and vertex offsets honoured, so large windows keep 16-bit indices). Nothing without a
     // context. Initialisation calls it; a context made later calls it itself.
     static void InitImGuiBackend();
+    // Any thread: the Dear ImGui texture id that draws `texture` (ImGui::Image, draw-list images):
+    // the texture object itself, which the pass turns into its GPU texture when it draws the frame,
+    // so a texture whose creation waits for a frame begin can be named at once. A command whose
+    // texture has no GPU texture by then, or was removed meanwhile, is left out. Null (which ImGui
+    // takes for its font) for null, a removed texture and volume textures.
+    static void* GetImGuiTextureId(ForgeTexture* texture);
 
     // Diagnostics. GPU crash breadcrumbs are on when the renderer is initialised with the option
     // DebugApiValidation and its marker device and buffer can be made: batch closes and the ImGui

@@ -34,6 +34,26 @@ struct UploadedAtlas
 };
 UploadedAtlas sUploadedAtlas;
 
+// The pass's texture ids are the engine's texture objects (ForgeRenderer::GetImGuiTextureId).
+GpuTexture* ResolveImGuiTexture(void* textureId)
+{
+    const auto* texture = static_cast<const ForgeTexture*>(textureId);
+    return texture->mPoolIndex != -1 ? texture->GetTextureResource() : nullptr;
+}
+
+// The render targets the frame's commands sample move to the shader-resource state before the
+// pass binds its own target.
+void PrepareImGuiTextures(GpuCmd* cmd, const ImDrawData& drawData)
+{
+    for (int i = 0; i < drawData.CmdListsCount; ++i)
+        for (const ImDrawCmd& command : drawData.CmdLists[i]->CmdBuffer)
+        {
+            auto* texture = static_cast<ForgeTexture*>(command.TextureId);
+            if (texture && texture->mPoolIndex != -1 && texture->GetTextureResource())
+                ForgeRenderer::TransitionToShaderResource(cmd, texture);
+        }
+}
+
 bool EnsureImGuiPass(GpuImageFormat colorFormat)
 {
     if (sImGuiPass.IsInitialised())
@@ -56,6 +76,7 @@ bool EnsureImGuiPass(GpuImageFormat colorFormat)
                 kImGuiFragmentShaderFile);
     }
     sImGuiPassFailed = !sources.mVertex || !sImGuiPass.Init(gRenderer, sources, colorFormat, kFrameSlots);
+    sImGuiPass.SetTextureResolver(ResolveImGuiTexture);
     return !sImGuiPassFailed;
 }
 
@@ -110,6 +131,14 @@ void ForgeRenderer::InitImGuiBackend()
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 }
 
+void* ForgeRenderer::GetImGuiTextureId(ForgeTexture* texture)
+{
+    if (!texture || texture->mPoolIndex == -1 || texture->mTextureType == ForgeTextureType::TEXTURE_3D ||
+        texture->mTextureType == ForgeTextureType::TEXTURE_MAX)
+        return nullptr;
+    return texture;
+}
+
 void ForgeRenderer::RenderImGui(ImDrawData* drawData, uint32_t viewportCount)
 {
     if (viewportCount == 0 || !drawData || drawData->CmdListsCount == 0 || gExited)
@@ -124,6 +153,7 @@ void ForgeRenderer::RenderImGui(ImDrawData* drawData, uint32_t viewportCount)
     GpuCmd* cmd = GetFrameCmd();
     if (gBreadcrumbsEnabled)
         RecordBreadcrumb(cmd, kBreadcrumbImGuiBegin);
+    PrepareImGuiTextures(cmd, *drawData);
     TransitionRenderTarget(cmd, image, GpuResourceState::RenderTarget);
     // The scene stays: the pass draws over what the frame left in the image.
     GpuLoadActionsDesc actions;

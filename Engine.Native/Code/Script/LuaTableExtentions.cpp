@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace vel
 {
@@ -123,6 +124,19 @@ const char* LuaKeyToString(const LuaKey& key, char* buffer)
     if (key.type == LuaKeyStr)
         return key.strVal;
     return "UNKNOWN";
+}
+
+bool LuaTableGetTable(const LuaTable& table, const LuaKey& key, LuaTable& out)
+{
+    LuaTable found;
+    if (key.type == LuaKeyInt)
+        found = table.GetTableAt(key.intVal);
+    else if (key.type == LuaKeyStr && key.strVal != nullptr)
+        found = table.GetTable(key.strVal);
+    if (!found.IsValid())
+        return false;
+    out = std::move(found);
+    return true;
 }
 
 namespace LuaTableExtentions

@@ -48,6 +48,10 @@ using PropertyMap = std::unordered_map<std::string, std::string>;
 // The key's own string, its integer written into `buffer` (kMaxLuaIntKeyDigits bytes), or
 // "UNKNOWN" for LuaKeyNone.
 const char* LuaKeyToString(const LuaKey& key, char* buffer);
+// table[key] into `out` when that field is a table: an integer key reads the integer field, a
+// string key the named one. Any other key, or a field of another kind, answers false and leaves
+// `out` as it was.
+bool LuaTableGetTable(const LuaTable& table, const LuaKey& key, LuaTable& out);
 
 namespace LuaTableExtentions
 {

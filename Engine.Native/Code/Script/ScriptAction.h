@@ -4,10 +4,8 @@
 // registered under another name, see ScriptManager::Initialize).
 //
 // Every call goes through the dispatcher of its kind: one profiler zone, one switch on the index to
-// the action's body, the verbose call log and the release of the argument table. The bodies of the
-// action families not built yet are stand-ins, one file per family (ScriptActionLeastForm.h). Main
-// thread only, inside script execution.
-#include "Code/Debug/LeastForm.h"
+// the action's body, the verbose call log and the release of the argument table. Main thread only,
+// inside script execution.
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
@@ -807,9 +805,6 @@ public:
     static float GetSoundCueValue(ScriptActionArgs& args);
     static bool HasDisplayName(ScriptActionArgs& args);
     static std::string GetDisplayName(ScriptActionArgs& args);
-
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 };
 
 // Raises a script assertion when `condition` is false and answers it. The message (cut to 255

@@ -1,5 +1,5 @@
-// Script actions that reach the players' input: the use target, the cursors, movement and
-// controls, and the controller's rumble, triggers and light bar.
+// Script actions that reach the players' input: the input blocks, the use target, the cursors,
+// movement and controls, and the controller's rumble, triggers and light bar.
 #include "Code/Script/ScriptAction.h"
 
 #include "Code/Debug/ConfigOptions.h"
@@ -70,6 +70,29 @@ void ApplyTriggerEffect(ScriptActionArgs& args, Player& player, bool left)
 }
 
 }  // namespace
+
+void ScriptAction::AddInputBlock(ScriptActionArgs& args)
+{
+    Player* player = FindIndexedPlayer(args);
+    if (player == nullptr)
+        return;
+    for (const std::string& name : args.GetNames())
+        player->AddInputBlock(name);
+}
+
+void ScriptAction::RemoveInputBlock(ScriptActionArgs& args)
+{
+    Player* player = FindIndexedPlayer(args);
+    if (player == nullptr)
+        return;
+    if (args.GetBool("All", false))
+    {
+        player->RemoveAllInputBlocks();
+        return;
+    }
+    for (const std::string& name : args.GetNames())
+        player->RemoveInputBlock(name);
+}
 
 void ScriptAction::ClearUseTarget(ScriptActionArgs& args)
 {

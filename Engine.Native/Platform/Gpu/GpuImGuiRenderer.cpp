@@ -358,9 +358,13 @@ void GpuImGuiRenderer::Render(GpuCmd* cmd, const ImDrawData& drawData, uint32_t 
             const float bottom = std::min((command.ClipRect.w - origin.y) * scale.y, static_cast<float>(height));
             if (right <= left || bottom <= top)
                 continue;
-            auto* texture = static_cast<GpuTexture*>(command.TextureId);
-            if (!texture)
-                texture = mFontTexture;
+            GpuTexture* texture = mFontTexture;
+            if (command.TextureId)
+            {
+                texture = mResolver ? mResolver(command.TextureId) : static_cast<GpuTexture*>(command.TextureId);
+                if (!texture)
+                    continue;
+            }
             if (!texture)
             {
                 if (!mReportedMissingFont)

@@ -12,10 +12,11 @@
 // as the base vertex, so a list of any length keeps 16-bit indices (the context may set
 // ImGuiBackendFlags_RendererHasVtxOffset). Its clip rectangle, less the display position, becomes
 // the scissor rectangle, rows counted from the top; an empty one draws nothing. A command's
-// TextureId names a GpuTexture of the device, or is null for the font texture. User callbacks are
-// not run: they belong to the thread and context that recorded them. A frame slot's buffers grow
-// when a frame's geometry outgrows them; the caller renders a slot once per frame, and only once
-// the GPU is done with the slot's previous frame.
+// TextureId is null for the font texture; any other id is handed to the texture resolver, which
+// gives the texture to bind (null: the command is not drawn), or without one names a GpuTexture of
+// the device. User callbacks are not run: they belong to the thread and context that recorded
+// them. A frame slot's buffers grow when a frame's geometry outgrows them; the caller renders a
+// slot once per frame, and only once the GPU is done with the slot's previous frame.
 //
 // One thread uses a renderer; it needs a context of the device (the render context).
 #include "Platform/Gpu/GpuFormat.h"
@@ -67,6 +68,11 @@ public:
     bool SetFontTexture(const uint8_t* rgba, uint32_t width, uint32_t height);
     bool HasFontTexture() const { return mFontTexture != nullptr; }
 
+    // The owner's texture ids: turns a command's non-null TextureId into the texture to bind, or
+    // null to leave the command out. Called on the rendering thread while Render records.
+    using TextureResolver = GpuTexture* (*)(void* textureId);
+    void SetTextureResolver(TextureResolver resolver) { mResolver = resolver; }
+
     // Records the draws of `drawData` on `cmd` into the bound render target of `width` x `height`
     // pixels, with the buffers of `frameSlot`.
     void Render(GpuCmd* cmd, const ImDrawData& drawData, uint32_t width, uint32_t height, uint32_t frameSlot);
@@ -98,6 +104,7 @@ private:
     uint32_t mProjectionIndex = 0;
     uint32_t mTextureIndex = 0;
     GpuTexture* mFontTexture = nullptr;
+    TextureResolver mResolver = nullptr;
     std::vector<FrameBuffers> mFrames;
     bool mReportedTextureOverflow = false;
     bool mReportedMissingFont = false;

@@ -129,6 +129,33 @@ TEST(AssetSwatchOrderTest, TextsCompareAsUnsignedBytesAndAPrefixSortsFirst)
     }
 }
 
+TEST(AssetSwatchUvTest, AnAtlasEntryEndsOnItsTextureWhileAModelCellIsTakenAsItIs)
+{
+    struct Case
+    {
+        const char* mWhat;
+        Rectangle mRect;
+        float mWidth;
+        float mHeight;
+        bool mClampEnd;
+        ImAssetSwatch::UvRect mUv;
+    };
+    const Case cases[] = {
+        {"inside", Rectangle(32, 16, 32, 16), 128.0f, 64.0f, true, {0.25f, 0.25f, 0.5f, 0.5f}},
+        {"past the far edge", Rectangle(96, 48, 64, 32), 128.0f, 64.0f, true, {0.75f, 0.75f, 1.0f, 1.0f}},
+        {"before the near edge", Rectangle(-32, -16, 64, 32), 128.0f, 64.0f, true, {-0.25f, -0.25f, 0.25f, 0.25f}},
+        {"model cell", Rectangle(96, 48, 64, 32), 128.0f, 64.0f, false, {0.75f, 0.75f, 1.25f, 1.25f}},
+        {"texture without size", Rectangle(0, 0, 8, 8), 0.0f, 64.0f, true, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        const ImAssetSwatch::UvRect uv = ImAssetSwatch::GetThumbnailUv(c.mRect, c.mWidth, c.mHeight, c.mClampEnd);
+        EXPECT_EQ(std::vector<float>({uv.mU0, uv.mV0, uv.mU1, uv.mV1}),
+                  std::vector<float>({c.mUv.mU0, c.mUv.mV0, c.mUv.mU1, c.mUv.mV1}))
+            << c.mWhat;
+    }
+}
+
 class AssetSwatchSpawnTest : public testing::Test
 {
 protected:

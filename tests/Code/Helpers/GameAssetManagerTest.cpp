@@ -170,15 +170,22 @@ TEST_F(GameAssetManagerTest, EveryPackingLoadsTheSameArt)
         LogCapture log;
         mAssets.LoadPackage(HashGuid("Art"), static_cast<int32_t>(PackageGroup::Base));
         EXPECT_TRUE(log.Contains("Package Loaded: Art"));
+        EXPECT_TRUE(mAssets.IsPackageLoaded(HashGuid("Art")));
+        EXPECT_FALSE(mAssets.IsPackageLoaded(HashGuid("Hero")));
         const TextureAtlasEntry* walk = EntryOf("Hero/Walk");
         ASSERT_NE(walk, nullptr) << "backslashes become slashes";
         EXPECT_EQ(walk->mRect, Rectangle(4, 0, 4, 2));
         ASSERT_NE(EntryOf("Hero/Idle"), nullptr);
         EXPECT_TRUE(mAssets.IsMissingTexture(mAssets.FindTextureHandle(GameAssetManager::MISSING_TEXTURE_GUID)));
         EXPECT_FALSE(mAssets.IsMissingTexture(mAssets.FindTextureHandle(HashGuid("Hero/Idle"))));
+        // Only a whole load counts: a package known from its manifest alone is not loaded.
+        mAssets.FindPackage(HashGuid("Art"))->mState = PackageState::ManifestLoaded;
+        EXPECT_FALSE(mAssets.IsPackageLoaded(HashGuid("Art")));
+        mAssets.FindPackage(HashGuid("Art"))->mState = PackageState::Loaded;
         mAssets.UnloadPackage(HashGuid("Art"));
         EXPECT_FALSE(mAssets.FindTextureHandle(HashGuid("Hero/Idle")).IsValid()) << "unloading releases the entries";
         EXPECT_EQ(mAssets.FindPackage(HashGuid("Art")), nullptr);
+        EXPECT_FALSE(mAssets.IsPackageLoaded(HashGuid("Art")));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,16 +220,20 @@ TEST_F(WorkerManagerConcurrencyTest, ShutdownDropsItemsNotStartedAndLaterWorkRun
     EXPECT_TRUE(mScheduler.Wait(handle));
 }
 
-uint32_t CountThreadsOfProcess()
+// The kernel's ids of the process's threads. A joined thread can stay listed for a moment after its
+// join returns (the join wakes before the kernel has let the thread go), so the test compares sets of
+// ids rather than counts taken at once.
+std::set<std::string> ThreadIdsOfProcess()
 {
-    uint32_t count = 0;
+    std::set<std::string> ids;
     if (DIR* tasks = opendir("/proc/self/task"))
     {
         while (dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.' ? 1u : 0u;
+            if (entry->d_name[0] != '.')
+                ids.insert(entry->d_name);
         closedir(tasks);
     }
-    return count;
+    return ids;
 }
 
 // The application's three schedulers and the job system, started and stopped in the order the
@@ -237,7 +242,7 @@ TEST(WorkerManagerSchedulersTest, NamedSchedulersRunWorkByHandleAndShutDownInOrd
 {
     // A sanitizer may start a helper thread of its own with the first thread; let it do so now.
     std::thread([] {}).join();
-    const uint32_t threadsBefore = CountThreadsOfProcess();
+    const std::set<std::string> threadsBefore = ThreadIdsOfProcess();
     const uint32_t processors = Thread::GetProcessorCount();
     WorkerManager loadTaskScheduler;
     WorkerManager renderTaskScheduler;
@@ -253,7 +258,12 @@ TEST(WorkerManagerSchedulersTest, NamedSchedulersRunWorkByHandleAndShutDownInOrd
     EXPECT_EQ(binkPreloadTaskScheduler.GetThreadCount(), ThreadSystem::ClampThreadCount(2, processors));
     const uint32_t poolThreads = renderTaskScheduler.GetThreadCount() + loadTaskScheduler.GetThreadCount() +
                                  binkPreloadTaskScheduler.GetThreadCount() + jobWorkers;
-    EXPECT_EQ(CountThreadsOfProcess(), threadsBefore + poolThreads);
+    // A thread is listed as soon as it is created: the new ids are the pools' threads.
+    std::set<std::string> poolIds;
+    for (const std::string& id : ThreadIdsOfProcess())
+        if (threadsBefore.count(id) == 0)
+            poolIds.insert(id);
+    EXPECT_EQ(poolIds.size(), poolThreads);
 
     std::mutex mutex;
     std::vector<std::string> names;
@@ -307,7 +317,11 @@ TEST(WorkerManagerSchedulersTest, NamedSchedulersRunWorkByHandleAndShutDownInOrd
     renderTaskScheduler.Shutdown();
     binkPreloadTaskScheduler.Shutdown();
     JobSystem::Cleanup();
-    EXPECT_EQ(CountThreadsOfProcess(), threadsBefore);
+    // Every pool thread was joined, so each leaves the list (a moment after its join at the latest).
+    EXPECT_TRUE(test::WaitFor([&] {
+        const std::set<std::string> now = ThreadIdsOfProcess();
+        return std::none_of(poolIds.begin(), poolIds.end(), [&](const std::string& id) { return now.count(id) != 0; });
+    }));
 
     std::lock_guard<std::mutex> lock(mutex);
     for (const std::string& name : names)

@@ -112,8 +112,12 @@ TEST_F(PlayerAITest, BeforeTheWorldsFirstFrameThePersonaWaits)
 
 TEST_F(PlayerAITest, TheBotFilesAnEnemyAsItsAttackTargetAndATriggerTargetIsReachedAt100Units)
 {
+    // Only a unit that must move along its facing is hunted, however near the others are.
     Unit& enemy = SpawnUnitNamed("Turret", kPlayerStart + Vector2(400.0f, 0.0f));
-    mWorld->mUnitManager->Update(0.0f);  // the unit list takes the new unit
+    enemy.mUnitData->mDef.mCanOnlyMoveForward = true;
+    const Unit& roamer = SpawnUnitNamed("Turret", kPlayerStart + Vector2(200.0f, 0.0f));
+    ASSERT_FALSE(roamer.mUnitData->mDef.mCanOnlyMoveForward);
+    mWorld->mUnitManager->Update(0.0f);  // the unit list takes the new units
     mWorld->mFrameCount = 1;
     mBot->HandleInput(1.0f / 60.0f, *PlayerManager::Instance().GetInput(0));
     EXPECT_EQ(mBot->mAttackTarget.Get(), &enemy);

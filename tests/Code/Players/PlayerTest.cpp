@@ -5,8 +5,10 @@
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/Helpers/MathHelpers.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/PlayerTestSupport.h"
+#include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Units/PlayerUnitTestSupport.h"
 #include "Support/AssertRecorder.h"
 
@@ -156,6 +158,43 @@ TEST_F(PlayerTest, WhileInputIsBlockedAnOrderedWalkGoesOnOnlyBeyondTheMinimumDis
             EXPECT_NEAR(mPlayer->GetLocation().x, kPlayerStart.x, 0.01f) << "near enough: it stays";
         else
             EXPECT_GT(mPlayer->GetLocation().x, kPlayerStart.x + 20.0f) << "the walk goes on";
+    }
+}
+
+TEST_F(PlayerTest, TheUnitsModelTakesItsShareOfFullSpeedAndItsWayRelativeToTheFacing)
+{
+    Player& player = *PlayerManager::Instance().GetPlayer(0);
+    GrannyModel& model = mPlayer->mGrannyModel;
+    const float fullSpeed = mPlayer->GetSpeed();
+    ASSERT_GT(fullSpeed, 0.0f);
+    ASSERT_NE(mPlayer->mPhysics, nullptr);
+    // Screen angles: the velocity's way and the facing. The model's way is (1, 0) straight ahead,
+    // otherwise in the view's convention (y down the screen) turned with the facing.
+    const struct
+    {
+        float mMoveAngle;
+        float mFacing;
+        float mSpeedShare;
+        Vector2 mDirection;
+        float mAmount;
+    } cases[] = {
+        {0.0f, 0.0f, 0.5f, {1.0f, 0.0f}, 0.5f},
+        {kPi / 2.0f, kPi / 2.0f, 1.0f, {1.0f, 0.0f}, 1.0f},
+        {1.0f, 1.0f, 2.0f, {1.0f, 0.0f}, 1.0f},  // a foreign push beyond full speed counts as full
+        {kPi, 0.0f, 0.25f, {-1.0f, 0.0f}, 0.25f},
+        {kPi / 2.0f, 0.0f, 0.5f, {0.0f, -1.0f}, 0.5f},
+        {3.0f * kPi / 2.0f, 0.0f, 0.5f, {0.0f, 1.0f}, 0.5f},
+        {0.0f, 0.0f, 0.0f, {0.0f, 0.0f}, 0.0f},  // standing: no way at all
+    };
+    for (const auto& test : cases)
+    {
+        mPlayer->SetAngle(test.mFacing);
+        mPlayer->mPhysics->mVelocity = DirectionFromAngle(test.mMoveAngle) * (fullSpeed * test.mSpeedShare);
+        player.Update(kStep);
+        EXPECT_NEAR(model.mMovementAmount, test.mAmount, 1e-4f) << test.mMoveAngle << " " << test.mFacing;
+        // The flattening is undone by table, to half a degree.
+        EXPECT_NEAR(model.mMovementDirection.x, test.mDirection.x, 0.01f) << test.mMoveAngle << " " << test.mFacing;
+        EXPECT_NEAR(model.mMovementDirection.y, test.mDirection.y, 0.01f) << test.mMoveAngle << " " << test.mFacing;
     }
 }
 

@@ -14,6 +14,8 @@
 #include "Code/Rendering/RenderCommands.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
 #include "Support/ScriptTestHost.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
@@ -25,7 +27,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace vel
 {
@@ -230,7 +231,8 @@ TEST(ProgressManagerConcurrencyTest, ASaveAndARetryWhileTheWorkerStillSealsTheLa
                          "function Save() _saveData = luabins.save(GameState) end"));
 
     // The first save's compression and seal are held on the worker while the main thread goes on:
-    // the second save and the retry must not rebuild or re-send the container under the seal.
+    // the second save must not rebuild the container under the seal, and the retry must not send
+    // anything ahead of the saves still to be written.
     WorkerGate gate;
     gate.Hold(LoadTaskScheduler.GetThreadCount());
     sNowMs += 1000;
@@ -238,11 +240,11 @@ TEST(ProgressManagerConcurrencyTest, ASaveAndARetryWhileTheWorkerStillSealsTheLa
     EXPECT_FALSE(device.Exists("", "", "Profile1.sav")) << "the save answers before anything is written";
 
     ASSERT_TRUE(host.Run("GameState.LocationName = 'Second' GameState.CompletedRunsCache = 6"));
-    std::thread opener([&gate] { gate.Open(); });
     sNowMs += 1000;
     EXPECT_EQ(ProgressManager::Save("Profile1", "", false, false), 3);
-    EXPECT_EQ(ProgressManager::RetrySave(), 3) << "the retry finds the second save sealed";
-    opener.join();
+    EXPECT_EQ(ProgressManager::RetrySave(), 3) << "the saves still to be written need no retry";
+    EXPECT_FALSE(device.Exists("", "", "Profile1.sav"));
+    gate.Open();
     LoadTaskScheduler.WaitIdle();
 
     struct Expected
@@ -251,8 +253,8 @@ TEST(ProgressManagerConcurrencyTest, ASaveAndARetryWhileTheWorkerStillSealsTheLa
         const char* mLocation;
         int32_t mRuns;
     };
-    // The retry wrote the second save again, so the backup holds it as well.
-    for (const Expected& e : {Expected{"Profile1.sav", "Second", 6}, Expected{"Profile1.sav.bak", "Second", 6}})
+    // Both saves were written in their order; the retry sent nothing between them.
+    for (const Expected& e : {Expected{"Profile1.sav", "Second", 6}, Expected{"Profile1.sav.bak", "First", 5}})
     {
         SaveInfo info;
         DateTime time;
@@ -273,6 +275,54 @@ TEST(ProgressManagerConcurrencyTest, ASaveAndARetryWhileTheWorkerStillSealsTheLa
     ASSERT_TRUE(ProgressManager::LoadLua(*loaded));
     EXPECT_TRUE(host.Run("assert(GameState.LocationName == 'Second' and GameState.CompletedRunsCache == 6 and "
                          "GameState.Filler[20000] == 'room20000')"));
+}
+
+// With the worker's one thread hanging in a write, the next save's seal cannot run: the save after
+// it waits behind it, and the one after that is refused at once with the save error. None of them,
+// nor the retry, waits for the worker (a wait would never end: only this thread lets the write go).
+// Once the disk answers again, the newest accepted save is the file.
+TEST(ProgressManagerConcurrencyTest, SavesWhileAWriteHangsNeverWaitAndTheNewestAcceptedOneLands)
+{
+    GatedSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    // One thread runs the items in their order: the first save's seal has ended before its write.
+    LoadTaskScheduler.Initialize(1, ~0ull, "LoadTaskScheduler", true, -1.0f);
+    test::ScriptTestHost host;
+    ASSERT_TRUE(host.Run("GameState = { LocationName = 'Save', CompletedRunsCache = 0 } "
+                         "function Save() _saveData = luabins.save(GameState) end"));
+    int32_t runs = 0;
+    const auto save = [&host, &runs] {
+        EXPECT_TRUE(host.Run("GameState.CompletedRunsCache = " + std::to_string(++runs)));
+        sNowMs += 1000;
+        return ProgressManager::Save("Profile1", "", false, false);
+    };
+
+    ASSERT_EQ(save(), 3);
+    device.WaitUntilStopped();
+    // The thread is gone into the write: one save's seal is queued behind it, the next waits.
+    EXPECT_EQ(save(), 3);
+    EXPECT_EQ(save(), 3);
+    const int32_t newest = runs;
+    {
+        LogCapture log(kLogError);
+        EXPECT_EQ(save(), 0);
+        EXPECT_TRUE(log.Contains("The last saves are still being written; Profile1.sav is not saved"));
+        EXPECT_TRUE(log.Contains("SaveErrorGeneric")) << "reported as the save error";
+    }
+    EXPECT_EQ(ProgressManager::RetrySave(), 3);
+
+    device.Release();
+    LoadTaskScheduler.WaitIdle();
+    SaveInfo info;
+    DateTime time;
+    ASSERT_EQ(ProgressManager::GetSaveInfo("Profile1", "Profile1.sav", &device, info, time), 3);
+    EXPECT_EQ(info.mCompletedRuns, newest);
+    // Both containers are free again: the next save goes through.
+    EXPECT_EQ(save(), 3);
+    LoadTaskScheduler.WaitIdle();
+    ASSERT_EQ(ProgressManager::GetSaveInfo("Profile1", "Profile1.sav", &device, info, time), 3);
+    EXPECT_EQ(info.mCompletedRuns, runs);
 }
 
 // The frames the render thread replayed, counted by the frame renderer the load test stands in.

@@ -180,6 +180,8 @@ TEST_F(ProgressManagerTest, RefusedSavesChangeNothing)
         sFakeNowMs += c.mAfterMs;
         LogCapture guard(kLogInfo);
         EXPECT_EQ(ProgressManager::Save("Profile1", "", false, false), c.mResult) << c.mAfterMs;
+        // Each accepted save is written before the next, so none meets two still being written.
+        LoadTaskScheduler.WaitIdle();
         EXPECT_EQ(guard.Contains("Skipping save too close to last save time"), c.mResult == 0) << c.mAfterMs;
         if (c.mResult == 0)
             sFakeNowMs -= c.mAfterMs;

@@ -2,9 +2,11 @@
 // own loaded by the model module: the recorded draws and their bone matrices, the frame's triangle
 // budget, and the executors seen through the renderer's per-batch value recorder (placement,
 // colours, which meshes draw with which textures, the shadow pass and the cast quad).
+#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Helpers/Granny3D.h"
+#include "Code/Helpers/Granny3DFixture.h"
 #include "Code/Helpers/Matrix4.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Rendering/DrawManager.h"
@@ -15,11 +17,9 @@
 #include "Code/Rendering/RenderMesh.h"
 #include "Code/Rendering/RenderTargetManager.h"
 #include "Code/Rendering/ShaderEffectType.h"
-#include "Code/DataStructures/MapData/MapData.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
-#include "Code/Helpers/Granny3DFixture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
 
@@ -118,10 +118,7 @@ protected:
         return index;
     }
 
-    static void BeginModels()
-    {
-        DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Granny3D), 5, 2, 0);
-    }
+    static void BeginModels() { DrawManager::Begin(static_cast<uint32_t>(ShaderEffectType::Granny3D), 5, 2, 0); }
 
     // Publishes and replays the frame; `inspect` sees the replayed model commands (their records
     // stay in place until the slot is released) and the read slot's drawables.
@@ -205,7 +202,9 @@ TEST_F(DrawManagerModelsTest, TheDrawThatReachesTheBudgetAndEveryLaterOneReportI
         float mDebugZoom;
         bool mEditor;
         size_t mReports;
-    } cases[] = {{"Arena", 1.0f, false, 2}, {"Arena_Hub_Main", 1.0f, false, 0}, {"Arena", 2.0f, false, 0},
+    } cases[] = {{"Arena", 1.0f, false, 2},
+                 {"Arena_Hub_Main", 1.0f, false, 0},
+                 {"Arena", 2.0f, false, 0},
                  {"Arena", 1.0f, true, 0}};
     Camera& camera = Camera::Instance();
     const float savedZoom = camera.mDebugZoom;
@@ -226,7 +225,8 @@ TEST_F(DrawManagerModelsTest, TheDrawThatReachesTheBudgetAndEveryLaterOneReportI
         DrawManager::End();
         size_t reports = 0;
         for (const auto& record : asserts.Records())
-            reports += record.mMessage == "Active triangle count is over budget for Model Animations MAX: 160000" ? 1 : 0;
+            reports +=
+                record.mMessage == "Active triangle count is over budget for Model Animations MAX: 160000" ? 1 : 0;
         EXPECT_EQ(reports, c.mReports) << c.mMap << " " << c.mDebugZoom << " " << c.mEditor;
         Replay([](const std::vector<const RenderCommandDraw3D*>& commands) {
             EXPECT_EQ(commands.size(), 3u) << "drawn all the same";
@@ -255,9 +255,9 @@ TEST_F(DrawManagerModelsTest, WorldPlacementForNoEffectSizeAndSizeBasedForAnyOth
     EXPECT_FLOAT_EQ(sized.mColumns[3][0], 7.0f + 0.5f * 20.0f * 1.5f);
     EXPECT_FLOAT_EQ(sized.mColumns[3][1], 18.0f);
     // The uniform scale is the x scale times k.
-    const float length = std::sqrt(sized.mColumns[0][0] * sized.mColumns[0][0] +
-                                   sized.mColumns[0][1] * sized.mColumns[0][1] +
-                                   sized.mColumns[0][2] * sized.mColumns[0][2]);
+    const float length =
+        std::sqrt(sized.mColumns[0][0] * sized.mColumns[0][0] + sized.mColumns[0][1] * sized.mColumns[0][1] +
+                  sized.mColumns[0][2] * sized.mColumns[0][2]);
     EXPECT_NEAR(length, 3.0f, 1e-5f);
 
     EXPECT_FLOAT_EQ(DrawManager::GetModelSizeFactor(1.5f), 1.5f);
@@ -298,8 +298,7 @@ TEST_F(DrawManagerModelsTest, OutlinesTakeTheOutlineColourWithTheModelsAlphaOrTh
 
 TEST_F(DrawManagerModelsTest, ShadowMeshesAreSkippedAndASeventhOrdinaryMeshAssertsAndDrawsWhite)
 {
-    const HashGuid model =
-        LoadModel("Crowd", {"A", "ShadowMesh", "B", "C", "D", "E", "F", "G"});
+    const HashGuid model = LoadModel("Crowd", {"A", "ShadowMesh", "B", "C", "D", "E", "F", "G"});
     test::AssertRecorder asserts;
     BeginModels();
     DrawManager::DrawModel(ModelDrawable(), model, mBones, 0);
@@ -373,8 +372,9 @@ TEST_F(DrawManagerModelsTest, TheShadowFadesWithHeightToNothingAtFourHundred)
     drawable.mScale = Vector2(2.0f, 2.0f);
     drawable.mPosition.z = 200.0f;
     const Matrix4 half = DrawManager::BuildShadowModelMatrix(drawable);
-    const float length = std::sqrt(half.mColumns[0][0] * half.mColumns[0][0] + half.mColumns[0][1] * half.mColumns[0][1] +
-                                   half.mColumns[0][2] * half.mColumns[0][2]);
+    const float length =
+        std::sqrt(half.mColumns[0][0] * half.mColumns[0][0] + half.mColumns[0][1] * half.mColumns[0][1] +
+                  half.mColumns[0][2] * half.mColumns[0][2]);
     EXPECT_NEAR(length, 1.0f, 1e-5f);
 }
 
@@ -474,6 +474,33 @@ TEST_F(DrawManagerModelsTest, OnlyTheFirstThumbnailClearsTheSwatchAndThumbnailsD
     EXPECT_TRUE(Values("ObjColor").empty());
     // Untextured, the body samples the whole white texture.
     EXPECT_EQ(Values("TextureOffset"), (std::vector<std::vector<float>>(2, {0.0f, 0.0f, 1.0f, 1.0f})));
+}
+
+// The editor's window asks for its thumbnail outside any batch: none may be left open behind it, or
+// the next batch of the frame is refused.
+TEST_F(DrawManagerModelsTest, AThumbnailAskedOutsideABatchLeavesNoBatchOpen)
+{
+    const HashGuid model = LoadModel("Loose", {"Body"});
+    mTargets.CreateRenderTarget(kModelSceneSize, kModelSceneSize, RenderTargetType::ASSET_SWATCH, 1,
+                                RenderTargetType::NONE);
+    mTargets.CreateRenderTarget(kModelSceneSize, kModelSceneSize, RenderTargetType::ASSET_SWATCH_DEPTH, 1,
+                                RenderTargetType::NONE);
+    DrawManager::sRenderTargets = &mTargets;
+    test::AssertRecorder asserts;
+    ASSERT_FALSE(DrawManager::IsInBegin());
+    TextureHandle atlas;
+    DrawManager::DrawModelThumbnail(model, nullptr, Rectangle(0, 0, 32, 32), atlas);
+    EXPECT_FALSE(DrawManager::IsInBegin());
+    EXPECT_EQ(atlas.GetTexture(), mTargets.GetRenderTarget(RenderTargetType::ASSET_SWATCH));
+    BeginModels();
+    DrawManager::End();
+    EXPECT_FALSE(asserts.Saw("!IN_BEGIN"));
+    EXPECT_FALSE(asserts.Saw("IN_BEGIN == true"));
+    DrawManager::EndFrameRecording();
+    RenderCommands::FinishWrite();
+    ASSERT_EQ(RenderCommands::GetReadCommandCount<RenderCommandDraw3D>(), 1u);
+    EXPECT_TRUE(RenderCommands::GetReadCommand<RenderCommandDraw3D>(0)->mThumbnail);
+    RenderCommands::FinishRead(false);
 }
 
 }  // namespace

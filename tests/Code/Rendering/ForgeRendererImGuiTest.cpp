@@ -95,22 +95,25 @@ protected:
             ForgeRenderer::RemoveTexture(texture, true);
     }
 
-    Texture2D* Solid(Rgb colour)
+    // A texture of 16 x 16 texels, its left half `left` and its right half `right`.
+    Texture2D* Halves(Rgb left, Rgb right, bool immediate)
     {
-        constexpr uint32_t kSide = 4;
+        constexpr uint32_t kSide = 16;
         auto* pixels = static_cast<uint8_t*>(VEL_ALLOC(kSide * kSide * 4));
         for (uint32_t i = 0; i < kSide * kSide; ++i)
         {
+            const Rgb colour = i % kSide < kSide / 2 ? left : right;
             pixels[i * 4] = colour.b;
             pixels[i * 4 + 1] = colour.g;
             pixels[i * 4 + 2] = colour.r;
             pixels[i * 4 + 3] = 255;
         }
         Texture2D* texture = ForgeRenderer::CreateTexture2D(kSide, kSide, SurfaceFormat::Color, pixels,
-                                                            kSide * kSide * 4, "solid", 0, 1, true);
+                                                            kSide * kSide * 4, "halves", 0, 1, immediate);
         mTextures.push_back(texture);
         return texture;
     }
+    Texture2D* Solid(Rgb colour) { return Halves(colour, colour, true); }
 
     // The scene of a frame: the swap chain cleared, one opaque quad.
     void RecordScene(Rgb clear, Texture2D* quad, const Rectangle& where)
@@ -208,6 +211,53 @@ TEST_F(ForgeRendererImGuiTest, ARecordedWindowIsDrawnOverTheSceneFromTheFramesOw
     EXPECT_NE(lines[1].find("== Shader dump for frame " + std::to_string(gShaderDumpSlot) + " =="), std::string::npos);
     EXPECT_NE(lines[2].find("ShaderEffectType::Blit2D"), std::string::npos);
     EXPECT_EQ(log.Count("== Shader dump for frame"), 3u);
+}
+
+TEST_F(ForgeRendererImGuiTest, AnImageShowsItsPartOfAGameTextureAndOneRemovedBeforeTheFrameIsDrawnIsLeftOut)
+{
+    test::ImGuiCapture imgui;
+    ForgeRenderer::InitImGuiBackend();
+    ImGui::GetIO().DisplaySize = ImVec2(kWidth, kHeight);
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0.0f;
+    style.WindowBorderSize = 0.0f;
+    style.WindowPadding = ImVec2(0.0f, 0.0f);
+    style.AntiAliasedFill = false;
+
+    const Rgb background{20, 40, 60};
+    const Rgb red{200, 10, 10};
+    const Rgb green{10, 200, 10};
+    // Its GPU texture is made by the frame begin of the replay, after the frame was recorded.
+    Texture2D* deferred = Halves(red, green, false);
+    Texture2D* removed = Halves(green, red, true);
+    EXPECT_EQ(ForgeRenderer::GetImGuiTextureId(nullptr), nullptr);
+    RecordScene(background, Solid(Rgb{10, 20, 200}), Rectangle(100, 40, 20, 20));
+    imgui.Frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f));
+        ImGui::SetNextWindowSize(ImVec2(48.0f, 32.0f));
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(1.0f, 1.0f, 0.0f, 1.0f));
+        ImGui::Begin("Images", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        // The right half only, one texel a pixel.
+        ImGui::Image(ForgeRenderer::GetImGuiTextureId(deferred), ImVec2(8.0f, 16.0f), ImVec2(0.5f, 0.0f),
+                     ImVec2(1.0f, 1.0f));
+        ImGui::SameLine(0.0f, 0.0f);
+        ImGui::Image(ForgeRenderer::GetImGuiTextureId(removed), ImVec2(16.0f, 16.0f));
+        ImGui::End();
+        ImGui::PopStyleColor();
+    });
+    RenderCommands::AddImGui();
+    RenderCommands::FinishWrite();
+    ForgeRenderer::RemoveTexture(removed, false);
+    mTextures.erase(std::find(mTextures.begin(), mTextures.end(), removed));
+    EXPECT_EQ(ForgeRenderer::GetImGuiTextureId(removed), nullptr);
+
+    ReplayFrame();
+    Picture expected;
+    expected.Fill(Rectangle(0, 0, kWidth, kHeight), background)
+        .Fill(Rectangle(100, 40, 20, 20), Rgb{10, 20, 200})
+        .Fill(Rectangle(8, 8, 48, 32), Rgb{255, 255, 0})
+        .Fill(Rectangle(8, 8, 8, 16), green);
+    EXPECT_EQ(ReadBack(), expected.mPixels) << "the removed texture's image is not drawn, not even as the font";
 }
 
 TEST_F(ForgeRendererImGuiTest, TheBreadcrumbRingWrapsAndItsDumpStartsAtTheOldestMarker)

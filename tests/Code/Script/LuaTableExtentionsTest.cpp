@@ -366,6 +366,35 @@ TEST_F(LuaTableExtentionsTest, KeyTexts)
     EXPECT_FALSE(LuaTableExtentions::TryGetStringByKey(table, LuaKey(), text));
 }
 
+TEST_F(LuaTableExtentionsTest, TablesByKey)
+{
+    const LuaTable table = TableFrom("return { { id = 1 }, 'two', inner = { id = 3 }, [4] = { id = 4 } }");
+    const LuaTable kept = TableFrom("return { id = 0 }");
+    const struct
+    {
+        LuaKeyType mType;
+        int32_t mIndex;
+        const char* mName;
+        int32_t mId;  // the found table's "id"; -1 when none is found
+    } cases[] = {
+        {LuaKeyInt, 1, nullptr, 1},  {LuaKeyInt, 4, nullptr, 4},   {LuaKeyStr, 0, "inner", 3},
+        {LuaKeyInt, 2, nullptr, -1}, {LuaKeyInt, 9, nullptr, -1},  {LuaKeyStr, 0, "missing", -1},
+        {LuaKeyStr, 0, "1", -1},     {LuaKeyNone, 1, nullptr, -1},
+    };
+    for (const auto& test : cases)
+    {
+        LuaKey key;
+        key.type = test.mType;
+        if (test.mType == LuaKeyStr)
+            key.strVal = test.mName;
+        else
+            key.intVal = test.mIndex;
+        LuaTable out = kept;
+        EXPECT_EQ(LuaTableGetTable(table, key, out), test.mId >= 0) << key.toString();
+        EXPECT_EQ(out.GetInt("id", -1), test.mId >= 0 ? test.mId : 0) << key.toString() << ": a miss leaves out";
+    }
+}
+
 TEST(LuaTableExtentionsHostTest, Vector3TablesGoToTheScriptHostsGlobals)
 {
     EXPECT_FALSE(LuaTableExtentions::MakeVector3Table(Vector3(1.0f, 2.0f, 3.0f)).IsValid());

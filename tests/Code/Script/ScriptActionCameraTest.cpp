@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vel
@@ -239,6 +240,31 @@ TEST_F(ScriptActionCameraTest, PlayerActionsOutsideThePlayerListDoNothing)
         Run(ScriptActionType::CursorSelectInDirection, call);
     }
     EXPECT_EQ(PlayerManager::Instance().GetInput(0)->GetCursorPosition(), cursor) << "no player's cursor moved";
+}
+
+TEST_F(ScriptActionCameraTest, InputBlocksGoToTheIndexedPlayerAreHeldOnceAndAllClearsThem)
+{
+    Player& first = *PlayerManager::Instance().GetPlayer(0);
+    Player& second = *PlayerManager::Instance().AddPlayer(1);
+    using Blocks = std::unordered_set<std::string>;
+    Run(ScriptActionType::AddInputBlock, "{ Name = 'Cutscene' }");
+    Run(ScriptActionType::AddInputBlock, "{ Names = { 'Cutscene', 'Dialog' } }");
+    Run(ScriptActionType::AddInputBlock, "{ PlayerIndex = 2, Name = 'Menu' }");
+    Run(ScriptActionType::AddInputBlock, "{ PlayerIndex = 3, Name = 'Nobody' }");
+    EXPECT_EQ(first.mInputBlocks, (Blocks{"Cutscene", "Dialog"}));
+    EXPECT_EQ(second.mInputBlocks, Blocks{"Menu"});
+
+    // Added twice, held once: one removal of each name allows input again.
+    Run(ScriptActionType::RemoveInputBlock, "{ Name = 'Cutscene' }");
+    EXPECT_FALSE(first.IsInputAllowed());
+    Run(ScriptActionType::RemoveInputBlock, "{ Names = { 'Dialog', 'NeverAdded' } }");
+    EXPECT_TRUE(first.IsInputAllowed());
+
+    Run(ScriptActionType::AddInputBlock, "{ Names = { 'A', 'B' } }");
+    Run(ScriptActionType::RemoveInputBlock, "{ All = true, Name = 'A' }");
+    EXPECT_TRUE(first.mInputBlocks.empty());
+    Run(ScriptActionType::RemoveInputBlock, "{ PlayerIndex = 0, All = true }");
+    EXPECT_EQ(second.mInputBlocks, Blocks{"Menu"}) << "only the indexed player's blocks go";
 }
 
 TEST_F(ScriptActionCameraTest, ControlsMovementAndLyricsFollowTheirSwitches)

@@ -8,6 +8,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/Helpers/LuaTable.h"
 #include "Code/Helpers/Value.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Thing.h"
@@ -27,6 +28,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace vel
@@ -43,15 +45,20 @@ void RecordDispatcherZone(uint64_t, uint32_t, const char* file, uint64_t*, uint3
         sZones->push_back(std::string("BeginScript ") + name);
 }
 
-// Calls from Lua through the whole bridge. What reached a body shows in the bodies' stand-ins, the
-// per-thing road in the things' stand-in, the zones in the script zones' stand-in and the call log
-// in the debug prints.
+// Player 0 for the input-block actions, which show that a no-result call ran.
+struct FirstPlayer
+{
+    Player* mPlayer = PlayerManager::Instance().AddPlayer(0);
+    ~FirstPlayer() { PlayerManager::Instance().ShutDown(); }
+};
+
+// Calls from Lua through the whole bridge. The per-thing road shows in the things' stand-in, the
+// zones in the script zones' stand-in and the call log in the debug prints.
 class ScriptActionTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ScriptAction::sCallRecorder = [this](const std::string& call) { mBodies.push_back(call); };
         test::ScriptTestHost::sSetPropertyRecorder = [this](const std::string& call) { mThingCalls.push_back(call); };
         sDebugPrintRecorder = [this](const std::string& call) { mPrints.push_back(call); };
         // Script zones reach a recording table while a capture of the script category runs.
@@ -62,7 +69,6 @@ protected:
 
     void TearDown() override
     {
-        ScriptAction::sCallRecorder = nullptr;
         test::ScriptTestHost::sSetPropertyRecorder = nullptr;
         sDebugPrintRecorder = nullptr;
         Profiler::SetApiForTesting(nullptr);
@@ -84,7 +90,6 @@ protected:
 
     void Clear()
     {
-        mBodies.clear();
         mThingCalls.clear();
         mPrints.clear();
         mZones.clear();
@@ -93,7 +98,6 @@ protected:
     }
 
     test::ScriptTestHost mHost;
-    std::vector<std::string> mBodies;
     std::vector<std::string> mThingCalls;
     std::vector<std::string> mPrints;
     std::vector<std::string> mZones;
@@ -150,80 +154,6 @@ const std::set<ScriptActionType> kPerThingActions = {
     ScriptActionType::Shake,
 };
 
-// The cases the dispatchers run themselves, with what their bodies report for the arguments
-// { Id = 5, Fraction = 0.5 } (nothing where the owner is called directly or no name is given),
-// and the actions whose bodies are built, which report nothing.
-struct InlineCase
-{
-    ScriptActionType mAction;
-    std::vector<std::string> mBodies;
-};
-
-const std::vector<InlineCase> kInlineCases = {
-    {ScriptActionType::SetAudioEffectState, {}},
-    {ScriptActionType::FadeIn, {}},
-    {ScriptActionType::AdjustBrightness, {}},
-    {ScriptActionType::AdjustRadialBlurStrength, {}},
-    {ScriptActionType::AdjustRadialBlurDistance, {}},
-    {ScriptActionType::HaltCamera, {}},
-    {ScriptActionType::AdjustFrame, {}},
-    {ScriptActionType::AdjustSimulationSpeed, {}},
-    {ScriptActionType::DestroyCameraWalls, {}},
-    {ScriptActionType::LoadPackages, {}},
-    {ScriptActionType::UnloadPackages, {}},
-    {ScriptActionType::LoadVoiceBank, {}},
-    {ScriptActionType::UnloadVoiceBanks, {}},
-    {ScriptActionType::PerfStartCapture, {}},
-    {ScriptActionType::PerfStopCapture, {}},
-    {ScriptActionType::SetMetering, {}},
-    {ScriptActionType::CreateMeteringEntry, {}},
-    {ScriptActionType::DestroyMeteringEntry, {}},
-    {ScriptActionType::AdjustContrast, {}},
-    {ScriptActionType::AdjustSaturation, {}},
-    {ScriptActionType::ClearGroup, {}},
-    {ScriptActionType::PlaySpeech, {}},
-    {ScriptActionType::IdExists, {}},
-    {ScriptActionType::IsPS4, {}},
-    {ScriptActionType::GetTime, {}},
-    {ScriptActionType::GetNumConnectedControllers, {}},
-    {ScriptActionType::GetAvgFps, {}},
-    {ScriptActionType::SetThingProperty, {}},
-    {ScriptActionType::IgnoreGravity, {}},
-    {ScriptActionType::ObeyGravity, {}},
-    {ScriptActionType::ApplyForce, {}},
-    {ScriptActionType::ApplyUpwardForce, {}},
-    {ScriptActionType::ApplyEffectFromWeapon, {}},
-    {ScriptActionType::ApplyEffect, {}},
-    {ScriptActionType::CancelWeaponFireRequests, {}},
-    {ScriptActionType::EndRamWeapons, {}},
-    {ScriptActionType::EndBlinkWeapons, {}},
-    {ScriptActionType::ClearAutoLock, {}},
-    {ScriptActionType::Activate, {}},
-    {ScriptActionType::Teleport, {}},
-    {ScriptActionType::Attach, {}},
-    {ScriptActionType::AddChild, {}},
-    {ScriptActionType::Move, {}},
-    {ScriptActionType::Shift, {}},
-    {ScriptActionType::Track, {}},
-    // Projectile, weapon fire and weapon-set actions.
-    {ScriptActionType::ExpireProjectiles, {}},
-    {ScriptActionType::DetachProjectiles, {}},
-    {ScriptActionType::ArmAndDetonateProjectiles, {}},
-    {ScriptActionType::AttachProjectiles, {}},
-    {ScriptActionType::SetDamageRadiusMultiplier, {}},
-    {ScriptActionType::SetDamageMultiplier, {}},
-    {ScriptActionType::RefreshProjectile, {}},
-    {ScriptActionType::SetProjectileScale, {}},
-    {ScriptActionType::FireWeaponFromUnit, {}},
-    {ScriptActionType::BlockProjectileSpawns, {}},
-    {ScriptActionType::UpdateAttackTarget, {}},
-    {ScriptActionType::SwapWeapon, {}},
-    {ScriptActionType::ResetWeapon, {}},
-    {ScriptActionType::EquipWeapon, {}},
-    {ScriptActionType::UnequipWeapon, {}},
-    {ScriptActionType::AddWeaponControl, {}},
-};
-
 // Built bodies that need destinations, so refuse the arguments above with their lookup assertion.
 const std::set<ScriptActionType> kDestinationActions = {
     ScriptActionType::ApplyEffect, ScriptActionType::SwapWeapon,    ScriptActionType::ResetWeapon,
@@ -236,8 +166,7 @@ const std::map<ScriptActionType, std::string> kMisuseReports = {
     {ScriptActionType::AddChild, "No addChild destination"},
 };
 
-// Actions whose bodies are built: they give their own answers, of their kind, and report no
-// stand-in.
+// Actions that give their own answers, of their kind, rather than the kind's default.
 const std::set<ScriptActionType> kBuiltBodyActions = {
     ScriptActionType::SaveCheckpoint,
     ScriptActionType::ValidateCheckpoint,
@@ -479,16 +408,6 @@ const std::map<ScriptActionType, BuiltCallCase> kPropertyMethodGroupCases = {
     {ScriptActionType::GetSoundCueValue, {"result == 0", ""}},
 };
 
-const InlineCase* FindInlineCase(ScriptActionType action)
-{
-    for (const InlineCase& test : kInlineCases)
-    {
-        if (test.mAction == action)
-            return &test;
-    }
-    return nullptr;
-}
-
 // What the call gives back to Lua, as a Lua condition on `result` (the arguments are `args`).
 std::string ExpectedResult(ScriptActionType action)
 {
@@ -566,25 +485,9 @@ TEST_F(ScriptActionTest, EveryActionGlobalReachesItsDispatcherAndBodyAndAnswersI
                   HasOwnZone(action) ? std::vector<std::string>{"BeginScript " + name} : std::vector<std::string>{})
             << name;
         if (kPerThingActions.count(action) != 0)
-        {
             EXPECT_EQ(mThingCalls, std::vector<std::string>{"SetProperty " + name + " 5"}) << name;
-            EXPECT_TRUE(mBodies.empty()) << name;
-        }
-        else if (const InlineCase* inlineCase = FindInlineCase(action))
-        {
-            EXPECT_EQ(mBodies, inlineCase->mBodies) << name;
-            EXPECT_TRUE(mThingCalls.empty()) << name;
-        }
-        else if (kBuiltBodyActions.count(action) != 0 || builtCase != kPropertyMethodGroupCases.end())
-        {
-            EXPECT_TRUE(mBodies.empty()) << name;
-            EXPECT_TRUE(mThingCalls.empty()) << name;
-        }
         else
-        {
-            EXPECT_EQ(mBodies, std::vector<std::string>{name}) << name;
             EXPECT_TRUE(mThingCalls.empty()) << name;
-        }
     }
     sProfilerMask = 0;
 }
@@ -726,7 +629,6 @@ TEST_F(ScriptActionTest, AnIndexOfAnotherKindRunsNothingAndAnswersTheDefault)
     EXPECT_EQ(ScriptAction::RunNumber(ScriptActionType::IsAlive, args), 0.0f);
     args = mHost.MakeArgs("{}");
     ScriptAction::RunNoResult(static_cast<ScriptActionType>(kScriptActionCount), args);
-    EXPECT_TRUE(mBodies.empty());
     EXPECT_FALSE(args.IsValid());
 }
 
@@ -780,25 +682,27 @@ TEST_F(ScriptActionTest, ModifyTextBoxMayBeDelayedWithoutAnAssertion)
 
 TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 {
+    const FirstPlayer first;
     test::AssertRecorder asserts;
-    // A stand-in body shows the no-result call ran; the other kinds answer at once.
+    // The input block shows the no-result call ran; the other kinds answer at once.
     const struct
     {
         const char* mCall;
-        size_t mBodies;
-    } cases[] = {{"AddInputBlock( { Delay = 0 } )", 1},
-                 {"AddInputBlock( { Delay = -1 } )", 1},
-                 {"return HasSaveFile( { Delay = 1 } ) == false", 0},
-                 {"return GetScrollOffsetFraction( { Delay = 1 } ) == 0", 0},
-                 {"return type( GetDisplayName( { Text = 'x', Delay = 1 } ) ) == 'string'", 0}};
+        bool mBlocks;
+    } cases[] = {{"AddInputBlock( { Name = 'Now', Delay = 0 } )", true},
+                 {"AddInputBlock( { Name = 'Now', Delay = -1 } )", true},
+                 {"return HasSaveFile( { Delay = 1 } ) == false", false},
+                 {"return GetScrollOffsetFraction( { Delay = 1 } ) == 0", false},
+                 {"return type( GetDisplayName( { Text = 'x', Delay = 1 } ) ) == 'string'", false}};
     for (const auto& test : cases)
     {
         Clear();
-        if (test.mBodies == 0)
+        first.mPlayer->RemoveAllInputBlocks();
+        if (!test.mBlocks)
             EXPECT_TRUE(mHost.Holds(std::string("(function() ") + test.mCall + " end)()")) << test.mCall;
         else
             ASSERT_TRUE(mHost.Run(test.mCall)) << test.mCall;
-        EXPECT_EQ(mBodies.size(), test.mBodies) << test.mCall;
+        EXPECT_EQ(first.mPlayer->mInputBlocks.count("Now"), test.mBlocks ? 1u : 0u) << test.mCall;
         EXPECT_TRUE(ScriptManager::sIncomingDelayedActions.empty()) << test.mCall;
     }
     EXPECT_EQ(asserts.Count(), 0u);
@@ -806,13 +710,18 @@ TEST_F(ScriptActionTest, NoDelayAndDelaysOnOtherKindsRunAtOnce)
 
 TEST_F(ScriptActionTest, ADelayedCallIsLoggedWhenQueuedAndWhenItRuns)
 {
+    const FirstPlayer first;
     ConfigOptions::VerboseScriptLogging = true;
     test::AssertRecorder asserts;
-    ASSERT_TRUE(mHost.Run("AddInputBlock( { Delay = 0.5 } )"));
+    ASSERT_TRUE(mHost.Run("AddInputBlock( { Names = { 'Later' }, Delay = 0.5 } )"));
+    EXPECT_TRUE(first.mPlayer->mInputBlocks.empty());
     Step(1.0f);
-    EXPECT_EQ(mPrints, (std::vector<std::string>{"DebugPrintf 4 AddInputBlock({ Delay = 0.5 }) [Room.lua, Ln 12]",
-                                                 "DebugPrintf 4 AddInputBlock({ Delay = 0.5 }) [Room.lua, Ln 12]"}));
-    EXPECT_EQ(mBodies, std::vector<std::string>{"AddInputBlock"});
+    ASSERT_EQ(mPrints.size(), 2u);
+    EXPECT_EQ(mPrints[0], mPrints[1]);
+    EXPECT_EQ(mPrints[0].rfind("DebugPrintf 4 AddInputBlock({ ", 0), 0u) << mPrints[0];
+    EXPECT_NE(mPrints[0].find("Delay = 0.5"), std::string::npos) << mPrints[0];
+    EXPECT_NE(mPrints[0].find("[Room.lua, Ln 12]"), std::string::npos) << mPrints[0];
+    EXPECT_EQ(first.mPlayer->mInputBlocks, std::unordered_set<std::string>{"Later"});
 }
 
 TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
@@ -823,20 +732,16 @@ TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
     {
         const char* mCall;
         std::vector<std::string> mThingCalls;
-        std::vector<std::string> mBodies;
         const char* mAssertion;
     };
     const RoadCase cases[] = {
-        {"SetRed( { Ids = { 5, 6, 99 } } )", {"SetProperty SetRed 5", "SetProperty SetRed 6"}, {}, nullptr},
-        {"SetRed( { Id = 6, Ids = { 5 } } )", {"SetProperty SetRed 6"}, {}, nullptr},
-        {"SetRed( { Name = 'Props' } )", {}, {}, "Names not supported by ScriptAction::SetRed"},
-        {"ClearEffect( { Id = 5, Names = { 'Burn' } } )", {"SetProperty ClearEffect 5"}, {}, nullptr},
-        {"Stop( { Id = 5, Interval = 1 } )",
-         {"SetProperty Stop 5"},
-         {},
-         "Interval not supported by ScriptAction::Stop"},
-        {"SetAngle( { Id = 5 } )", {"SetProperty SetAngle 5"}, {}, nullptr},
-        {"Flash( { Id = 5 } )", {"SetProperty Flash 5"}, {}, nullptr},
+        {"SetRed( { Ids = { 5, 6, 99 } } )", {"SetProperty SetRed 5", "SetProperty SetRed 6"}, nullptr},
+        {"SetRed( { Id = 6, Ids = { 5 } } )", {"SetProperty SetRed 6"}, nullptr},
+        {"SetRed( { Name = 'Props' } )", {}, "Names not supported by ScriptAction::SetRed"},
+        {"ClearEffect( { Id = 5, Names = { 'Burn' } } )", {"SetProperty ClearEffect 5"}, nullptr},
+        {"Stop( { Id = 5, Interval = 1 } )", {"SetProperty Stop 5"}, "Interval not supported by ScriptAction::Stop"},
+        {"SetAngle( { Id = 5 } )", {"SetProperty SetAngle 5"}, nullptr},
+        {"Flash( { Id = 5 } )", {"SetProperty Flash 5"}, nullptr},
     };
     for (const RoadCase& test : cases)
     {
@@ -844,7 +749,6 @@ TEST_F(ScriptActionTest, PerThingActionsReachEachTargetWithTheirGuards)
         test::AssertRecorder asserts;
         ASSERT_TRUE(mHost.Run(test.mCall)) << test.mCall;
         EXPECT_EQ(mThingCalls, test.mThingCalls) << test.mCall;
-        EXPECT_EQ(mBodies, test.mBodies) << test.mCall;
         if (test.mAssertion != nullptr)
             EXPECT_TRUE(asserts.Saw(test.mAssertion)) << test.mCall;
         else
@@ -858,13 +762,12 @@ TEST_F(ScriptActionTest, NameListsReachTheirBodiesInListOrder)
     {
         const char* mCall;
         const char* mResult;
-        std::vector<std::string> mBodies;
     } cases[] = {
-        {"PlaySpeech( {} )", "result == 0", {}},
-        // The content bodies are built: they reach the asset and audio managers, no stand-in.
-        {"LoadVoiceBank( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {}},
-        {"LoadPackages( { Names = { 'B', 'A' } } )", "type( result ) == 'table'", {}},
-        {"UnloadPackages( { Name = 'A' } )", "type( result ) == 'table'", {}},
+        {"PlaySpeech( {} )", "result == 0"},
+        // The content bodies reach the asset and audio managers.
+        {"LoadVoiceBank( { Names = { 'B', 'A' } } )", "type( result ) == 'table'"},
+        {"LoadPackages( { Names = { 'B', 'A' } } )", "type( result ) == 'table'"},
+        {"UnloadPackages( { Name = 'A' } )", "type( result ) == 'table'"},
     };
     for (const auto& test : cases)
     {
@@ -872,7 +775,6 @@ TEST_F(ScriptActionTest, NameListsReachTheirBodiesInListOrder)
         EXPECT_TRUE(mHost.Holds(std::string("(function() local result = ") + test.mCall + " return " + test.mResult +
                                 " end)()"))
             << test.mCall;
-        EXPECT_EQ(mBodies, test.mBodies) << test.mCall;
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugFunctions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/RandomNumberGenerator.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/Script.h"
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vel
@@ -82,8 +85,8 @@ function dispatch( handler, args ) return handler( args ) end
 function SetCurrentLine() _currentLine = 12; _currentStackLevel = 3; _currentFileName = "Room.lua" end
 )";
 
-// A host over a scripts folder of the test's own, a world whose clocks the test moves, and the
-// action dispatchers' calls in order.
+// A host over a scripts folder of the test's own, a world whose clocks the test moves, and player 0,
+// whose input blocks show which no-result actions ran.
 class ScriptHostTest : public testing::Test
 {
 protected:
@@ -95,7 +98,7 @@ protected:
         sScriptRetrySleeps = 0;
         RandomNumberGenerator::ResetRegistry();
         RandomNumberGenerator::Create(1);
-        ScriptAction::sCallRecorder = [this](const std::string& call) { mActions.push_back(call); };
+        mPlayer = PlayerManager::Instance().AddPlayer(0);
         mScripts.Write("Main.lua", "mainLoaded = true\n");
         mScripts.Write("RoomLogic.lua", kFixtureRoomLogic);
         World::Init();
@@ -105,7 +108,7 @@ protected:
     {
         ScriptManager::ClearState();
         ScriptManager::LuaInterface.Close();
-        ScriptAction::sCallRecorder = nullptr;
+        PlayerManager::Instance().ShutDown();
         sDebugPrintRecorder = nullptr;
         PlatformFile::SetRetrySleepHook(nullptr);
         RandomNumberGenerator::ResetRegistry();
@@ -147,17 +150,24 @@ protected:
         return holds;
     }
 
-    static DelayedScriptAction Delayed(ScriptActionType action, float dueTime)
+    // An action due at `dueTime` with the arguments of the Lua table expression `args`.
+    static DelayedScriptAction Delayed(ScriptActionType action, float dueTime, const char* args = "{}")
     {
         DelayedScriptAction delayed;
         delayed.action = action;
         delayed.dueTime = dueTime;
+        const LuaInterface& lua = ScriptManager::LuaInterface;
+        lua.Push(lua.CompileString((std::string("return ") + args).c_str(), "TestArgs"));
+        EXPECT_EQ(lua.PCall(0, 1), 0) << args;
+        delayed.args = ScriptActionArgs(LuaTable(lua.GetState()));
         return delayed;
     }
 
+    std::unordered_set<std::string> Blocks() const { return mPlayer->mInputBlocks; }
+
     test::TempDir mScripts;
     std::string mSavedScriptsFolder;
-    std::vector<std::string> mActions;
+    Player* mPlayer = nullptr;
 };
 
 TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithItsImportsThenRoomLogic)
@@ -294,35 +304,41 @@ TEST_F(ScriptHostTest, UpdateHandsBothWorldTimesOncePerStep)
 
 TEST_F(ScriptHostTest, ADelayedActionRunsInTheFirstStepPastItsDueTimeBeforeUpdate)
 {
-    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() AddInputBlock( {} ) end\n");
+    // Each update notes whether input is allowed, then blocks it; the delayed action lifts the block.
+    mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) +
+                                        "allowed = {}\n"
+                                        "function update() table.insert( allowed, IsInputAllowed( {} ) ) "
+                                        "AddInputBlock( { Name = 'Room' } ) end\n");
     ScriptManager::Reset();
     GetWorld().mWorldTime = 10.0f;
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::RemoveInputBlock, 10.5f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::RemoveInputBlock, 10.5f, "{ All = true }"));
     Step(0.5f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
-    mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"RemoveInputBlock", "AddInputBlock"}));
-    mActions.clear();
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock"}));
+    // Not yet at 10.5; at 10.6 before the update, which saw no block; once only.
+    EXPECT_TRUE(Holds("return #allowed == 3 and allowed[1] and allowed[2] and not allowed[3]"));
+    EXPECT_EQ(Blocks(), std::unordered_set<std::string>{"Room"});
 }
 
 TEST_F(ScriptHostTest, AnActionQueuedByADelayedActionWaitsForTheNextStep)
 {
     ScriptManager::Reset();
-    ScriptAction::sCallRecorder = [this](const std::string& call) {
-        mActions.push_back(call);
-        if (call == "RemoveInputBlock")
-            ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::AddInputBlock, 0.0f));
+    const bool savedDebugKeys = ConfigOptions::DebugKeysEnabled;
+    ConfigOptions::DebugKeysEnabled = true;
+    // The delayed developer command queues the block while the delayed actions run.
+    DebugFunctions::sCallRecorder = [](const std::string&) {
+        ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::AddInputBlock, 0.0f, "{ Name = 'Queued' }"));
     };
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::RemoveInputBlock, 0.0f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::RunDebugFunction, 0.0f, "{ Name = 'NoSuchCommand' }"));
     ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::DestroyTextBox, 5.0f));
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"RemoveInputBlock"}));
+    EXPECT_TRUE(Blocks().empty());
     Step(0.1f);
-    EXPECT_EQ(mActions, (std::vector<std::string>{"RemoveInputBlock", "AddInputBlock"}));
+    EXPECT_EQ(Blocks(), std::unordered_set<std::string>{"Queued"});
     EXPECT_EQ(ScriptManager::sDelayedActions.size(), 1u);
+    DebugFunctions::sCallRecorder = nullptr;
+    ConfigOptions::DebugKeysEnabled = savedDebugKeys;
+    ProgressManager::sDebugToolsUsed = false;
 }
 
 TEST_F(ScriptHostTest, ACrashedHostOnlyCollectsAndPrintsTheCrashTextEverySixtiethFrame)
@@ -330,7 +346,7 @@ TEST_F(ScriptHostTest, ACrashedHostOnlyCollectsAndPrintsTheCrashTextEverySixtiet
     ScriptManager::Reset();
     std::vector<std::string> prints;
     sDebugPrintRecorder = [&](const std::string& call) { prints.push_back(call); };
-    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::Destroy, 0.0f));
+    ScriptManager::QueueDelayedAction(Delayed(ScriptActionType::AddInputBlock, 0.0f, "{ Name = 'Crashed' }"));
     ScriptManager::HasCrashed = true;
     const std::string crashText = "DebugPrintf 2 GAME HAS CRASHED. STATE NOT VALID. PLEASE QUIT.";
     for (int32_t frame : {0, 59, 60, 120})
@@ -340,14 +356,14 @@ TEST_F(ScriptHostTest, ACrashedHostOnlyCollectsAndPrintsTheCrashTextEverySixtiet
         Step(1.0f);
         EXPECT_EQ(prints, frame % 60 == 0 ? std::vector<std::string>{crashText} : std::vector<std::string>{}) << frame;
     }
-    EXPECT_TRUE(mActions.empty());
+    EXPECT_TRUE(Blocks().empty());
     EXPECT_EQ(Number("return #updates"), 0.0);
 
     // A restart drops the queued action and runs the scripts again.
     ScriptManager::Restart();
     EXPECT_FALSE(ScriptManager::HasCrashed);
     Step(1.0f);
-    EXPECT_TRUE(mActions.empty());
+    EXPECT_TRUE(Blocks().empty());
     EXPECT_EQ(Number("return #updates"), 1.0);
 }
 
@@ -761,19 +777,18 @@ TEST_F(ScriptHostTest, TheEditorOpensOnlyFilesOfTheScriptsFolder)
     EXPECT_EQ(capture.Count("only files in the scripts folder open there"), 0u);
 }
 
-// The call bridge, through the dispatchers to the bodies' stand-ins: what Lua receives and which
-// body ran.
+// The call bridge, through the dispatchers to the bodies: what Lua receives and which body ran.
 TEST_F(ScriptHostTest, ActionCallsHandBackOneResultOfTheirKind)
 {
     ScriptManager::Reset();
-    EXPECT_TRUE(Holds("local args = { Id = 4 } return AddInputBlock( args ) == args"));
+    EXPECT_TRUE(Holds("local args = { Name = 'Door' } return AddInputBlock( args ) == args"));
     EXPECT_TRUE(Holds("return PlaySound( { Name = 'Door' } ) == 0"));
     EXPECT_TRUE(Holds("return HasGroup( { Id = 1 } ) == false"));
     EXPECT_TRUE(Holds("return GetDisplayName( { Id = 1 } ) == ''"));
     EXPECT_TRUE(Holds("return GetConfigOptionValue( { Name = 'x' } ) == nil"));
     EXPECT_TRUE(Holds("return type( GetAmbientLightColor( { Name = 'Group' } ) ) == 'table'"));
-    EXPECT_TRUE(Holds("return select( '#', AddInputBlock( {} ) ) == 1"));
-    EXPECT_EQ(mActions, (std::vector<std::string>{"AddInputBlock", "AddInputBlock"}));
+    EXPECT_TRUE(Holds("return select( '#', AddInputBlock( { Names = { 'Gate', 'Door' } } ) ) == 1"));
+    EXPECT_EQ(Blocks(), (std::unordered_set<std::string>{"Door", "Gate"}));
     Run("LoadMapInternal( { Name = 'Hall' } )");
     EXPECT_EQ(GetWorld().mNextMapName, "Hall");
     EXPECT_EQ(GetWorld().mBeginRequest, BeginRequest::LoadMap);
@@ -825,9 +840,11 @@ TEST_F(ScriptHostTest, ClosuresRefuseAnUpvalueThatIsNotTheirSlot)
                       "debug.setupvalue( Halt, 1, triggerSlot ) debug.setupvalue( OnUsed, 1, actionSlot ) "
                       "return not pcall( Halt, {} ) and not pcall( OnUsed, {} )"));
     // Another slot of its own table is a slot: the closure then runs that slot's action.
+    Run("AddInputBlock( { Name = 'Door' } )");
+    ASSERT_EQ(Blocks(), std::unordered_set<std::string>{"Door"});
     EXPECT_TRUE(Holds("local _, slot = debug.getupvalue( RemoveInputBlock, 1 ) "
-                      "debug.setupvalue( AddInputBlock, 1, slot ) return pcall( AddInputBlock, {} )"));
-    EXPECT_EQ(mActions, std::vector<std::string>{"RemoveInputBlock"});
+                      "debug.setupvalue( AddInputBlock, 1, slot ) return pcall( AddInputBlock, { Name = 'Door' } )"));
+    EXPECT_TRUE(Blocks().empty());
 }
 
 TEST_F(ScriptHostTest, TriggerGlobalsRegisterThroughTheHandlerRegistry)

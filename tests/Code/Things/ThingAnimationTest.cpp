@@ -46,7 +46,6 @@ protected:
         ThingFixture::SetUp();
         MakeLive(mThing, 5);
         AnimationManager::sCallRecorder = RecordInto(mAnimationCalls);
-        Animation::sCallRecorder = RecordInto(mAnimationCalls);
     }
 
     void TearDown() override

@@ -41,7 +41,6 @@ protected:
         DrawGridManager::Clear();
         Thing::sCallRecorder = nullptr;
         ThingEntityMap::Clear();
-        Animation::sCallRecorder = nullptr;
         AnimationManager::sCallRecorder = nullptr;
         AnimationManager::sSwapTable.clear();
         AnimationManager::Exit();

@@ -145,12 +145,9 @@ TEST(WorldModelSheetsTest, WithoutModelsOnlyTheFirstSheetIsClearedAndItsBatchOpe
         if (request.mKind == DrawRequest::Kind::End)
             log.push_back("End");
     };
-    std::vector<std::string> editorCalls;
-    ImExtentEditor::sCallRecorder = [&editorCalls](const std::string& call) { editorCalls.push_back(call); };
+    ASSERT_FALSE(ImExtentEditor::IsOpen()) << "a closed extent window adds no preview";
     world.DrawModelSheets();
     DrawManager::sRecorder = nullptr;
-    ImExtentEditor::sCallRecorder = nullptr;
-    EXPECT_EQ(editorCalls, std::vector<std::string>{"IsOpen"}) << "a closed extent window adds no preview";
     const std::string granny = std::to_string(static_cast<uint32_t>(ShaderEffectType::Granny3D));
     EXPECT_EQ(log, (std::vector<std::string>{"Clear 0", "Begin " + granny + " 1 2", "End"}));
 }

@@ -88,6 +88,29 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
     EXPECT_EQ(Find(run, "world .*", running + 1), std::string::npos) << run.mOutput;
 }
 
+// The mouse over a menu button gives its top menu a focus, and the cursor shows the interact kind
+// there; off the buttons it is the default one again.
+TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
+{
+    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+                                  "step 60\n"
+                                  "key Space\n"
+                                  "wait MainMenuScreen\n"
+                                  "step 30\n"
+                                  "mouse 960 555\n"
+                                  "step 5\n"
+                                  "cursor\n"
+                                  "mouse 300 300\n"
+                                  "step 5\n"
+                                  "cursor\n"
+                                  "quit\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
+    ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
+    EXPECT_TRUE(std::regex_match(cursors[0], std::regex("cursor [0-9]+ kind 4 focus PlayGameButton"))) << cursors[0];
+    EXPECT_TRUE(std::regex_match(cursors[1], std::regex("cursor [0-9]+ kind 0 focus -"))) << cursors[1];
+}
+
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
 // pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
 // wait for the player's unit, hunt and fire at him.
@@ -458,6 +481,36 @@ TEST_F(GameRunTest, ControlDShowsTheDebugDisplayWindowWhichGoesWithDebugDraw)
     EXPECT_NE(pixels[0], pixels[1]);
 }
 
+// The Things view of the debug display, in its overlay-text form: its clickable lines answer the
+// mouse, so a click on the Auto Refresh checkbox ticks it while a click beside it does nothing.
+TEST_F(GameRunTest, TheThingsViewsOverlayCheckboxTicksWhenClickedAndOnlyThen)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "step 10\n"
+            "texts\n"
+            "click 1200 77\n"
+            "step 3\n"
+            "texts\n"
+            "click 1000 77\n"
+            "step 3\n"
+            "texts\n"
+            "quit\n",
+            {"--fixed-frames", "--option", "DebugKeysEnabled=true", "--option", "DebugDraw=true", "--option",
+             "DebugMessages=false", "--option", "UseNewDebugDisplays=false", "--option", "DebugDisplay=Things", "--",
+             "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> boxes;
+    for (const std::string& line : run.LinesStartingWith("text "))
+    {
+        if (line.find("] Auto Refresh»") != std::string::npos)
+            boxes.push_back(line.substr(line.find("«")));
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"«[ ] Auto Refresh»", "«[ ] Auto Refresh»", "«[X] Auto Refresh»"}))
+        << run.mOutput;
+    EXPECT_TRUE(run.Has("text 968 58.4 «Refresh Top 10 Anims»")) << run.mOutput;
+}
+
 // The performance dashboard opens with its option in the running game and goes with it.
 TEST_F(GameRunTest, ThePerformanceDashboardIsDrawnWhileItsOptionIsOn)
 {
@@ -555,6 +608,44 @@ int LitCount(const test::ToolRun& run, size_t& from)
     return -1;
 }
 
+// A dialog over the pause menu stands on its own backing: the menu's line that no text of a dialog
+// covers ("Give up the run", between the prompt and the buttons) is lit while the pause menu is
+// alone and hidden once the dialog is open. The level 96 lies between the backing's brightest
+// pixel and a menu text seen through a half-dark back.
+TEST_F(GameRunTest, ADialogOverThePauseMenuHidesTheMenuTextsBehindItsBacking)
+{
+    struct Case
+    {
+        const char* opens;
+        const char* stack;
+    };
+    const Case cases[] = {
+        {"click 960 690\n", "ExitConfirmDialog PauseScreen InGameUI GameplayScreen"},
+        {"open UnsavedChangesDialog\n", "ThreeWayDialog PauseScreen InGameUI GameplayScreen"},
+        {"report SaveErrorCorruptPC\n", "MessageDialog PauseScreen InGameUI GameplayScreen"},
+    };
+    const std::string row = "lit 850 605 220 30 96\n";
+    for (const Case& test : cases)
+    {
+        const test::ToolRun run =
+            Run("wait world 20000\n"
+                "step 30\n"
+                "key Escape\n"
+                "step 30\n"
+                "shot " +
+                    mFolder.File("pause.png") + "\n" + row + test.opens +
+                    "step 40\n"
+                    "shot " +
+                    mFolder.File("dialog.png") + "\n" + row + "quit\n",
+                {"--size", "1280x720", "--option", "DirectLoadShell=false", "--option", "DirectLoad=F_Opening01"});
+        ASSERT_EQ(run.mExitCode, 0) << test.opens << run.mOutput;
+        ASSERT_NE(Find(run, std::string("stack [0-9]+ ") + test.stack), std::string::npos) << test.opens << run.mOutput;
+        size_t from = 0;
+        EXPECT_GT(LitCount(run, from), 50) << "the pause menu alone: " << test.opens << run.mOutput;
+        EXPECT_EQ(LitCount(run, from), 0) << "under the dialog: " << test.opens << run.mOutput;
+    }
+}
+
 TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
 {
     // The mouse straight below the hero, on an empty stretch of the yard: while the button is held
@@ -581,6 +672,46 @@ TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
     EXPECT_GT(held, 20) << run.mOutput;
     EXPECT_GE(released, 0) << run.mOutput;
     EXPECT_LT(released * 4, held) << run.mOutput;
+}
+
+TEST_F(GameRunTest, TheAimLineRunsUnderTheStatueThatStandsInFrontOfIt)
+{
+    // Aimed up and to the left, the bow's line crosses the statue's body (466, 230 of the 1280 x
+    // 720 frame) and, nearer the hero, the bare ground (540, 322). The statue stands on the line's
+    // far side: its pixel stays as it was, while the ground lights up.
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 90\n"
+                                  "shot before.png\n"
+                                  "probe 466 230\n"
+                                  "probe 540 322\n"
+                                  "mouse 480 72\n"
+                                  "step 5\n"
+                                  "press 480 72\n"
+                                  "step 20\n"
+                                  "shot held.png\n"
+                                  "probe 466 230\n"
+                                  "probe 540 322\n"
+                                  "quit\n",
+                                  {"--size", "1280x720", "--fixed-frames", "--option", "DebugRNGSeed=7", "--",
+                                   "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
+    std::vector<std::string> statue;
+    std::vector<int> ground;
+    for (const std::string& line : run.mLines)
+    {
+        std::smatch match;
+        if (!std::regex_match(line, match, pixel))
+            continue;
+        if (match[1] == "466")
+            statue.push_back(match[3].str() + " " + match[4].str() + " " + match[5].str());
+        else
+            ground.push_back(std::stoi(match[3]));
+    }
+    ASSERT_EQ(statue.size(), 2u) << run.mOutput;
+    ASSERT_EQ(ground.size(), 2u) << run.mOutput;
+    EXPECT_EQ(statue[1], statue[0]) << "the statue covers the line behind it";
+    EXPECT_GT(ground[1], ground[0] + 5) << "the line lights the ground before the statue";
 }
 
 TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsTextNames)
@@ -628,6 +759,34 @@ TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsT
     const size_t away = Find(run, "moved away");
     ASSERT_NE(away, std::string::npos) << run.mOutput;
     EXPECT_EQ(Find(run, "text [0-9.]+ [0-9.]+ «Kindling»", away), std::string::npos) << run.mOutput;
+}
+
+TEST_F(GameRunTest, ASaveTurnsTheIndicatorAtTheBottomRightUntilItsTurnEnds)
+{
+    // Every frame 1/60 s: the indicator's turn of 1.5 s spans 90 updates. The profile's save at the
+    // start has ended its turn two seconds into the map.
+    const std::string script = "wait world 20000\n"
+                               "step 120\n"
+                               "texts\n"
+                               "lua print( 'saving' ) SaveProfile( { ShowSaveSpinner = true } )\n"
+                               "step 20\n"
+                               "texts\n"
+                               "lua print( 'turned' )\n"
+                               "step 120\n"
+                               "texts\n"
+                               "quit\n";
+    const test::ToolRun run =
+        Run(script, {"--fixed-frames", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t saving = Find(run, "saving");
+    const size_t turned = Find(run, "turned");
+    ASSERT_NE(saving, std::string::npos) << run.mOutput;
+    ASSERT_NE(turned, std::string::npos) << run.mOutput;
+    const std::string anySaving = "text [-0-9.]+ [-0-9.]+ «Saving»";
+    EXPECT_GT(Find(run, anySaving), saving) << "the start's turn is over: " << run.mOutput;
+    EXPECT_LT(Find(run, "text 1782 1040 «Saving»", saving), turned) << run.mOutput;
+    EXPECT_EQ(Find(run, "text [-0-9.]+ [-0-9.]+ «Syncing»"), std::string::npos) << "no remote device, no cloud caption";
+    EXPECT_EQ(Find(run, anySaving, turned), std::string::npos) << run.mOutput;
 }
 
 TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)

@@ -1984,16 +1984,20 @@ TEST_F(LiveEditSwatchTest, TheSearchAndTheTreeNarrowTheGridAndAClickArmsARecord)
     EXPECT_TRUE(run.Has("debug Cleared Next Spawn Name")) << run.mOutput;
 }
 
+// The streamed textures show without AutoHotLoad, which never publishes them.
 TEST_F(LiveEditSwatchTest, MissingTexturesInViewStreamInOnlyWithLiveCreation)
 {
-    const std::string script = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nframe 60\nprint texts\n"
-                               "print textures\n";
-    const test::ToolRun on = RunSwatch(script, {"LiveCreateTextures=true", "AutoHotLoad=true"});
+    const std::string script = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nprint images\nframe 60\n"
+                               "print texts\nprint textures\nprint images\n";
+    const test::ToolRun on = RunSwatch(script, {"LiveCreateTextures=true", "AutoHotLoad=false"});
     ASSERT_EQ(on.mExitCode, 0) << on.mOutput;
     EXPECT_LT(on.IndexOf("| Missing 3 textures in current view"), on.IndexOf("| Missing 0 textures in current view"))
         << on.mOutput;
     EXPECT_EQ(on.Line("textures "),
               "textures loaded Zz/One Zz/Three Zz/Two visible Zz/One Zz/Three Zz/Two spawn - remove -");
+    // Each cell shows its picture: the missing texture's while streaming, then the record's own.
+    EXPECT_EQ(on.Line("images "), "images Dev/Missing") << on.mOutput;
+    EXPECT_EQ(on.Line("images ", 1), "images Zz/One.png Zz/Three.png Zz/Two.png") << on.mOutput;
     const test::ToolRun off = RunSwatch("option LiveCreateTextures false\n" + script);
     ASSERT_EQ(off.mExitCode, 0) << off.mOutput;
     EXPECT_TRUE(off.Has("| Hot loading disabled")) << off.mOutput;
@@ -2032,6 +2036,105 @@ TEST_F(LiveEditSwatchTest, InheritFromWritesANewRecordAndADroppedPngNamesTheNext
     EXPECT_TRUE(run.Has("ASSERT " + outside + " is not located in correct texture path: " +
                         fs::weakly_canonical(mRoot / "Assets" / "Textures").string()))
         << run.mOutput;
+}
+
+// The words of a printed line after `word`, as numbers.
+std::vector<float> NumbersAfter(const std::string& line, const std::string& word, size_t count)
+{
+    std::vector<float> numbers;
+    std::istringstream words(line.substr(line.find(" " + word + " ") + word.size() + 2));
+    float value = 0.0f;
+    while (numbers.size() < count && words >> value)
+        numbers.push_back(value);
+    return numbers;
+}
+
+// "Edit Extents" on a streamed-in record opens the extent window; its points, tallness and save
+// go through the window's own buttons and canvas.
+TEST_F(LiveEditSwatchTest, TheExtentEditorAddsPointsSavesTheRecordAndRefusesAConcaveOutline)
+{
+    const std::string open = "ui-click 420 194\nframe\ntype Zz\nframe 60\nui-click 558 346 right\nframe 2\n"
+                             "press *|Edit Extents\nframe 2\n";
+    const test::ToolRun run = RunSwatch(
+        open + "print windows\nprint extents\n" +
+            "press ExtentEditor|Add New Point\npress ExtentEditor|Add New Point\n" +
+            "press ExtentEditor|Add New Point\nframe\nprint extents\npress ExtentEditor|+\nframe\nprint extents\n" +
+            "press ExtentEditor|Apply Changes\nframe\nprint extents\npress ExtentEditor|Undo\nframe\nprint extents\n" +
+            "press ExtentEditor|Redo\nframe\nprint extents\n",
+        {"LiveCreateTextures=true", "AutoHotLoad=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<float> window = NumbersAfter(run.Line("window ExtentEditor "), "ExtentEditor", 4);
+    ASSERT_EQ(window.size(), 4u) << run.mOutput;
+    EXPECT_GE(window[2], 780.0f);
+    EXPECT_GE(window[3], 310.0f);
+    EXPECT_EQ(run.Line("extents ").find("extents record ZzOne open 1 parent - points 0 - offset 0.000 0.000"), 0u)
+        << run.mOutput;
+    const std::string three = run.Line("extents ", 1);
+    EXPECT_NE(three.find(" points 3 35.777,0.000;35.777,17.889;35.777,8.944 "), std::string::npos) << three;
+    EXPECT_NE(three.find(" unsaved 1 undo 3 "), std::string::npos) << three;
+    const std::string taller = run.Line("extents ", 2);
+    EXPECT_NE(taller.find(" tallness 86.000 unsaved 1 undo 4 "), std::string::npos) << taller;
+    EXPECT_NE(run.Line("extents ", 3).find(" unsaved 0 "), std::string::npos) << run.Line("extents ", 3);
+    EXPECT_NE(run.Line("extents ", 4).find(" tallness 85.000 unsaved 1 undo 3 redo 1 "), std::string::npos)
+        << run.Line("extents ", 4);
+    EXPECT_NE(run.Line("extents ", 5).find(" tallness 86.000 unsaved 0 undo 4 redo 0 "), std::string::npos)
+        << run.Line("extents ", 5);
+
+    // Only ZzOne's Thing block is rewritten.
+    const std::string zz = ReadZz();
+    const size_t two = zz.find("    { Name = \"ZzTwo\" Thing = { Graphic = \"Zz/Two\" } }\n");
+    ASSERT_NE(two, std::string::npos) << zz;
+    EXPECT_EQ(zz.substr(two), std::string(kZz).substr(std::string(kZz).find("    { Name = \"ZzTwo\"")));
+    const std::string one = zz.substr(0, two);
+    EXPECT_EQ(one.find("// Three rocks.\n{\nObstacles = [\n"), 0u) << one;
+    for (const char* text :
+         {"Tallness = 86", "Offset = { X = 0 Y = 0 }", "{ X = 36 Y = 0 }", "{ X = 36 Y = 18 }", "{ X = 36 Y = 9 }"})
+        EXPECT_NE(one.find(text), std::string::npos) << text << "\n" << one;
+
+    // Four clicks at the corners of a rectangle, then a fifth inside it towards the first edge.
+    const test::ToolRun zoomed = RunSwatch(open + "print extents\n", {"LiveCreateTextures=true", "AutoHotLoad=true"});
+    ASSERT_EQ(zoomed.mExitCode, 0) << zoomed.mOutput;
+    const std::string shown = zoomed.Line("extents ");
+    const std::vector<float> centre = NumbersAfter(shown, "centre", 2);
+    const std::vector<float> fit = NumbersAfter(shown, "fit", 1);
+    ASSERT_EQ(centre.size(), 2u) << shown;
+    ASSERT_EQ(fit.size(), 1u) << shown;
+    const float s = fit[0] * 0.5f;  // the zoom after five notches towards the user
+    std::string clicks;
+    for (const auto& [x, y] :
+         std::vector<std::pair<float, float>>{{-40, -30}, {40, -30}, {40, 30}, {-40, 30}, {0, -22}})
+        clicks += "ui-click " + std::to_string(centre[0] + x * s) + " " + std::to_string(centre[1] + y * s) + "\n";
+    const std::string saved = ReadZz();
+    const test::ToolRun concave = RunSwatch(
+        open + "ui-mouse " + std::to_string(centre[0]) + " " + std::to_string(centre[1]) +
+            "\nui-wheel -5\npress ExtentEditor|Clear Points!\n" + clicks + "frame\nprint texts\nprint extents\n" +
+            "press ExtentEditor|Apply Changes\nframe\npress ExtentEditor|Undo\npress ExtentEditor|Undo\n" +
+            "frame\nprint extents\n",
+        {"LiveCreateTextures=true", "AutoHotLoad=true"});
+    ASSERT_EQ(concave.mExitCode, 0) << concave.mOutput;
+    EXPECT_TRUE(concave.Has("| WARNING: Extents are concave")) << concave.mOutput;
+    const std::string five = concave.Line("extents ");
+    EXPECT_NE(five.find(" points 5 "), std::string::npos) << five;
+    EXPECT_NE(five.find(" concave 1 "), std::string::npos) << five;
+    EXPECT_EQ(ReadZz(), saved) << "a concave outline is not applied";
+    const std::string four = concave.Line("extents ", 1);
+    EXPECT_NE(four.find(" points 4 "), std::string::npos) << four;
+    EXPECT_NE(four.find(" concave 0 "), std::string::npos) << four;
+}
+
+// A record with a 3D model gets a preview thing in the world while the window is open.
+TEST_F(LiveEditSwatchTest, TheExtentEditorOfAModelRecordKeepsAPreviewThingUntilItCloses)
+{
+    const test::ToolRun run = RunSwatch("ui-click 420 194\nframe\ntype DemoFigure\nframe 2\nui-click 558 346 right\n"
+                                        "frame 2\npress *|Edit Extents\nframe 3\nprint extents\nkey F5\nframe 2\n"
+                                        "print extents\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::string open = run.Line("extents ");
+    EXPECT_EQ(open.find("extents record DemoFigure open 1 "), 0u) << run.mOutput;
+    EXPECT_EQ(open.find(" preview 0"), std::string::npos) << open;
+    const std::string closed = run.Line("extents ", 1);
+    EXPECT_NE(closed.find(" open 0 "), std::string::npos) << closed;
+    EXPECT_EQ(closed.substr(closed.size() - 10), " preview 0") << closed;
 }
 
 // The tab is hovered a frame before the press, as a hand on a mouse would.

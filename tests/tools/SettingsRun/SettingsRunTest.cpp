@@ -36,6 +36,21 @@ protected:
         return std::string::npos;
     }
 
+    // The lines at or after `from` that start with one of `prefixes`, in order.
+    static std::vector<std::string> Lines(const test::ToolRun& run, const std::vector<std::string>& prefixes,
+                                          size_t from = 0)
+    {
+        std::vector<std::string> lines;
+        for (size_t i = from; i < run.mLines.size(); ++i)
+            for (const std::string& prefix : prefixes)
+                if (run.mLines[i].rfind(prefix, 0) == 0)
+                {
+                    lines.push_back(run.mLines[i]);
+                    break;
+                }
+        return lines;
+    }
+
     test::TempDir mFolder;
 };
 
@@ -95,6 +110,145 @@ TEST_F(SettingsRunTest, SettingsOpenOverThePauseAndClosingThemRefreshesTheScript
     const size_t world = Find(run, "world frames ", resumed);
     ASSERT_NE(world, std::string::npos) << run.mOutput;
     EXPECT_NE(run.mLines[world].find(" running 1 "), std::string::npos) << run.mLines[world];
+}
+
+// Both ways out of a run: giving up writes the checkpoint marker off and saves the profile without
+// the spinner before the sound is reset; exiting saves with the spinner. Either then clears the
+// world under the main menu.
+TEST_F(SettingsRunTest, GivingUpAndExitingSaveTheProfileBeforeTheWorldIsCleared)
+{
+    struct Case
+    {
+        const char* mButton;
+        std::vector<std::string> mExpected;
+    };
+    const Case cases[] = {
+        {"mGiveUpButton",
+         {"valid-checkpoint Profile1 0", "save-profile Profile1 spinner 0 async 1", "reset-audio",
+          "push MainMenuScreen 0x20003", "world-clear", "saved ValidCheckpoint false"}},
+        {"mExitButton",
+         // The marker option stays on, its default, which the settings file leaves out.
+         {"reset-audio", "save-profile Profile1 spinner 1 async 1", "push MainMenuScreen 0x20003", "world-clear",
+          "saved ValidCheckpoint none"}},
+    };
+    for (const Case& exit : cases)
+    {
+        const test::ToolRun run = Run(std::string("pause\n"
+                                                  "step 20\n"
+                                                  "minutes 0\n"
+                                                  "press ") +
+                                      exit.mButton +
+                                      "\n"
+                                      "press mConfirmButton\n"
+                                      "saved ValidCheckpoint\n");
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        const size_t dialog = Find(run, "dialog ");
+        ASSERT_NE(dialog, std::string::npos) << run.mOutput;
+        // The order up to the clear (the main menu saves again once it opens), then the saved file.
+        std::vector<std::string> lines = Lines(
+            run, {"valid-checkpoint ", "save-profile ", "reset-audio", "push MainMenuScreen", "world-clear"}, dialog);
+        const auto cleared = std::find(lines.begin(), lines.end(), "world-clear");
+        lines.erase(cleared == lines.end() ? cleared : cleared + 1, lines.end());
+        const size_t saved = Find(run, "saved ", dialog);
+        ASSERT_NE(saved, std::string::npos) << run.mOutput;
+        lines.push_back(run.mLines[saved]);
+        EXPECT_EQ(lines, exit.mExpected) << exit.mButton << "\n" << run.mOutput;
+    }
+}
+
+// Closing the settings applies the options, refreshes the scripts and saves the profile every time,
+// and the settings file then holds what was changed; analytics follow only a change of the option
+// from its value at the opening.
+TEST_F(SettingsRunTest, ClosingTheSettingsSavesThemAndAnalyticsFollowOnlyAChange)
+{
+    const char* const open = "press mSettingsButton\nstep 20\n";
+    const char* const close = "press mCancelButton\nstep 20\n";
+    const test::ToolRun run = Run(std::string("option UseAnalytics=true\n"
+                                              "pause\n"
+                                              "step 20\n") +
+                                  open +
+                                  "option UseAnalytics=false\n"
+                                  "option UseAnalytics=true\n"
+                                  "option CurrentSettingsCategory=32\n" +
+                                  close + "saved CurrentSettingsCategory\n" + open + "option UseAnalytics=false\n" +
+                                  close + open + "option UseAnalytics=true\n" + close);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> closing = {"call UpdateConfigOptionCache", "apply-options"};
+    std::vector<std::string> expected;
+    for (const char* analytics : {"", "analytics end", "analytics start"})
+    {
+        expected.insert(expected.end(), closing.begin(), closing.end());
+        if (analytics[0] != '\0')
+            expected.push_back(analytics);
+        expected.push_back("save-profile Profile1 spinner 1 async 1");
+        if (expected.size() == 3)
+            expected.push_back("saved CurrentSettingsCategory 32");
+    }
+    EXPECT_EQ(Lines(run, {"call ", "apply-options", "analytics ", "save-profile ", "saved "}), expected) << run.mOutput;
+}
+
+// The pad's Start resumes the game from the pause screen, the rumble test buttons' controls ask the
+// player for their rumble, and a takeover line plays as the pause opens.
+TEST_F(SettingsRunTest, ThePadResumesTheRumbleButtonsRumbleAndATakeoverPlaysItsLine)
+{
+    const test::ToolRun run = Run("pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 32\n"
+                                  "step 2\n"
+                                  "control MenuLeft\n"
+                                  "control MenuRight\n"
+                                  "press mCancelButton\n"
+                                  "step 20\n"
+                                  "pad Start\n"
+                                  "step 40\n"
+                                  "dump\n"
+                                  "lua SessionMapState = SessionMapState or {}\n"
+                                  "lua SessionMapState.PauseMenuTakeoverCue = '/VO/Storyteller_0001'\n"
+                                  "pause\n"
+                                  "step 2\n"
+                                  "dump\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> rumbles = {"rumble 0.35 0.35 0.3", "rumble 0.7 0.7 0.3"};
+    EXPECT_EQ(Lines(run, {"rumble "}), rumbles) << run.mOutput;
+    const size_t resumed = Find(run, "pop PauseScreen");
+    ASSERT_NE(resumed, std::string::npos) << run.mOutput;
+    const size_t world = Find(run, "world frames ", resumed);
+    ASSERT_NE(world, std::string::npos) << run.mOutput;
+    EXPECT_NE(run.mLines[world].find(" running 1 "), std::string::npos) << run.mLines[world];
+    const size_t line = Find(run, "sound /VO/Storyteller_0001", world);
+    ASSERT_NE(line, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "push PauseScreen 0x100003", line), std::string::npos) << run.mOutput;
+    const size_t resume = Find(run, "comp mResumeGameButton ", line);
+    ASSERT_NE(resume, std::string::npos) << run.mOutput;
+    EXPECT_EQ(run.mLines[resume].rfind("comp mResumeGameButton enabled 0 ", 0), 0u) << run.mLines[resume];
+    EXPECT_NE(Find(run, "subtitles-on-top 1", resume), std::string::npos) << run.mOutput;
+}
+
+// The main menu's Play lists the local profiles through the invisible download dialog, which is
+// never heard either: the one sound before the profile screen is that screen's own opening.
+TEST_F(SettingsRunTest, TheMainMenusPlayReachesTheProfilesThroughASilentDialog)
+{
+    // The listing runs on the save worker, so how many updates it takes is not fixed: the script
+    // steps until the profile screen is up.
+    mFolder.Write("script.txt", "step 2\nmainmenu\nstep 5\npress mPlayGameButton\nuntil RemoteProfileScreen\n");
+    const test::ToolRun run = test::RunTool(
+        "SettingsRun",
+        {test::DataPath("../../Content"), "--script", mFolder.File("script.txt"), "--option", "TextDebugShowIds=true"},
+        test::ToolErrors::Discard);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t dialog = Find(run, "push CloudSaveDownloadDialog 0x40003");
+    ASSERT_NE(dialog, std::string::npos) << run.mOutput;
+    const size_t profiles = Find(run, "push RemoteProfileScreen 0x20000b", dialog);
+    ASSERT_NE(profiles, std::string::npos) << run.mOutput;
+    std::vector<std::string> between;
+    for (size_t i = dialog + 1; i < profiles; ++i)
+        if (run.mLines[i].rfind("ASSERT ", 0) != 0)
+            between.push_back(run.mLines[i]);
+    const std::vector<std::string> expected = {"dialog LoadingProfiles", "sound /GUI/Click",
+                                               "pop CloudSaveDownloadDialog"};
+    EXPECT_EQ(between, expected) << run.mOutput;
 }
 
 // The rows of a category follow the registry's order and pick their kind from the option's type

@@ -121,7 +121,7 @@ void PlayerCursor::UpdateKind(InputHandler&)
     const GameScreen* menu = TopMenuScreen();
     if (menu != nullptr)
     {
-        const GUIComponent* component = App::Instance()->GetScreenManager()->GetMouseOverComponent();
+        const GUIComponent* component = App::Instance()->GetScreenManager()->GetTopMenuFocus();
         if (component != nullptr && component->mData.UseInteractCursor)
         {
             mKind = alt ? kCursorInteractHighContrast : kCursorInteract;

@@ -289,7 +289,7 @@ void MenuScreen::Draw(float)
 {
     if (!ConfigOptions::ShowUIAnimations && mScreenData.HideWithUI)
         return;
-    DrawManager::Begin(DrawManager::GetCurrentEffect(), 1, 0, 0);
+    DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
     for (GUIComponent* component : mComponents)
     {
         if (component->mExcludedFromScreenDraw)

@@ -463,7 +463,7 @@ GameScreen* ScreenManager::GetTopMenuScreen(bool skipExiting) const
     return nullptr;
 }
 
-GUIComponent* ScreenManager::GetMouseOverComponent() const
+GUIComponent* ScreenManager::GetTopMenuFocus() const
 {
     const auto* menu = dynamic_cast<const MenuScreen*>(GetTopMenuScreen(false));
     return menu != nullptr ? menu->GetMouseOverComponent() : nullptr;

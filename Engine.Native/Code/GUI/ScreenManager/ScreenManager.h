@@ -18,7 +18,6 @@
 // mErrorLock from any thread; the update takes at most one element of each queue per step.
 //
 // The error queue and the dialogs its records become live in ScreenManagerErrors.cpp.
-#include "Code/Debug/LeastForm.h"
 #include "Code/GUI/IGUIComponentContainer.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Platform/Os/Mutex.h"
@@ -127,11 +126,10 @@ public:
     GameScreen* FindScreenByName(const char* name) const;
     // The highest screen with the menu bits, skipping exiting screens when `skipExiting`.
     GameScreen* GetTopMenuScreen(bool skipExiting) const;
-    // The component under the top menu's selection cursor; null when none.
+    // The focused component of the top menu screen (exiting ones count): the one under the
+    // selection cursor, which the mouse and the pad move alike; the cursor picks its kind from it.
+    // Null when nothing is under the cursor or when that screen is not a MenuScreen.
     GUIComponent* GetTopMenuFocus() const;
-    // The component under the cursor on the top menu screen; null when none or when that screen
-    // is not a MenuScreen.
-    GUIComponent* GetMouseOverComponent() const;
     InGameUI* GetInGameUI() const override;
     // True when a screen other than exactly the gameplay screen or the in-game UI is stacked.
     bool IsAnyMenuOpen() const;

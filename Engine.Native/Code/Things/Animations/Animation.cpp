@@ -140,8 +140,8 @@ void Animation::Defaults()
     mFlashSync = true;
     mDrawDepth = NAN;
     mDrawableExtIndex = 0;
-    mTimeRun = 0.0f;
-    mAdvanced = false;
+    mEndAnimationCreated = false;
+    mFinishPending = false;
 }
 
 void Animation::BeginInit(AnimationData* data, Vector2 location, Thing* owner)
@@ -613,6 +613,11 @@ bool Animation::IsFinished() const
     if (pData != nullptr && pData->mDef.mHoldLastFrame)
         return false;
     return mTimeRemaining < 0.0f;
+}
+
+Vector2 Animation::GetTipLocation() const
+{
+    return pChildAnimation != nullptr ? pChildAnimation->GetTipLocation() : Vector2();
 }
 
 void Animation::CopyFrame(const Animation* other)

@@ -20,10 +20,8 @@
 // takes both over and clears the source (see the copy constructors).
 //
 // Its set-up from the record, child chain, created animations, slide events and effect spawners
-// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp. The kinds' own
-// drawing, paging, models and timing come later; until then the kinds share the least behaviour
-// of AnimationLeastForm.cpp.
-#include "Code/Debug/LeastForm.h"
+// are in AnimationSetUp.cpp, AnimationChildren.cpp and AnimationSpawners.cpp; the kinds draw, page
+// and time themselves.
 #include "Code/ECS/Entity.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
@@ -337,9 +335,6 @@ public:
 
     // Whether the record of the animation or of one of its child chain names a visual effect.
     bool HasVisualFx() const;
-    // True when the animation's model, or one of its attachment models, has a bone of that name.
-    // Sprite animations have no bones: false.
-    bool HasBone(HashGuid boneName) const;
     // The angle snapped to the nearest of the record's NumAngles directions (fewer than one counts
     // as one), and the step between directions in `step` when given. An angle just under 2 pi
     // snaps to the last direction.
@@ -447,8 +442,14 @@ public:
     // Sets mParallax (or adds to it) along the child chain.
     void SetParallax(float parallax, bool additive = false);
     void SetZLocation(float z) { mZLocation = z; }
-    // A finished animation's end: the data's end animation.
+    // A finished run's end: with the record's SetOwnerEndAngle the owner turns to the animation's
+    // facing, and the record's CreateAnimationOnEnd is made for the owner where the animation is
+    // (once per run). Called off the main thread it only notes the end, which CompleteEnd (or a
+    // later call on the main thread) carries out.
     void OnFinished();
+    // The manager's end of a finished animation, on the main thread: an end noted by an update job
+    // is carried out; otherwise only the end animation is made (when nobody made it yet).
+    void CompleteEnd();
     // A looping animation ends after its current run instead of starting another.
     void FinishCurrentRun() { mStopLooping = true; }
     // The angle, in degrees, the animation is drawn turned by (a turn on the spot plays rotated so
@@ -456,8 +457,6 @@ public:
     void SetAngleOffset(float degrees) { mDirectionChangeAngle = degrees; }
     float GetAngleOffset() const { return mDirectionChangeAngle; }
     float GetScaleRadius() const { return mScaleRadius; }
-    // Sees the calls of the stand-ins (see Debug/LeastForm.h).
-    static LeastFormCallRecorder sCallRecorder;
 
     // --- Draw placement, scale, colours, bounds and draw helpers ---
     // The owner body attached animations combine into theirs: mOwnerBody, else the owner's body;
@@ -616,8 +615,8 @@ public:
     void ReplaceFinishedChild();
     // One step of the direct child; the parent's job runs it.
     void UpdateChild(float dt);
-    // Creates the record's CreateAnimationOnEnd where the animation is (not while the manager
-    // clears).
+    // Creates the record's CreateAnimationOnEnd where the animation is, once per run (not while
+    // the manager clears). Main thread only.
     void CreateAnimationOnEnd();
     // Lets go of the created animations through the whole created graph; with the record's
     // GrannyDieWithOwnerAnimation the ones on model markers stop at once. A loop in the graph is
@@ -646,16 +645,6 @@ protected:
     // A kind's animation under its own type mask; it counts as disposed until Init.
     explicit Animation(uint32_t type);
 
-    // Until the kinds' own drawing and timing are built, every kind draws and times itself alike
-    // (AnimationLeastForm.cpp): a draw record of mTexture at the location with the body's colour and
-    // scale and the parallax; its submission at the depth; time that runs out after the record's
-    // frames at 60 a second; the texture's empty rectangle at the location for bounds.
-    void PrepareLeastDrawable();
-    void SubmitLeastDrawable(uint32_t index, float depth);
-    void RunLeastTime(float dt);
-    int32_t FinishLeastTime(float dt);
-    Rectangle LeastBoundsAt(Vector2 location) const;
-
 private:
     // A private owner body: a copy of `source` for no owner thing, and its release (null: nothing).
     static BodyComponent* NewOwnerBodyCopy(const BodyComponent& source);
@@ -674,9 +663,10 @@ private:
     // HotLoad of this animation alone.
     void HotLoadOne();
 
-    float mTimeRun = 0.0f;
-    // Update advanced the time since the last completing update.
-    bool mAdvanced = false;
+    // This run's CreateAnimationOnEnd was made; Restart and pooling clear it.
+    bool mEndAnimationCreated = false;
+    // OnFinished ran on an update job; the main thread has yet to carry the end out.
+    bool mFinishPending = false;
 };
 
 }  // namespace vel

@@ -9,14 +9,15 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/ECS/EntityManager.h"
-#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Helpers/Random.h"
+#include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Systems/FootstepFxSystem.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/Camera.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Thread.h"
 
 #include <unordered_set>
 #include <vector>
@@ -143,13 +144,39 @@ void Animation::UpdateChild(float dt)
 
 void Animation::CreateAnimationOnEnd()
 {
-    if (pData == nullptr || pData->mDef.mCreateAnimationOnEnd.empty())
+    // Both a finished run's owner (OnFinished) and the manager, as it removes the animation, ask
+    // for the end animation: the first of them makes it.
+    if (mEndAnimationCreated || pData == nullptr || pData->mDef.mCreateAnimationOnEnd.empty())
         return;
     AnimationManager* manager = GetManager();
     if (manager == nullptr || manager->mIsClearing)
         return;
+    mEndAnimationCreated = true;
     Thing* owner = mOwner != nullptr && !mOwner->mDisposed ? mOwner : nullptr;
     manager->CreateAnimation(pData->mDef.mCreateAnimationOnEnd, owner, GetLocation(), nullptr);
+}
+
+void Animation::OnFinished()
+{
+    // An update job (the model kind ends in its Update) neither turns the owner nor registers
+    // animations: the end waits for the main thread, where the owner's post-update or the
+    // manager's removal of the animation completes it.
+    if (!Thread::IsMainThread())
+    {
+        mFinishPending = true;
+        return;
+    }
+    mFinishPending = false;
+    ApplyOwnerEndAngle();
+    CreateAnimationOnEnd();
+}
+
+void Animation::CompleteEnd()
+{
+    if (mFinishPending)
+        OnFinished();
+    else
+        CreateAnimationOnEnd();
 }
 
 void Animation::ProcessSlideEvents(const SlideData& entry, uint32_t* soundChannel, bool skipAfterStart)

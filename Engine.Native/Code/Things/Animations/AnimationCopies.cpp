@@ -99,8 +99,8 @@ void Animation::CopyMembers(const Animation& other)
     mFlashSync = other.mFlashSync;
     mDrawDepth = other.mDrawDepth;
     mDrawableExtIndex = other.mDrawableExtIndex;
-    mTimeRun = other.mTimeRun;
-    mAdvanced = other.mAdvanced;
+    mEndAnimationCreated = other.mEndAnimationCreated;
+    mFinishPending = other.mFinishPending;
 }
 
 Animation::Animation(const Animation& other) : IRenderComponent(other), mBody(other.mBody)

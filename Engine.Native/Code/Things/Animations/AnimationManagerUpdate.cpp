@@ -165,7 +165,7 @@ void AnimationManager::Update(float dt)
 
 void AnimationManager::ChainSuccessor(Animation* animation)
 {
-    animation->CreateAnimationOnEnd();
+    animation->CompleteEnd();
     AnimationData* record = animation->Data();
     if (record == nullptr || record->mDef.mChainTo.empty() || animation->mStopHidden)
         return;

@@ -239,6 +239,8 @@ void Animation::Restart()
     mStopLooping = false;
     mHalted = false;
     mStopped = false;
+    mEndAnimationCreated = false;
+    mFinishPending = false;
     if (pData == nullptr || !pData->mDef.mAllowRestart)
         return;
     auto& def = pData->mDef;

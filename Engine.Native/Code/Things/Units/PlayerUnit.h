@@ -52,6 +52,12 @@ public:
     void HandleInput(float dt, InputHandler& input);
     // A scripted move: the goal is kept and a path to it planned.
     void MoveTo(Vector2 destination, bool continueToGoal);
+    // The automated player's move step: the point to steer to toward `goal` (the goal itself while
+    // the way is clear, else the path's next node, searched again when forced or when the goal left
+    // the path's end). `newPath` tells of a search in this call, `alternate` of a next node to be
+    // crossed with the dash. The goal itself without a path follower.
+    Vector2 StepAutoMove(float dt, Vector2 goal, Thing* goalThing, bool forceRepath, bool near, bool& newPath,
+                         bool& alternate);
     // Control changes of the step: the turbo, the weapons losing control (each queued once per
     // reason met), swapped-from weapons regaining it, and the release flags.
     void UpdateWeaponControls(InputHandler& input, float dt);

@@ -47,8 +47,7 @@ bool IsControlOnlyHeld(const InputHandler& input, const Control* control)
 
 }  // namespace
 
-PlayerUnitInput::PlayerUnitInput(PlayerUnit* owner)
-    : mOwner(owner), mPathFollower(VEL_NEW(PlayerPathFollower, owner))
+PlayerUnitInput::PlayerUnitInput(PlayerUnit* owner) : mOwner(owner), mPathFollower(VEL_NEW(PlayerPathFollower, owner))
 {
 }
 
@@ -87,8 +86,8 @@ void PlayerUnitInput::HandleInput(float dt, InputHandler& input)
     {
         const Thing* useTarget = player->mUseTarget.Get();
         const Animation* animation = unit.mAnimation;
-        const bool animationAllowsUse = animation != nullptr &&
-                                        (animation->Data() == nullptr || !animation->Data()->mDef.mDisableOwnerManualInteract);
+        const bool animationAllowsUse = animation != nullptr && (animation->Data() == nullptr ||
+                                                                 !animation->Data()->mDef.mDisableOwnerManualInteract);
         const auto hasRequest = [](const Weapon* weapon) { return weapon->mPendingRequest.has_value(); };
         if (useTarget != nullptr && useTarget->mInteract != nullptr && !useTarget->mInteract->IsAutoActivate() &&
             animationAllowsUse && input.IsControlPressed(Controls::GetControl(HashGuid("Use"))) &&
@@ -168,6 +167,16 @@ void PlayerUnitInput::MoveTo(Vector2 destination, bool continueToGoal)
     mPathFollower->PlanPath(destination);
 }
 
+Vector2 PlayerUnitInput::StepAutoMove(float dt, Vector2 goal, Thing* goalThing, bool forceRepath, bool near,
+                                      bool& newPath, bool& alternate)
+{
+    newPath = false;
+    alternate = false;
+    if (mPathFollower == nullptr)
+        return goal;
+    return mPathFollower->GetMoveTarget(dt, goal, goalThing, forceRepath, near, newPath, alternate);
+}
+
 void PlayerUnitInput::UpdateWeaponControls(InputHandler& input, float dt)
 {
     UnitWeapons& weapons = mOwner->mWeapons;
@@ -194,7 +203,8 @@ void PlayerUnitInput::UpdateWeaponControls(InputHandler& input, float dt)
         if (def.mLoseControlOnRelease && !input.IsControlDown(weapon->mControl))
             mReleaseQueue.push_back(weapon);
         Weapon* swappedFrom = weapon->mSwappedFromWeapon;
-        if (swappedFrom != nullptr && swappedFrom->mRequireControlRelease && !input.IsControlDown(swappedFrom->mControl))
+        if (swappedFrom != nullptr && swappedFrom->mRequireControlRelease &&
+            !input.IsControlDown(swappedFrom->mControl))
             swappedFrom->mRequireControlRelease = false;
     }
 
@@ -213,9 +223,9 @@ void PlayerUnitInput::UpdateWeaponControls(InputHandler& input, float dt)
     {
         if (!weapon->mRequireControlRelease)
             continue;
-        const bool keep = input.IsControlDown(weapon->mControl) &&
-                          (!weapon->GetWeaponData().mDef.mControlReleaseOnUncontrollable ||
-                           IsListedWeapon(weapons.mControlledWeapons, weapon));
+        const bool keep =
+            input.IsControlDown(weapon->mControl) && (!weapon->GetWeaponData().mDef.mControlReleaseOnUncontrollable ||
+                                                      IsListedWeapon(weapons.mControlledWeapons, weapon));
         if (!keep)
             weapon->mRequireControlRelease = false;
     }

@@ -3,20 +3,23 @@
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/GUI/ScreenManager/GameScreen.h"
-#include "Code/GUI/ScreenManager/ScreenManager.h"
-#include "Code/Helpers/GameAssetManager.h"
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Memory.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/GUI/Input/InputFrames.h"
+#include "Code/GUI/ScreenManager/MenuTestSupport.h"
+#include "Platform/Os/FileSystem.h"
 #include "Support/AssertRecorder.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -172,6 +175,56 @@ TEST_F(PlayerCursorTest, TheTopMenuMayForceTheCursorOnOrOff)
     menu->ExitScreen();
     EXPECT_FALSE(CursorManager::IsCursorVisible(false)) << "a leaving menu forces nothing on";
     test::DestroyTestApp();
+}
+
+TEST_F(PlayerCursorTest, TheTopMenuFocusPicksTheInteractCursor)
+{
+    test::TempDir content;
+    content.Write("GUI/MenuScreen.sjson", "MenuScreen = {}\n");
+    const std::string savedGame = FileSystem::GetResourceDirectory(kResourceGame);
+    FileSystem::SetResourceDirectory(kResourceGame, content.Path());
+    GameAssetManager::sPackagePath = kResourcePackages1080;
+    ScreenManager* screens = App::Instance()->GetScreenManager();
+    auto* below = VEL_NEW(test::TestMenu, screens);
+    screens->PushScreen(below);
+    GUIComponent* belowButton = below->AddButton(Vector2(300.0f, 300.0f));
+    auto* top = VEL_NEW(test::TestMenu, screens);
+    top->mAllowDuplicates = true;
+    screens->PushScreen(top);
+    GUIComponent* interact = top->AddButton(Vector2(960.0f, 540.0f));
+    GUIComponent* plain = top->AddButton(Vector2(960.0f, 700.0f));
+    plain->mData.UseInteractCursor = false;
+
+    InputHandler input(0);
+    below->SetMouseOverComponent(belowButton);
+    EXPECT_EQ(screens->GetTopMenuFocus(), nullptr) << "a menu below the top one has no say";
+    Frame(input, {});
+    EXPECT_EQ(input.mCursor.mKind, 0u);
+
+    const struct
+    {
+        GUIComponent* mFocus;
+        bool mAlt;
+        CursorKind mKind;
+    } cases[] = {{interact, false, 4u}, {interact, true, 10u}, {plain, false, 0u}, {plain, true, 6u}};
+    for (const auto& c : cases)
+    {
+        top->SetMouseOverComponent(c.mFocus);
+        EXPECT_EQ(screens->GetTopMenuFocus(), c.mFocus);
+        ConfigOptions::UseAltCursor = c.mAlt;
+        Frame(input, {});
+        EXPECT_EQ(input.mCursor.mKind, c.mKind) << c.mFocus->mDataName << " alt " << c.mAlt;
+    }
+    Frame(input, {0});
+    EXPECT_EQ(input.mCursor.mKind, 7u) << "the focus's kind is pressed as any other";
+
+    top->ExitScreen();
+    top->SetMouseOverComponent(interact);
+    EXPECT_EQ(screens->GetTopMenuFocus(), interact) << "a leaving top menu keeps the focus";
+    top->ClearMouseOver();
+    EXPECT_EQ(screens->GetTopMenuFocus(), nullptr);
+    test::DestroyTestApp();
+    FileSystem::SetResourceDirectory(kResourceGame, savedGame);
 }
 
 TEST_F(PlayerCursorTest, TheMouseCursorNeedsSlotZeroFilled)

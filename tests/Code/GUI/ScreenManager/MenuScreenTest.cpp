@@ -313,9 +313,9 @@ TEST_F(MenuScreenTest, TheManagerReloadsItsMenusAndAnswersTheTopMenusMouseOver)
     mScreens.ReloadMenus();
     EXPECT_EQ(reloads, (std::vector<std::string>{"bottom", "top"})) << "menus with the menu bits, bottom first";
 
-    EXPECT_EQ(mScreens.GetMouseOverComponent(), nullptr);
+    EXPECT_EQ(mScreens.GetTopMenuFocus(), nullptr);
     top->SetMouseOverComponent(topMember);
-    EXPECT_EQ(mScreens.GetMouseOverComponent(), topMember);
+    EXPECT_EQ(mScreens.GetTopMenuFocus(), topMember);
 
     class BareMenu : public GameScreen
     {
@@ -324,7 +324,7 @@ TEST_F(MenuScreenTest, TheManagerReloadsItsMenusAndAnswersTheTopMenusMouseOver)
         const char* GetName() const override { return "BareMenu"; }
     };
     mScreens.PushScreen(VEL_NEW(BareMenu));
-    EXPECT_EQ(mScreens.GetMouseOverComponent(), nullptr) << "the top menu screen is no MenuScreen";
+    EXPECT_EQ(mScreens.GetTopMenuFocus(), nullptr) << "the top menu screen is no MenuScreen";
 }
 
 TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
@@ -367,6 +367,24 @@ TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
     mMenu->Draw(0.0f);
     EXPECT_TRUE(requests.empty());
     DrawManager::sRecorder = nullptr;
+}
+
+TEST_F(MenuScreenTest, AMenuDrawsWithTheGuiEffectWhateverEffectTheBatchBeforeItUsed)
+{
+    const uint32_t savedGuiEffect = DrawManager::sGuiEffect;
+    DrawManager::sGuiEffect = 14;
+    std::vector<DrawRequest> requests;
+    DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
+    DrawManager::Begin(3, 0, 0, 0);
+    DrawManager::End();
+    requests.clear();
+    mMenu->Draw(0.0f);
+    DrawManager::sRecorder = nullptr;
+    DrawManager::sGuiEffect = savedGuiEffect;
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().mKind, DrawRequest::Kind::Begin);
+    EXPECT_EQ(requests.front().mEffect, 14u);
+    EXPECT_EQ(requests.front().mBlendState, 1u);
 }
 
 TEST(ShellScreenTest, AShellScreenIsAMenuThatBlocksTheInputBelow)

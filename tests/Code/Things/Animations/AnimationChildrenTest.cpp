@@ -28,7 +28,10 @@ struct CreatedLoopLog
 class AnimationChildrenTest : public test::AnimationFixture
 {
 protected:
-    static AnimationManager& World() { return *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]; }
+    static AnimationManager& World()
+    {
+        return *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    }
     static Animation* Named(const char* name)
     {
         return World().NewAnimation(HashGuid(name), Vector2(), nullptr, false, nullptr);
@@ -117,6 +120,17 @@ TEST_F(AnimationChildrenTest, TheEndAnimationIsCreatedWhereTheAnimationEndsUnles
     falling->CreateAnimationOnEnd();
     World().mIsClearing = false;
     EXPECT_EQ(World().GetAnimationCount(), 1u);
+}
+
+TEST_F(AnimationChildrenTest, TheTipIsTheChildChainsAndNoneWithoutAChild)
+{
+    AddRecord("Link");
+    test::TestAnimation head(HashGuid("Head"), Vector2(5.0f, 6.0f));
+    EXPECT_EQ(head.GetTipLocation(), Vector2()) << "not the animation's own location";
+    Animation* link = World().NewAnimation(HashGuid("Link"), Vector2(30.0f, 40.0f), nullptr, false, nullptr);
+    head.AppendChild(link);
+    EXPECT_EQ(head.GetTipLocation(), link->GetLocation()) << "a book with a record answers its own location";
+    head.DetachChild();
 }
 
 TEST_F(AnimationChildrenTest, ReleasingCreatedAnimationsStopsMarkerOnesAndReportsALoopOnce)

@@ -99,22 +99,19 @@ TEST_F(AnimationManagerDebugTest, AutoRefreshRebuildsTheTopListEveryThirtySecond
     EXPECT_EQ(AnimationManager::sTopAnimations.front(), std::make_pair(HashGuid("Spark"), 1));
 }
 
-// The debug text lines the overlay form draws, in order (clickable lines prefixed "click ").
+// The debug text lines the overlay form draws, in order (its clickable lines are debug texts too).
 struct OverlayLines
 {
     OverlayLines()
     {
         sDebugTextRecorder = [this](const std::string& call) {
-            const std::string drawn = "DrawDebugText ";
-            const std::string clicked = "DebugOverlayClickableText ";
-            const bool click = call.rfind(clicked, 0) == 0;
-            if (!click && call.rfind(drawn, 0) != 0)
+            if (call.rfind("DrawDebugText ", 0) != 0)
                 return;
             // After the operation's name come x and y, then the text.
             size_t at = call.find(' ');
             at = call.find(' ', at + 1);
             at = call.find(' ', at + 1);
-            mLines.push_back((click ? "click " : "") + call.substr(at + 1));
+            mLines.push_back(call.substr(at + 1));
         };
     }
     ~OverlayLines() { sDebugTextRecorder = nullptr; }
@@ -142,8 +139,8 @@ TEST_F(AnimationManagerDebugTest, TheOverlayFormListsTheCountTheControlsAndTheNe
     ConfigOptions::UseNewDebugDisplays = true;
     ASSERT_GE(overlay.mLines.size(), 5u);
     EXPECT_EQ(overlay.mLines[0], "Animation Count: 2");
-    EXPECT_EQ(overlay.mLines[1], "click Refresh Top 10 Anims");
-    EXPECT_EQ(overlay.mLines[2], "click [ ] Auto Refresh");
+    EXPECT_EQ(overlay.mLines[1], "Refresh Top 10 Anims");
+    EXPECT_EQ(overlay.mLines[2], "[ ] Auto Refresh");
     EXPECT_EQ(overlay.mLines[3], close->GetDebugText()) << "99 pixels away";
     EXPECT_EQ(overlay.mLines[4], "Group: Walls");
     EXPECT_FALSE(overlay.Has("FarTorch")) << "101 pixels away";
@@ -156,9 +153,9 @@ TEST_F(AnimationManagerDebugTest, AnOverlayCheckboxShowsAndInvertsItsFlag)
     bool flag = true;
     DebugOverlayCursor cursor;
     cursor.mLineHeight = 16.0f;
-    EXPECT_FALSE(cursor.Checkbox(flag, "Auto Refresh", Color(0xFF00FF00u))) << "nothing clicks the overlay yet";
+    EXPECT_FALSE(cursor.Checkbox(flag, "Auto Refresh", Color(0xFF00FF00u))) << "no mouse is over it";
     EXPECT_TRUE(flag);
-    EXPECT_EQ(overlay.mLines, (std::vector<std::string>{"click [X] Auto Refresh"}));
+    EXPECT_EQ(overlay.mLines, (std::vector<std::string>{"[X] Auto Refresh"}));
     EXPECT_FLOAT_EQ(cursor.mPosition.y, 16.0f) << "one line down";
 }
 

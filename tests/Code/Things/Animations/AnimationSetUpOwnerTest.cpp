@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace vel
 {
 namespace
@@ -16,7 +19,10 @@ namespace
 class AnimationSetUpOwnerTest : public test::UnitFixture
 {
 protected:
-    static AnimationManager& World() { return *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)]; }
+    static AnimationManager& World()
+    {
+        return *AnimationManager::sManagers[static_cast<uint32_t>(AnimationLayer::World)];
+    }
     Animation* On(Unit& unit, const char* name)
     {
         return World().CreateAnimation(HashGuid(name), &unit, unit.GetLocation(), nullptr);
@@ -67,6 +73,52 @@ TEST_F(AnimationSetUpOwnerTest, TheOwnerTurnsToTheAnimationsFacingAtTheStartOrTh
     EXPECT_FLOAT_EQ(walker.GetAngle(), 1.4f) << "not at the start";
     finishing->ApplyOwnerEndAngle();
     EXPECT_FLOAT_EQ(walker.GetAngle(), IsoProjectAngle(kPi * 0.5f));
+}
+
+// A finished run turns the owner and makes the end animation for it, once: the manager, which asks
+// for the end animation again as it removes the animation, gets none. An update job (a thread of
+// its own here, joined before the checks) only notes the end; the manager's end carries it out.
+TEST_F(AnimationSetUpOwnerTest, AFinishedRunTurnsTheOwnerAndMakesItsEndAnimationOncePerRun)
+{
+    AddAnimationData("Crater");
+    AnimationData& finish = AddAnimationData("Finish");
+    finish.mDef.mSetOwnerEndAngle = true;
+    finish.mDef.mNumAngles = 4;
+    finish.mDef.mCreateAnimationOnEnd = HashGuid("Crater");
+    finish.mDef.mAllowRestart = true;
+    Unit& walker = SpawnUnitNamed("Walker", Vector2(300.0f, 300.0f));
+    walker.SetAngle(1.4f);
+    Animation* finishing = On(walker, "Finish");
+    ASSERT_NE(finishing, nullptr);
+    finishing->mLocation = Vector2(320.0f, 310.0f);
+    const float endAngle = IsoProjectAngle(kPi * 0.5f);
+    const auto craters = [] {
+        std::vector<Animation*> found;
+        for (Animation* animation : World().GetAnimations())
+        {
+            if (animation->mName == HashGuid("Crater"))
+                found.push_back(animation);
+        }
+        return found;
+    };
+
+    std::thread job([finishing] { finishing->OnFinished(); });
+    job.join();
+    EXPECT_FLOAT_EQ(walker.GetAngle(), 1.4f) << "an update job leaves the owner alone";
+    EXPECT_TRUE(craters().empty()) << "and registers no animation";
+    finishing->CompleteEnd();
+    EXPECT_FLOAT_EQ(walker.GetAngle(), endAngle);
+    ASSERT_EQ(craters().size(), 1u);
+    EXPECT_EQ(craters()[0]->mOwner, &walker);
+    EXPECT_EQ(craters()[0]->mLocation, finishing->GetLocation());
+
+    finishing->OnFinished();
+    finishing->CompleteEnd();
+    EXPECT_EQ(craters().size(), 1u) << "one end animation per run";
+
+    finishing->Restart();
+    finishing->OnFinished();
+    EXPECT_EQ(craters().size(), 2u) << "a restarted run ends with its own";
 }
 
 TEST_F(AnimationSetUpOwnerTest, ASlideEventPlaysItsEffectAndHoldsTheOwner)

@@ -6,6 +6,8 @@
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/ECS/EntityManager.h"
+#include "Code/Helpers/FloatToInt.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Animations/AnimationPool.h"
@@ -13,14 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vel::test
 {
 
-// An animation of no particular kind (the bare mask 0x21), drawn and timed as every kind is until
-// the kinds are built. Made as the test says, not by a pool: it counts as disposed until Init.
+// An animation of no particular kind (the bare mask 0x21) for tests that need only the base: it
+// draws a plain record of mTexture at its location with the body's colour and scale and the
+// parallax, ends once its record's frames would have played at 60 a second (a looping one starts
+// its next run then, unless asked to finish), and its bounds are the empty rectangle at the
+// location. Made as the test says, not by a pool: it counts as disposed until Init.
 class TestAnimation final : public Animation
 {
 public:
+    static constexpr float kFramesPerSecond = 60.0f;
+
     TestAnimation() : Animation(kType) {}
     TestAnimation(HashGuid name, Vector2 location) : Animation(kType)
     {
@@ -28,15 +37,67 @@ public:
         mLocation = location;
     }
 
-    void PrepareDraw() override { PrepareLeastDrawable(); }
-    void Draw(float depth) override { SubmitLeastDrawable(mDrawable, depth); }
-    void Update(float dt) override { RunLeastTime(dt); }
-    int32_t UpdateChain(float dt) override { return FinishLeastTime(dt); }
-    void SubmitDrawable(uint32_t index) override { SubmitLeastDrawable(index, mDrawDepth); }
-    Rectangle GetLocalBounds(Vector2 location, float zLocation, float scale) const override
+    void PrepareDraw() override
     {
-        return LeastBoundsAt(location);
+        mPrepped.fetch_add(1, std::memory_order_relaxed);
+        mDrawableExtIndex = 0;
+        Drawable* drawable = DrawManager::AllocDrawable(mDrawable);
+        *drawable = DrawManager::kDefaultDrawable;
+        drawable->mTexture = mTexture;
+        const float scale = GetDrawScale();
+        const Vector2 at = GetDrawLocation(GetLocation(), scale);
+        drawable->mPosition = Vector4{at.x, at.y, GetZLocation(), 0.0f};
+        drawable->mColor = GetDrawColor();
+        drawable->mAddColor = GetDrawAddColor();
+        drawable->mScale = GetDrawScaleVector() * scale;
+        drawable->mRotation = GetAngle();
+        drawable->mFlip = GetSpriteEffects();
+        drawable->mParallax = mScreenSpace ? 1.0f : GetParallax();
     }
+    void Draw(float depth) override { Submit(mDrawable, depth); }
+    void Update(float dt) override
+    {
+        mTimeRun += dt;
+        mAdvanced = true;
+    }
+    int32_t UpdateChain(float dt) override
+    {
+        if (!mAdvanced)
+            mTimeRun += dt;
+        mAdvanced = false;
+        const int32_t frames = pData != nullptr ? pData->mDef.mNumFrames : 0;
+        if (frames <= 0)
+            return 0;
+        const float duration = static_cast<float>(frames) / kFramesPerSecond;
+        if (mTimeRun < duration)
+            return 0;
+        if (pData->mDef.mLoop && !mStopLooping)
+        {
+            mTimeRun = std::fmod(mTimeRun, duration);
+            return 0;
+        }
+        return kChainFinished;
+    }
+    void SubmitDrawable(uint32_t index) override { Submit(index, mDrawDepth); }
+    Rectangle GetLocalBounds(Vector2 location, float, float) const override
+    {
+        return Rectangle(TruncateToInt32(location.x), TruncateToInt32(location.y), 0, 0);
+    }
+
+private:
+    void Submit(uint32_t index, float depth)
+    {
+        ConsumePrepared();
+        mDrawDepth = depth;
+        if (index != 0)
+            DrawManager::SubmitDrawableWithDepth(index, depth);
+        if (index == mDrawable)
+            mDrawable = 0;
+    }
+
+    float mTimeRun = 0.0f;
+    // Update advanced the time since the last completing update.
+    bool mAdvanced = false;
 };
 
 class AnimationFixture : public testing::Test

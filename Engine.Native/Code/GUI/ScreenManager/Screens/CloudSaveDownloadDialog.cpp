@@ -91,9 +91,12 @@ CloudSaveDownloadDialog::CloudSaveDownloadDialog(ScreenManager& manager, bool sy
     if (!mSyncWithCloud)
     {
         DropRemoteDevice();
-        // Never seen: the dialog only lists the local files on its way to the profile screen.
+        // Never seen nor heard: the dialog only lists the local files on its way to the profile
+        // screen.
         mVisible = false;
         mTransitionOffTime = TimeSpan();
+        GetScreenData().OpenSound = SoundCue::kEmptyCue;
+        GetScreenData().CloseSound = SoundCue::kEmptyCue;
     }
 }
 

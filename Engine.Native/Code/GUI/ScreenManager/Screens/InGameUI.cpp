@@ -193,6 +193,9 @@ InGameUI::InGameUI(ScreenManager* manager) : MenuScreen(kType, manager)
         if (record.Name == "AimLine")
             for (GUIComponentLine* line : mAimLines)
                 ComponentData::SetupComponent(line, record);
+    // The file's record started the spinner's Graphic; it rests until a save restarts it, so that
+    // the HUD's appearance shows no "Saving".
+    mSaveAnim->CancelAnimation();
 
     const Vector2 margins = Margins();
     MoveMarginComponents(Vector2(2.0f * margins.x, 0.0f), Vector2(margins.x, 2.0f * margins.y), false);
@@ -376,7 +379,7 @@ void InGameUI::Draw(float)
         return;
     if (!ConfigOptions::ShowUIAnimations && mScreenData.HideWithUI)
         return;
-    DrawManager::Begin(DrawManager::GetCurrentEffect(), 1, 0, 0);
+    DrawManager::Begin(DrawManager::sGuiEffect, 1, 0, 0);
     for (GUIComponent* component : mComponents)
         if (!component->mExcludedFromScreenDraw)
             component->Draw();

@@ -4,8 +4,8 @@
 // are drawn on other occasions than its own draw: the subtitle lines by the screen manager
 // (DrawSubtitles, filled by SubtitleDisplay), the cloud-save spinner, build text, audio warning
 // and run timer by the application's overlay texts, the aim lines and target reticles by the
-// world's draw pass after its last group (DrawAimLines). Its own draw shows the biome timer and
-// the tooltips of the thing under the mouse cursor.
+// world's draw pass before its terrain-effect group (DrawAimLines). Its own draw shows the biome
+// timer and the tooltips of the thing under the mouse cursor.
 //
 // Weapons lay out the aim line, the fan lines of multi-projectile weapons and the target reticles
 // every step they aim (ShowAimLine); every unpaused update hides them first, so a weapon that

@@ -9,6 +9,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentLine.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/Helpers/MathHelpers.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/PhysicsComponent.h"
 #include "Code/Things/Units/Unit.h"
 #include "Code/World/CollisionParameters.h"
@@ -250,7 +251,7 @@ void InGameUI::UpdateAimLine(GUIComponentLine* line, Unit* owner, Weapon* weapon
     line->Show();
 }
 
-void InGameUI::LayOutReticles(Unit* owner, Vector2 target, const FireRequest& request, Weapon* weapon, float,
+void InGameUI::LayOutReticles(Unit* owner, Vector2 target, const FireRequest& request, Weapon* weapon, float charge,
                               Vector2 origin, float distance)
 {
     const WeaponData::Def& def = weapon->GetWeaponData().mDef;
@@ -264,6 +265,13 @@ void InGameUI::LayOutReticles(Unit* owner, Vector2 target, const FireRequest& re
     const bool spread = def.mProjectileAngleOffset != 0.0f || def.mProjectileAngleOffsetMin != 0.0f ||
                         def.mProjectileAngleOffsetMax != 0.0f;
     const float reach = Vector2Length(target - origin);
+    // The reticle spans what the projectile hits: its damage radius, widened for a ram by the
+    // charge (the perfect-charge bonus left out, since the aim shows before the release).
+    const ProjectileData* projectile = weapon->GetProjectileData();
+    float radius = projectile != nullptr ? projectile->mDef.mDamageRadius : 0.0f;
+    if (def.mType == WeaponType::RAM)
+        radius *= def.mChargeRadiusMultiplier > 0.0f ? 1.0f + charge * (def.mChargeRadiusMultiplier - 1.0f)
+                                                     : weapon->mBlastRadiusModifier * def.mBlastRadiusMultiplier;
     for (int32_t i = 0; i < count; ++i)
     {
         int32_t k = 0;
@@ -290,6 +298,8 @@ void InGameUI::LayOutReticles(Unit* owner, Vector2 target, const FireRequest& re
             reticle->SetAnimation(def.mTargetReticleAnimation, 0, false);
         reticle->SetColor(Color(0xFFFFFFFFu));
         reticle->Show();
+        if (Animation* animation = reticle->GetAnimation(); animation != nullptr && projectile != nullptr)
+            animation->SetScaleRadius(radius);
     }
     for (size_t i = static_cast<size_t>(count); i < kNumAimLines; ++i)
         mTargetReticles[i]->CancelAnimation();

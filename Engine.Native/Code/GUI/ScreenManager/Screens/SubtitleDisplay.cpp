@@ -3,6 +3,7 @@
 
 #include "Code/App.h"
 #include "Code/Audio/SoundCue.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/TextData.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -10,6 +11,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
+#include "Code/Things/Animations/Animation.h"
 
 #include <cstring>
 
@@ -133,16 +135,32 @@ float ReadParameter(AudioEngine::Studio::EventInstance event, const char* name)
     return value;
 }
 
+// The backing's animation is stretched over the laid-out text: its body scale is the text's width
+// over the record's AttachedTextScalarX and its height over AttachedTextScalarY (an axis whose
+// scalar is not above 0 keeps its scale). Until the text has been laid out and the backing plays an
+// animation the flag stays, and the next update tries again.
+void FitBackingToText(const Line& line)
+{
+    const Rectangle rect = line.mText->GetTextRect();
+    Animation* animation = line.mBacking->GetAnimation();
+    if (rect.width <= 0 || rect.height <= 0 || animation == nullptr)
+        return;
+    if (const AnimationData* data = animation->Data())
+    {
+        Vector2 scale = animation->mBody.GetScaleXY();
+        if (data->mDef.mAttachedTextScalarX > 0.0f)
+            scale.x = static_cast<float>(rect.width) / data->mDef.mAttachedTextScalarX;
+        if (data->mDef.mAttachedTextScalarY > 0.0f)
+            scale.y = static_cast<float>(rect.height) / data->mDef.mAttachedTextScalarY;
+        animation->mBody.SetScaleXY(scale.x, scale.y);
+    }
+    line.mNeedsResize = false;
+}
+
 void UpdateLine(const Line& line)
 {
     if (line.mNeedsResize)
-    {
-        // The backing is fitted once its text has been laid out and it plays an animation; the
-        // backings' animations come with the animation runtime, so until then the fit waits.
-        const Rectangle rect = line.mText->GetTextRect();
-        if (rect.width > 0 && rect.height > 0 && line.mBacking->HasAnimation())
-            line.mNeedsResize = false;
-    }
+        FitBackingToText(line);
     if (!line.mLyricActive)
         return;
     const float vocals = ReadParameter(line.mEvent, "Vocals");

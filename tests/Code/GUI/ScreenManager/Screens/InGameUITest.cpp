@@ -12,6 +12,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentLine.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/InputHandler.h"
+#include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/MathHelpers.h"
 #include "Code/Helpers/Resolution.h"
@@ -19,6 +20,8 @@
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/TextComponent.h"
 
+#include "Support/FixtureFonts.h"
+#include "Support/HeadlessRenderer.h"
 #include "Support/TextThings.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,8 @@ protected:
     void TearDown() override
     {
         mUi.reset();
+        SubtitleDisplay::sSubtitleANeedsResize = false;
+        SubtitleDisplay::sSubtitleBNeedsResize = false;
         ScriptManager::LuaInterface.Close();
         WeaponFixture::TearDown();
         test::RestoreEveryOptionDefault();
@@ -269,6 +274,103 @@ TEST_F(InGameUITest, ReticlesSpreadByTheirStartSideAndHideNearTheirOffset)
     EXPECT_NEAR(Vector2Length(mUi->mTargetReticles[0]->mPosition - mOrigin), 200.0f, 1e-2f);
     Aim(mOrigin + Vector2(250.0f, 0.0f));
     EXPECT_EQ(mUi->mTargetReticles[0]->mTargetOpacity, 1.0f);
+}
+
+TEST_F(InGameUITest, ReticlesSpanTheDamageRadiusWhichARamWidensByItsCharge)
+{
+    // The reticle's record is drawn at its size for a radius of 20.
+    AnimationData* reticleRecord = VEL_NEW(AnimationData);
+    reticleRecord->mName = HashGuid("RadiusReticle");
+    reticleRecord->mDef.mScaleRadius = 20.0f;
+    GameDataManager::sAnimationDataMap[reticleRecord->mName] = reticleRecord;
+    Def().mTargetReticleAnimation = reticleRecord->mName;
+    ASSERT_NE(mWeapon->GetProjectileData(), nullptr);
+    mWeapon->GetProjectileData()->mDef.mDamageRadius = 40.0f;
+    const struct
+    {
+        WeaponType mType;
+        float mChargeRadiusMultiplier;
+        float mCharge;
+        float mRadius;
+    } kCases[] = {
+        {WeaponType::GUN, 3.0f, 0.5f, 40.0f},   // only a ram widens it
+        {WeaponType::RAM, 3.0f, 0.5f, 80.0f},   // 1 + 0.5 * (3 - 1)
+        {WeaponType::RAM, 0.0f, 0.5f, 120.0f},  // the blast modifier 1.5 times the multiplier 2
+    };
+    mWeapon->mBlastRadiusModifier = 1.5f;
+    Def().mBlastRadiusMultiplier = 2.0f;
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.mRadius);
+        Def().mType = test.mType;
+        Def().mChargeRadiusMultiplier = test.mChargeRadiusMultiplier;
+        UpdateHud(0.0f);
+        mUi->ShowAimLine(mOwner, mOrigin + Vector2(300.0f, 0.0f), mRequest, mWeapon, test.mCharge);
+        Animation* reticle = mUi->mTargetReticles[0]->GetAnimation();
+        ASSERT_NE(reticle, nullptr);
+        EXPECT_FLOAT_EQ(reticle->GetScaleRadius(), test.mRadius);
+        EXPECT_FLOAT_EQ(reticle->GetDrawScale(), reticle->mBody.GetScale() * test.mRadius / 20.0f);
+    }
+}
+
+// A subtitle line's backing is stretched over the line's laid-out text by its record's text
+// scalars; until the backing plays and the text is laid out, the fit waits for the next update.
+TEST_F(InGameUITest, ASubtitleBackingIsFittedToItsTextOnceBothAreThere)
+{
+    AnimationData* panel = VEL_NEW(AnimationData);
+    panel->mName = HashGuid("FitPanel");
+    panel->mDef.mAttachedTextScalarX = 100.0f;
+    panel->mDef.mAttachedTextScalarY = 25.0f;
+    GameDataManager::sAnimationDataMap[panel->mName] = panel;
+    AnimationData* wide = VEL_NEW(AnimationData);
+    wide->mName = HashGuid("WidePanel");
+    wide->mDef.mAttachedTextScalarX = 50.0f;
+    GameDataManager::sAnimationDataMap[wide->mName] = wide;
+
+    // Texts are laid out in the fixed-advance fixture font, which needs a renderer.
+    test::HeadlessRenderer renderer;
+    ASSERT_TRUE(renderer.Start());
+    test::FixtureFonts fonts(test::DataPath("GUI/Game"));
+    FileSystem::SetResourceDirectory(kResourceFonts, test::DataPath("GUI/Fonts/bin"));
+    fonts.Load("en");
+
+    GUIComponentTextBox& text = *mUi->mSubtitlesA;
+    text.mData.FontSize = 20;
+    text.SetFont(DebugFontId());
+    text.mOpacity = 1.0f;
+    text.SetText("Far from home");
+    SubtitleDisplay::sSubtitleANeedsResize = true;
+    SubtitleDisplay::UpdateLines(*mUi);
+    EXPECT_TRUE(SubtitleDisplay::sSubtitleANeedsResize) << "the backing plays nothing yet";
+    mUi->mSubtitlesABacking->SetAnimation(panel->mName, 0, false);
+    SubtitleDisplay::UpdateLines(*mUi);
+    EXPECT_TRUE(SubtitleDisplay::sSubtitleANeedsResize) << "the text is not laid out yet";
+
+    text.RelayoutAndGetLines();
+    const Rectangle rect = text.GetTextRect();
+    ASSERT_GT(rect.width, 0);
+    ASSERT_GT(rect.height, 0);
+    SubtitleDisplay::UpdateLines(*mUi);
+    EXPECT_FALSE(SubtitleDisplay::sSubtitleANeedsResize);
+    const Vector2 scale = mUi->mSubtitlesABacking->GetAnimation()->mBody.GetScaleXY();
+    EXPECT_FLOAT_EQ(scale.x, static_cast<float>(rect.width) / 100.0f);
+    EXPECT_FLOAT_EQ(scale.y, static_cast<float>(rect.height) / 25.0f);
+
+    // A record that fits only the width leaves the backing's height as its data set it.
+    GUIComponentTextBox& other = *mUi->mSubtitlesB;
+    other.mData.FontSize = 20;
+    other.SetFont(DebugFontId());
+    other.mOpacity = 1.0f;
+    other.SetText("A longer line than the first");
+    other.RelayoutAndGetLines();
+    mUi->mSubtitlesBBacking->SetAnimation(wide->mName, 0, false);
+    const float height = mUi->mSubtitlesBBacking->GetAnimation()->mBody.GetScaleXY().y;
+    SubtitleDisplay::sSubtitleBNeedsResize = true;
+    SubtitleDisplay::UpdateLines(*mUi);
+    EXPECT_FALSE(SubtitleDisplay::sSubtitleBNeedsResize);
+    const Vector2 wideScale = mUi->mSubtitlesBBacking->GetAnimation()->mBody.GetScaleXY();
+    EXPECT_FLOAT_EQ(wideScale.x, static_cast<float>(other.GetTextRect().width) / 50.0f);
+    EXPECT_FLOAT_EQ(wideScale.y, height);
 }
 
 TEST_F(InGameUITest, TheRunAndBiomeTimersFollowTheScriptsRun)
