@@ -9,14 +9,18 @@
 // book animation with eight angles (the first faces east, each next one 45 degrees further
 // clockwise on the screen). The files it wrote are listed on standard output, one a line, in table
 // order. The pictures are plain shaded shapes, so
-// that the maps show every thing at its size and the live editor can pick it. Exit status 0, 1 for
-// a usage error, 2 when a file cannot be written.
+// that the maps show every thing at its size and the live editor can pick it. The settings' pictures
+// follow: the toggles' on and off switches and the input glyphs of the key mapping screen and the
+// prompts (keycaps with their key's name, the mouse with its pressed part, the pad's buttons), whose
+// names are the glyph paths the controls ask for. Exit status 0, 1 for a usage error, 2 when a file
+// cannot be written.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,6 +260,407 @@ void DrawFlame(DemoCanvas& canvas, const DemoPicture& p)
     });
 }
 
+// The settings' pictures: a toggle's switch and the input glyphs.
+enum class GlyphShape
+{
+    SwitchOn,    // a rounded track, lit, with its knob at the right
+    SwitchOff,   // the same track, dark, with its knob at the left
+    Key,         // a keycap with its label (none on the blank key, which the game writes on)
+    Mouse,       // a mouse whose part `mPart` is lit: 0 left, 1 right, 2 middle, 3 and 4 the side
+                 // buttons, 5 wheel up, 6 wheel down
+    FaceButton,  // a round pad button with its label
+    Shoulder,    // a shoulder button or trigger: a rounded bar with its label
+    DPad,        // the pad's cross with the arm `mPart` lit: 0 up, 1 down, 2 left, 3 right
+    Stick,       // a thumbstick seen from above with its label
+};
+
+struct GlyphPicture
+{
+    const char* mName;
+    int mWidth;
+    int mHeight;
+    uint8_t mRed;
+    uint8_t mGreen;
+    uint8_t mBlue;
+    GlyphShape mShape;
+    const char* mLabel;
+    int mPart;
+};
+
+#define VEL_KEY(name, width, label)                                                    \
+    {                                                                                  \
+        "Glyphs/KeyboardMouse/" name, width, 48, 70, 72, 88, GlyphShape::Key, label, 0 \
+    }
+#define VEL_MOUSE(name, part)                                                            \
+    {                                                                                    \
+        "Glyphs/KeyboardMouse/" name, 36, 48, 215, 215, 220, GlyphShape::Mouse, "", part \
+    }
+#define VEL_XBOX(name, shape, r, g, b, label, part)                        \
+    {                                                                      \
+        "Glyphs/XboxController/" name, 48, 48, r, g, b, shape, label, part \
+    }
+
+constexpr GlyphPicture kGlyphPictures[] = {
+    {"GUI/Toggle_On", 64, 32, 95, 185, 120, GlyphShape::SwitchOn, "", 0},
+    {"GUI/Toggle_Off", 64, 32, 110, 110, 120, GlyphShape::SwitchOff, "", 0},
+    VEL_KEY("BlankKey", 48, ""),
+    VEL_KEY("Key_Esc", 48, "ESC"),
+    VEL_KEY("Key_Space", 88, "SPACE"),
+    VEL_KEY("Key_Left", 48, "<"),
+    VEL_KEY("Key_Right", 48, ">"),
+    VEL_KEY("Key_Up", 48, "^"),
+    VEL_KEY("Key_Down", 48, "v"),
+    VEL_KEY("Key_Home", 64, "HOME"),
+    VEL_KEY("Key_Del", 48, "DEL"),
+    VEL_KEY("Key_End", 48, "END"),
+    VEL_KEY("Key_PgUp", 64, "PGUP"),
+    VEL_KEY("Key_PgDn", 64, "PGDN"),
+    VEL_KEY("Key_Backspace", 64, "BKSP"),
+    VEL_KEY("Key_Tab", 48, "TAB"),
+    VEL_KEY("Key_Enter", 88, "ENTER"),
+    VEL_KEY("Key_Shift", 88, "SHIFT"),
+    VEL_KEY("Key_Ctrl", 64, "CTRL"),
+    VEL_KEY("Key_Alt", 48, "ALT"),
+    VEL_MOUSE("LeftMouse", 0),
+    VEL_MOUSE("RightMouse", 1),
+    VEL_MOUSE("MiddleMouse", 2),
+    VEL_MOUSE("MB4", 3),
+    VEL_MOUSE("MB5", 4),
+    VEL_MOUSE("MiddleMouse_Up", 5),
+    VEL_MOUSE("MiddleMouse_Down", 6),
+    VEL_XBOX("FaceButton_A_Color", GlyphShape::FaceButton, 90, 175, 80, "A", 0),
+    VEL_XBOX("FaceButton_B_Color", GlyphShape::FaceButton, 205, 70, 60, "B", 0),
+    VEL_XBOX("FaceButton_X_Color", GlyphShape::FaceButton, 60, 115, 210, "X", 0),
+    VEL_XBOX("FaceButton_Y_Color", GlyphShape::FaceButton, 220, 180, 50, "Y", 0),
+    VEL_XBOX("xboxControllerStart", GlyphShape::FaceButton, 120, 120, 130, "ST", 0),
+    VEL_XBOX("xboxControllerBack", GlyphShape::FaceButton, 120, 120, 130, "BK", 0),
+    VEL_XBOX("xboxController_xb1_Start", GlyphShape::FaceButton, 120, 120, 130, "ME", 0),
+    VEL_XBOX("xboxController_xb1_Back", GlyphShape::FaceButton, 120, 120, 130, "VW", 0),
+    VEL_XBOX("xboxControllerLeftShoulder", GlyphShape::Shoulder, 130, 130, 140, "LB", 0),
+    VEL_XBOX("xboxControllerRightShoulder", GlyphShape::Shoulder, 130, 130, 140, "RB", 0),
+    VEL_XBOX("xboxControllerLeftTrigger", GlyphShape::Shoulder, 105, 105, 115, "LT", 0),
+    VEL_XBOX("xboxControllerRightTrigger", GlyphShape::Shoulder, 105, 105, 115, "RT", 0),
+    VEL_XBOX("xboxControllerLeftThumbstickPress", GlyphShape::Stick, 120, 120, 130, "LS", 0),
+    VEL_XBOX("xboxControllerRightThumbstickPress", GlyphShape::Stick, 120, 120, 130, "RS", 0),
+    VEL_XBOX("xboxControllerLeftThumbstick", GlyphShape::Stick, 95, 95, 105, "L", 0),
+    VEL_XBOX("xboxControllerRightThumbstick", GlyphShape::Stick, 95, 95, 105, "R", 0),
+    VEL_XBOX("xboxControllerDPad_Up", GlyphShape::DPad, 130, 130, 140, "", 0),
+    VEL_XBOX("xboxControllerDPad_Down", GlyphShape::DPad, 130, 130, 140, "", 1),
+    VEL_XBOX("xboxControllerDPad_Left", GlyphShape::DPad, 130, 130, 140, "", 2),
+    VEL_XBOX("xboxControllerDPad_Right", GlyphShape::DPad, 130, 130, 140, "", 3),
+    {"Glyphs/UnknownButton", 48, 48, 120, 120, 130, GlyphShape::FaceButton, "?", 0},
+};
+
+#undef VEL_KEY
+#undef VEL_MOUSE
+#undef VEL_XBOX
+
+// A 5x7 letter of the labels: seven rows of five columns, '#' set.
+struct LabelLetter
+{
+    char mLetter;
+    const char* mRows[7];
+};
+
+constexpr LabelLetter kLabelLetters[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    {'<', {"...#.", "..##.", ".###.", "####.", ".###.", "..##.", "...#."}},
+    {'>', {".#...", ".##..", ".###.", ".####", ".###.", ".##..", ".#..."}},
+    {'^', {".....", "..#..", ".###.", "#####", "#####", ".....", "....."}},
+    {'v', {".....", ".....", "#####", "#####", ".###.", "..#..", "....."}},
+};
+
+constexpr int kLetterColumns = 5;
+constexpr int kLetterRows = 7;
+constexpr int kLetterScale = 2;
+constexpr int kLetterAdvance = (kLetterColumns + 1) * kLetterScale;
+
+const LabelLetter* FindLetter(char letter)
+{
+    for (const LabelLetter& entry : kLabelLetters)
+    {
+        if (entry.mLetter == letter)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The label centred on (cx, cy), in the given colour.
+void DrawLabel(DemoCanvas& canvas, const char* label, int cx, int cy, uint8_t r, uint8_t g, uint8_t b)
+{
+    const int length = static_cast<int>(std::strlen(label));
+    if (length == 0)
+        return;
+    const int width = length * kLetterAdvance - kLetterScale;
+    const int left = cx - width / 2;
+    const int top = cy - kLetterRows * kLetterScale / 2;
+    for (int i = 0; i < length; ++i)
+    {
+        const LabelLetter* letter = FindLetter(label[i]);
+        if (letter == nullptr)
+            continue;
+        for (int row = 0; row < kLetterRows; ++row)
+        {
+            for (int column = 0; column < kLetterColumns; ++column)
+            {
+                if (letter->mRows[row][column] != '#')
+                    continue;
+                for (int dy = 0; dy < kLetterScale; ++dy)
+                {
+                    for (int dx = 0; dx < kLetterScale; ++dx)
+                        canvas.Set(left + i * kLetterAdvance + column * kLetterScale + dx,
+                                   top + row * kLetterScale + dy, r, g, b, 255);
+                }
+            }
+        }
+    }
+}
+
+// Whether (x, y) lies in the rectangle from (left, top) of that size with corners of that radius.
+bool InRoundedRect(int x, int y, int left, int top, int width, int height, int radius)
+{
+    if (x < left || y < top || x >= left + width || y >= top + height)
+        return false;
+    const int right = left + width - 1;
+    const int bottom = top + height - 1;
+    const int cx = x < left + radius ? left + radius : (x > right - radius ? right - radius : x);
+    const int cy = y < top + radius ? top + radius : (y > bottom - radius ? bottom - radius : y);
+    const int dx = x - cx;
+    const int dy = y - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+bool InCircle(int x, int y, int cx, int cy, int radius)
+{
+    const int dx = x - cx;
+    const int dy = y - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+// The colour scaled by `percent` (100 keeps it), opaque; whole numbers only, so that every build
+// draws the same bytes.
+void ShadeGlyph(DemoCanvas& canvas, int x, int y, const GlyphPicture& p, int percent)
+{
+    auto scaled = [percent](uint8_t channel) { return static_cast<uint8_t>(std::min(255, channel * percent / 100)); };
+    canvas.Set(x, y, scaled(p.mRed), scaled(p.mGreen), scaled(p.mBlue), 255);
+}
+
+void DrawSwitch(DemoCanvas& canvas, const GlyphPicture& p, bool on)
+{
+    const int radius = p.mHeight / 2 - 2;
+    const int knobX = on ? p.mWidth - 2 - radius : 2 + radius;
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+        {
+            if (InCircle(x, y, knobX, p.mHeight / 2, radius - 2))
+                canvas.Set(x, y, 240, 240, 235, 255);
+            else if (InRoundedRect(x, y, 1, 1, p.mWidth - 2, p.mHeight - 2, radius))
+                ShadeGlyph(canvas, x, y, p,
+                           InRoundedRect(x, y, 3, 3, p.mWidth - 6, p.mHeight - 6, radius - 2) ? 100 : 60);
+        }
+    }
+}
+
+void DrawKey(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    // A dark cap with a light rim, lower at the front, so that light text reads on it.
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+        {
+            if (!InRoundedRect(x, y, 0, 0, p.mWidth, p.mHeight, 8))
+                continue;
+            const bool face = InRoundedRect(x, y, 4, 3, p.mWidth - 8, p.mHeight - 11, 6);
+            ShadeGlyph(canvas, x, y, p, face ? 100 : 190);
+        }
+    }
+    DrawLabel(canvas, p.mLabel, p.mWidth / 2, (p.mHeight - 8) / 2 + 2, 235, 235, 240);
+}
+
+void DrawMouse(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    const int w = p.mWidth;
+    const int h = p.mHeight;
+    const int split = h * 2 / 5;
+    const int centre = w / 2;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            if (!InRoundedRect(x, y, 2, 1, w - 4, h - 2, w / 2 - 3))
+                continue;
+            int percent = y < split ? 85 : 70;
+            const bool wheel = x >= centre - 2 && x <= centre + 2 && y >= split / 4 && y < split - 4;
+            bool lit = false;
+            switch (p.mPart)
+            {
+            case 0:
+                lit = y < split && x < centre - 1;
+                break;
+            case 1:
+                lit = y < split && x > centre;
+                break;
+            case 2:
+                lit = wheel;
+                break;
+            case 3:
+                lit = x < 6 && y >= split + 4 && y < split + 12;
+                break;
+            case 4:
+                lit = x < 6 && y >= split + 14 && y < split + 22;
+                break;
+            case 5:
+                lit = wheel && y < split / 2 + 1;
+                break;
+            default:
+                lit = wheel && y >= split / 2 + 1;
+                break;
+            }
+            if (wheel && !lit)
+                percent = 45;
+            if (y == split || (y < split && (x == centre || x == centre - 1)))
+                percent = 40;
+            if (lit)
+                canvas.Set(x, y, 235, 170, 60, 255);
+            else
+                ShadeGlyph(canvas, x, y, p, percent);
+        }
+    }
+}
+
+void DrawFaceButton(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    const int cx = p.mWidth / 2;
+    const int cy = p.mHeight / 2;
+    const int radius = std::min(p.mWidth, p.mHeight) / 2 - 2;
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+        {
+            if (InCircle(x, y, cx, cy, radius))
+                ShadeGlyph(canvas, x, y, p, InCircle(x, y, cx, cy - 1, radius - 3) ? 100 : 60);
+        }
+    }
+    DrawLabel(canvas, p.mLabel, cx, cy, 250, 250, 245);
+}
+
+void DrawShoulder(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    const int top = p.mHeight / 4;
+    const int height = p.mHeight / 2;
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+        {
+            if (InRoundedRect(x, y, 1, top, p.mWidth - 2, height, 8))
+                ShadeGlyph(canvas, x, y, p, InRoundedRect(x, y, 3, top + 2, p.mWidth - 6, height - 4, 6) ? 100 : 60);
+        }
+    }
+    DrawLabel(canvas, p.mLabel, p.mWidth / 2, p.mHeight / 2, 250, 250, 245);
+}
+
+void DrawDPad(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    const int c = p.mWidth / 2;
+    const int arm = 7;
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+        {
+            const bool vertical = x >= c - arm && x < c + arm && y >= 2 && y < p.mHeight - 2;
+            const bool horizontal = y >= c - arm && y < c + arm && x >= 2 && x < p.mWidth - 2;
+            if (!vertical && !horizontal)
+                continue;
+            bool lit = false;
+            if (p.mPart == 0)
+                lit = vertical && y < c - arm;
+            else if (p.mPart == 1)
+                lit = vertical && y >= c + arm;
+            else if (p.mPart == 2)
+                lit = horizontal && x < c - arm;
+            else
+                lit = horizontal && x >= c + arm;
+            if (lit)
+                canvas.Set(x, y, 235, 170, 60, 255);
+            else
+                ShadeGlyph(canvas, x, y, p, 100);
+        }
+    }
+}
+
+void DrawStick(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    const int cx = p.mWidth / 2;
+    const int cy = p.mHeight / 2;
+    const int radius = std::min(p.mWidth, p.mHeight) / 2 - 2;
+    for (int y = 0; y < p.mHeight; ++y)
+    {
+        for (int x = 0; x < p.mWidth; ++x)
+        {
+            if (InCircle(x, y, cx, cy, radius - 7))
+                ShadeGlyph(canvas, x, y, p, 130);
+            else if (InCircle(x, y, cx, cy, radius))
+                ShadeGlyph(canvas, x, y, p, 55);
+        }
+    }
+    DrawLabel(canvas, p.mLabel, cx, cy, 40, 40, 50);
+}
+
+void DrawGlyph(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    switch (p.mShape)
+    {
+    case GlyphShape::SwitchOn:
+        DrawSwitch(canvas, p, true);
+        break;
+    case GlyphShape::SwitchOff:
+        DrawSwitch(canvas, p, false);
+        break;
+    case GlyphShape::Key:
+        DrawKey(canvas, p);
+        break;
+    case GlyphShape::Mouse:
+        DrawMouse(canvas, p);
+        break;
+    case GlyphShape::FaceButton:
+        DrawFaceButton(canvas, p);
+        break;
+    case GlyphShape::Shoulder:
+        DrawShoulder(canvas, p);
+        break;
+    case GlyphShape::DPad:
+        DrawDPad(canvas, p);
+        break;
+    case GlyphShape::Stick:
+        DrawStick(canvas, p);
+        break;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -313,6 +718,13 @@ int main(int argc, char** argv)
             DrawFlame(canvas, picture);
             break;
         }
+        if (!write(canvas, picture.mName))
+            return 2;
+    }
+    for (const GlyphPicture& picture : kGlyphPictures)
+    {
+        DemoCanvas canvas(picture.mWidth, picture.mHeight);
+        DrawGlyph(canvas, picture);
         if (!write(canvas, picture.mName))
             return 2;
     }

@@ -51,7 +51,8 @@
 // screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
-// colour <AARRGGBB>" per option row, and
+// colour <AARRGGBB>" per option row (a toggle's line ends in " picture <on|off|->": the On or Off
+// picture of its style it shows, or neither), and
 // "mode <W> <H> selected <0|1>" per button of a resolution screen, "tab <mouse|gamepad>" and one
 // "binding <control> keys <codes> mouse <m> pad <button> text «<key text>»" per listed control of a
 // key mapping screen (lists comma-separated, "-" when empty or none), "subtitles-on-top <0|1>".
@@ -98,6 +99,7 @@
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
+#include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/PlatformAnalytics.h"
@@ -689,6 +691,20 @@ private:
             printf("option %s %s\n", option.c_str(), ConfigOptions::PlainText(*row).c_str());
     }
 
+    // " picture on" or " picture off" when a toggle shows its style's On or Off picture,
+    // " picture -" when it shows neither.
+    static const char* TogglePicture(const GUIComponentButton& toggle)
+    {
+        const GameAssetManager* assets = GameAssetManager::sInstance;
+        if (assets == nullptr || !toggle.mNormalTexture.IsValid())
+            return " picture -";
+        if (toggle.mNormalTexture == assets->FindTextureHandle(toggle.mData.Graphic))
+            return " picture on";
+        if (toggle.mNormalTexture == assets->FindTextureHandle(toggle.mData.AlternateGraphic))
+            return " picture off";
+        return " picture -";
+    }
+
     static void DumpRows(const MiscSettingsScreen& settings)
     {
         for (size_t i = 0; i < settings.mRows.size(); ++i)
@@ -713,12 +729,16 @@ private:
                 kind = "dropdown";
                 shown = dropdown->GetValueText();
             }
-            else if (auto* toggle = dynamic_cast<GUIComponentButton*>(row))
+            const char* picture = "";
+            if (auto* toggle = dynamic_cast<GUIComponentButton*>(row); toggle != nullptr && shown == nullptr)
+            {
                 shown = toggle->GetTextBox();
-            printf("row %zu %s %s %s step %g value «%s» enabled %d colour %08X\n", i, row->mTag.c_str(), kind,
+                picture = TogglePicture(*toggle);
+            }
+            printf("row %zu %s %s %s step %g value «%s» enabled %d colour %08X%s\n", i, row->mTag.c_str(), kind,
                    row->mDataName.c_str(), static_cast<double>(step),
                    shown != nullptr ? shown->GetTextCopy().c_str() : "", row->IsEnabled() ? 1 : 0,
-                   shown != nullptr ? shown->mTextColor.ToArgb() : 0u);
+                   shown != nullptr ? shown->mTextColor.ToArgb() : 0u, picture);
         }
     }
 

@@ -3,6 +3,9 @@
 #include "Code/DataStructures/GameDataManager.h"
 
 #include "Code/DataStructures/TextData.h"
+#include "Code/Debug/ConfigOption.h"
+#include "Code/Debug/ConfigOptionFlags.h"
+#include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -13,7 +16,10 @@
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace vel
 {
@@ -172,6 +178,66 @@ TEST_F(GameDataManagerTextTest, SpellCheckSkipsMarkupNumbersAndTypographicPunctu
         ASSERT_EQ(recorder.Count(), 1u);
         EXPECT_EQ(recorder.Records()[0].mMessage, std::string("Word not in dictionary: ") + c.mReported + " (Id: Id1)");
     }
+}
+
+// The demo's own texts: every option that gets a settings row has a name and a description in
+// English (the row's label and its description box; without one the box shows the missing-text
+// placeholder), the German texts name them too, and every text of both languages is printable
+// ASCII, the only characters the demo fonts hold (any other asserts "missing character" when it is
+// drawn).
+TEST_F(GameDataManagerTextTest, TheDemoTextsNameAndDescribeEverySettingsRowInCharactersTheFontsHold)
+{
+    FileSystem::SetResourceDirectory(kResourceText, test::DataPath("../../Content/Game/Text"));
+    constexpr uint32_t kCategories[] = {
+        kConfigCategoryGameplay, kConfigCategoryInterface, kConfigCategoryGraphics,    kConfigCategoryAccessibility,
+        kConfigCategoryAudio,    kConfigCategoryEditor,    kConfigCategoryPerformance, kConfigCategoryLogging,
+        kConfigCategorySaves,    kConfigCategoryCheats,    kConfigCategoryOverlay,     kConfigCategoryDebug,
+    };
+    // Of the text options only these get a row.
+    const std::set<std::string> textRows = {"Resolution", "ControlsStyle", "GraphicsQualityPreset", "GraphicsAdapter"};
+    std::vector<std::string> rows;
+    for (const uint32_t category : kCategories)
+    {
+        for (const std::string& name : ConfigOptions::GetNamesWithFlags(category))
+        {
+            const ConfigOption* option = ConfigOptions::FindOption(name);
+            ASSERT_NE(option, nullptr) << name;
+            const bool text = std::holds_alternative<std::string*>(option->mVariable);
+            if ((text && textRows.count(name) != 0) ||
+                (!text && !std::holds_alternative<DebugDisplayCategory*>(option->mVariable)))
+                rows.push_back(name);
+        }
+    }
+    ASSERT_GT(rows.size(), 200u);
+
+    auto printable = [](const char* text) {
+        for (const char* c = text; c != nullptr && *c != '\0'; ++c)
+        {
+            if ((*c < ' ' || *c > '~') && *c != '\n')
+                return false;
+        }
+        return true;
+    };
+    for (const char* language : {"en", "de"})
+    {
+        SCOPED_TRACE(language);
+        ReadTexts(language);
+        for (const auto& [id, text] : GameDataManager::sTextDataMap)
+        {
+            EXPECT_TRUE(printable(text->DisplayName)) << id << ": " << text->DisplayName;
+            EXPECT_TRUE(printable(text->Description)) << id << ": " << text->Description;
+        }
+        for (const std::string& name : rows)
+        {
+            const TextData* text = GameDataManager::GetTextData(name.c_str());
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_NE(text->DisplayName, nullptr) << name;
+            EXPECT_TRUE(GameDataManager::HasDescription(name.c_str())) << name;
+        }
+    }
+    // The German texts are German, not the English ones filling the gaps.
+    EXPECT_STREQ(GameDataManager::GetDisplayName("MasterVolume"), "Gesamtlautstaerke");
+    EXPECT_STREQ(GameDataManager::GetDisplayName("DisplayIndex_InGame"), "Anzeige");
 }
 
 }  // namespace

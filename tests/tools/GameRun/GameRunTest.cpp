@@ -384,6 +384,10 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
                                   "key Space\n"
                                   "step 10\n"
                                   "texts\n"
+                                  // The pointer on the first row shows its description.
+                                  "mouse 1000 250\n"
+                                  "step 30\n"
+                                  "texts\n"
                                   "key Escape\n"
                                   "step 20\n"
                                   "key Escape\n"
@@ -404,7 +408,7 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
     // slider's percentage, a number box's number) stands well right of its label, never on it.
     std::map<float, float> labelOfRow;
     float labelEdge = -1.0f;
-    for (const char* label : {"MasterVolume", "DialogueVolume", "DisableAudio: Off", "AmbienceDistanceMax"})
+    for (const char* label : {"Master volume", "Dialogue volume", "No sound", "Ambience distance"})
     {
         const size_t line = Find(run, std::string("text [0-9.]+ [0-9.]+ «") + label + "»", settings);
         ASSERT_NE(line, std::string::npos) << label << "\n" << run.mOutput;
@@ -430,6 +434,9 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
         ++values;
     }
     EXPECT_GE(values, 3) << run.mOutput;
+    // The row under the pointer describes its option, never with the missing-text placeholder.
+    EXPECT_NE(Find(run, "text [0-9.]+ [0-9.]+ «The volume of all sound.»", settings), std::string::npos) << run.mOutput;
+    EXPECT_EQ(Find(run, ".*Asset has no description.*", settings), std::string::npos) << run.mOutput;
     const size_t back = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen", settings);
     ASSERT_NE(back, std::string::npos) << run.mOutput;
     const size_t resumed = Find(run, "stack [0-9]+ InGameUI GameplayScreen", back);

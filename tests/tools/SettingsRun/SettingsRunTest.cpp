@@ -316,7 +316,7 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         "row 7 ReticleMoveSpeed numbox OptionNumBox step 10 ",
         "option DeadZone 0.45",
         "option FullScreen true",
-        "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder: Off» enabled 0 colour 80808080",
+        "row 1 NoBorder toggle OptionToggleButton step 0 value «NoBorder» enabled 0 colour 80808080 picture off",
         "row 3 GraphicsQualityPreset numbox OptionNumBox step 1 ",
         "row 6 Resolution dropdown OptionDropdown step 0 value «1920 x 1080» enabled 1 ",
         "row 7 DisplayIndex numbox OptionNumBox step 1 value «Display 1» enabled 0 ",
@@ -325,6 +325,12 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
     };
     for (const char* line : expected)
         EXPECT_TRUE(has(line)) << line << "\n" << run.mOutput;
+    // A toggle is labelled with its option's name alone; its picture shows the state.
+    const auto fullScreen = std::find_if(rows.begin(), rows.end(), [](const std::string& line) {
+        return line.rfind("row 0 FullScreen toggle OptionToggleButton step 0 value «FullScreen» enabled 1 ", 0) == 0;
+    });
+    ASSERT_NE(fullScreen, rows.end()) << run.mOutput;
+    EXPECT_EQ(fullScreen->substr(fullScreen->size() - 11), " picture on") << *fullScreen;
     // The display size stays as it is under a running map: its row opens nothing.
     EXPECT_EQ(Find(run, "push ResolutionScreen"), std::string::npos) << run.mOutput;
     const auto accessibility = std::find_if(

@@ -9,6 +9,7 @@
 #include "Code/Audio/AudioData.h"
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/SoundCue.h"
+#include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptionPresets.h"
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -158,6 +159,9 @@ constexpr MiscSettingsCategory kLabelledCategories[] = {
     MiscSettingsCategory::Cheats,      MiscSettingsCategory::Overlay,       MiscSettingsCategory::Debug,
 };
 constexpr Color kDeveloperCategoryColour(204, 76, 76, 255);
+// The words of a toggle's state where its style has no pictures for it.
+constexpr const char* kToggleOnKey = "MiscSettingsScreen_ToggleOn";
+constexpr const char* kToggleOffKey = "MiscSettingsScreen_ToggleOff";
 
 }  // namespace
 
@@ -295,8 +299,12 @@ void MiscSettingsScreen::RefreshRows()
         if (auto* toggle = dynamic_cast<GUIComponentButton*>(row))
         {
             const bool on = *std::get<bool*>(option->mVariable);
-            toggle->SetTextFormat("%s: %s", row->mTag.c_str(), on ? "On" : "Off");
-            ShowToggleGraphic(*toggle, on);
+            // The picture says on or off; a style without pictures says it in words.
+            if (ShowToggleGraphic(*toggle, on))
+                toggle->SetLocalizedText(row->mTag.c_str());
+            else
+                toggle->SetTextFormat("%s: %s", GameDataManager::GetDisplayName(row->mTag.c_str()),
+                                      GameDataManager::GetDisplayName(on ? kToggleOnKey : kToggleOffKey));
             // A borderless window means nothing in full screen.
             if (row->mTag == "NoBorder" && ConfigOptions::FullScreen)
             {
@@ -429,15 +437,16 @@ void MiscSettingsScreen::OnRumbleChanged()
     }
 }
 
-void MiscSettingsScreen::ShowToggleGraphic(GUIComponentButton& toggle, bool on)
+bool MiscSettingsScreen::ShowToggleGraphic(GUIComponentButton& toggle, bool on)
 {
     // Rows whose style draws no pictures keep the button's own.
     if (toggle.mData.Graphic.empty() && toggle.mData.AlternateGraphic.empty())
-        return;
+        return false;
     if (on)
         toggle.RefreshGraphicGlyph();
     else
         toggle.RefreshAlternateGraphicGlyph();
+    return toggle.mNormalTexture.IsValid() || toggle.GetGraphicAnimation() != nullptr;
 }
 
 void MiscSettingsScreen::ToggleOptionPressed(GUIComponent* row)

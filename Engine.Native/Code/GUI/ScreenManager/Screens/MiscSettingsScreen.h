@@ -196,8 +196,9 @@ private:
     void ReadItemsPerPage();
     // The display row steps through the displays' names, at the current display.
     void FillDisplayNames(GUIComponentNumBox& box);
-    // A toggle's On picture (Graphic) or Off picture (AlternateGraphic), where its style has them.
-    static void ShowToggleGraphic(GUIComponentButton& toggle, bool on);
+    // A toggle's On picture (Graphic) or Off picture (AlternateGraphic), where its style has them;
+    // true when the picture is there to show the state.
+    static bool ShowToggleGraphic(GUIComponentButton& toggle, bool on);
 
     std::string mDescriptionId;
 };
