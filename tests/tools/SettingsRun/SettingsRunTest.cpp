@@ -340,6 +340,23 @@ TEST_F(SettingsRunTest, TheRowsOfACategoryEditTheirOptions)
         EXPECT_NE(row->find(" toggle OptionToggleButton "), std::string::npos) << *row;
 }
 
+// A toggle sounds its new state: the off sound as it turns off, the on sound as it turns on.
+TEST_F(SettingsRunTest, ATogglePlaysTheSoundOfItsNewState)
+{
+    const test::ToolRun run = Run("pause\n"
+                                  "step 20\n"
+                                  "press mSettingsButton\n"
+                                  "step 20\n"
+                                  "category 32\n"
+                                  "step 2\n"
+                                  "row-press Rumble\n"
+                                  "row-press Rumble\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> expected = {"sound /GUI/ToggleOff", "option Rumble false", "sound /GUI/ToggleOn",
+                                               "option Rumble true"};
+    EXPECT_EQ(Lines(run, {"sound /GUI/Toggle", "option Rumble "}), expected) << run.mOutput;
+}
+
 // The language screen beside the settings: a switch refreshes every open menu screen, calls the
 // scripts' hook once and re-reads the buttons' names in the new language; pressing the current
 // language again changes nothing, and without the hook the switch still completes.

@@ -232,9 +232,14 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 box->mUnselectedCallbacks.push_back([this] { ShowRumbleTestButtons(false); });
             }
             box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { NumBoxOptionValueChanged(changed); });
-            // The handler is there first: filling the list writes the same index once, asking nothing.
+            // The handler is there first: filling the list writes the same index once, asking
+            // nothing, and a stored index past the list is clamped, written and asked about. The
+            // handler finds its option by the row's name, so the name is there before the list.
             if (name == "DisplayIndex")
+            {
+                box->mTag = name;
                 FillDisplayNames(*box);
+            }
             row = box;
         }
         if (row == nullptr)
@@ -502,12 +507,25 @@ void MiscSettingsScreen::ChangeDisplay(int32_t index)
     mNeedsRefresh = true;
     if (mScreenManager == nullptr)
         return;
+    // A stored index past the displays there are (one unplugged since) is never gone back to: the
+    // revert names the nearest display of the list.
+    const int32_t last = std::max(0, static_cast<int32_t>(mDisplayNames.size()) - 1);
+    const int32_t revert = std::clamp(previous, 0, last);
+    const std::vector<GameScreen*> stack = mScreenManager->GetScreens();
+    if (std::find(stack.begin(), stack.end(), this) == stack.end())
+        mPendingDisplayRevert = revert;
+    else
+        AskToKeepDisplay(revert);
+}
+
+void MiscSettingsScreen::AskToKeepDisplay(int32_t revert)
+{
     auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "");
     dialog->SetMessage(ResolutionScreen::kConfirmTextKey);
     // The answers hold nothing of this screen, which may close before the dialog does; the
     // revert only ever names the display the game was on.
-    dialog->mCancelButton->mPressedCallbacks.push_back([dialog, previous] {
-        ConfigOptions::DisplayIndex = previous;
+    dialog->mCancelButton->mPressedCallbacks.push_back([dialog, revert] {
+        ConfigOptions::DisplayIndex = revert;
         if (App::Exists())
             App::Instance()->mDisplayChangePending = true;
         dialog->ExitScreen();

@@ -264,6 +264,12 @@ void MiscSettingsScreen::ShowDescription(const std::string& id)
 void MiscSettingsScreen::Update(float dt, PlayerManager* players)
 {
     MenuScreen::Update(dt, players);
+    if (mPendingDisplayRevert >= 0 && mScreenManager != nullptr)
+    {
+        const int32_t revert = mPendingDisplayRevert;
+        mPendingDisplayRevert = -1;
+        AskToKeepDisplay(revert);
+    }
     // The players' own update waits while the world stands still (the pause menu): the rumble
     // tests reach the motors from here.
     if (Player* first = PlayerManager::Instance().GetFirstPlayer())

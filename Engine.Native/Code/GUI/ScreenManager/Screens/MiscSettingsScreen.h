@@ -118,6 +118,10 @@ public:
     // within the countdown, the game goes back to the display it was on. Nothing for the display
     // in use.
     void ChangeDisplay(int32_t index);
+    // The question whether to keep the display just moved to; its cancel goes to display `revert`.
+    // Asked while this screen is still being built (a stored display past the list), it waits
+    // until the screen is on the stack, so that it opens above it.
+    void AskToKeepDisplay(int32_t revert);
     // The list of display modes beside the resolution row.
     void OpenResolutionScreen(GUIComponent* row);
     void RefreshScrollWindow();
@@ -137,6 +141,8 @@ public:
     // The displays' names, as the display row steps through them (cut to 24 characters).
     std::vector<std::string> mDisplayNames;
     std::vector<const char*> mDisplayNamePointers;
+    // The display the waiting question goes back to; -1 while none waits.
+    int32_t mPendingDisplayRevert = -1;
     int32_t mFxPreviewChannel = 0;
     int32_t mAmbiencePreviewChannel = 0;
     int32_t mMusicPreviewChannel = 0;

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -93,6 +94,17 @@ protected:
         test::InputFrame(keys, buttons);
         screen.HandleInput(&mInput, kFrame);
         // The screens' update also counts the frame, which dates binding changes.
+        mScreens->Update(kFrame);
+    }
+
+    // One update with exactly these pad buttons down on the player's pad (injected after the
+    // input system's roll, as a pad's own report would set them).
+    void PadFrame(KeyMappingScreen& screen, std::initializer_list<PadButtonCode> buttons)
+    {
+        test::InputFrame({});
+        for (PadButtonCode button = GamepadButtonId::Start; button <= GamepadButtonId::BigButton; ++button)
+            mInput.SetGamepadButtonState(button, std::find(buttons.begin(), buttons.end(), button) != buttons.end());
+        screen.HandleInput(&mInput, kFrame);
         mScreens->Update(kFrame);
     }
 
@@ -335,6 +347,46 @@ TEST_F(KeyMappingScreenTest, TheGamepadTabFollowsTheStyle)
     ControlNamed("Use").SetGamepadButton(GamepadButtonId::Y);
     ControlNamed("Attack1").ClearKeyboardMouse();
     EXPECT_FALSE(screen->HasUnmappedControls());
+}
+
+// On the gamepad tab a pad press binds the control: Start never, the first captured button else;
+// the control that held that button longer gives it up, and a menu control refuses the button that
+// selects.
+TEST_F(KeyMappingScreenTest, APadPressBindsTheGamepadTab)
+{
+    using namespace GamepadButtonId;
+    ConfigOptions::ControlsStyle = "ControlsStyle_TypeA";
+    KeyMappingScreen* screen = Open();
+    ASSERT_FALSE(screen->IsMouseTabCurrent());
+    Control& use = ControlNamed("Use");
+    Control& attack = ControlNamed("Attack1");
+    attack.SetGamepadButton(X);
+    attack.mChangeStamp = 1;
+    StartCapture(*screen, "Use");
+
+    PadFrame(*screen, {Start});
+    PadFrame(*screen, {});
+    EXPECT_EQ(KeyMappingScreen::sRemappingControl, &use) << "Start is never taken";
+    PadFrame(*screen, {X});
+    EXPECT_EQ(KeyMappingScreen::sRemappingControl, nullptr);
+    EXPECT_TRUE(use.mHasGamepadButton);
+    EXPECT_EQ(use.mGamepadButton, X);
+    EXPECT_FALSE(attack.mHasGamepadButton) << "the older binding gives the button up";
+    EXPECT_TRUE(screen->mBindingsChanged);
+    EXPECT_TRUE(screen->mWaitForRelease) << "the menu waits until the button is up";
+    PadFrame(*screen, {});
+    EXPECT_FALSE(screen->mWaitForRelease);
+
+    const Control& select = ControlNamed("Select");
+    ASSERT_TRUE(select.mHasGamepadButton);
+    Control& menuLeft = ControlNamed("MenuLeft");
+    screen->PageDown();
+    StartCapture(*screen, "MenuLeft");
+    PadFrame(*screen, {select.mGamepadButton});
+    PadFrame(*screen, {});
+    EXPECT_EQ(KeyMappingScreen::sRemappingControl, &menuLeft) << "refused: the capture keeps waiting";
+    PadFrame(*screen, {LeftShoulder});
+    EXPECT_EQ(menuLeft.mGamepadButton, LeftShoulder);
 }
 
 // Leaving with an unbound control asks; going back keeps the screens and the bindings; the

@@ -15,6 +15,7 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/HashGuid.h"
@@ -28,7 +29,10 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/Monitors.h"
 
+#include "Code/GUI/Input/InputFrames.h"
 #include "Code/Players/PlayerTestSupport.h"
+#include "Linux/Code/VirtualGamepad.h"
+#include "Support/AssertRecorder.h"
 #include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 
@@ -40,6 +44,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -66,6 +71,27 @@ std::string Layout(int32_t itemsPerPage)
         text += std::string("    ") + name + " = { DisplayNameId = \"" + name + "\" }\n";
     return text + "}\n";
 }
+
+// Displays of one mode each, named as given.
+class NamedMonitors : public IMonitorProvider
+{
+public:
+    explicit NamedMonitors(std::vector<const char*> names) : mNames(std::move(names)) {}
+    void Collect(std::vector<MonitorDesc>& monitors) override
+    {
+        monitors.clear();
+        for (const char* name : mNames)
+            monitors.push_back(MonitorDesc{{{1920, 1080}}, {1920, 1080}, name});
+    }
+    void GetDpiScale(float& x, float& y) override
+    {
+        x = 1.0f;
+        y = 1.0f;
+    }
+
+private:
+    std::vector<const char*> mNames;
+};
 
 class MiscSettingsScreenTest : public ::testing::Test
 {
@@ -414,22 +440,7 @@ TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMo
 // displays and repeated names told apart by number.
 TEST_F(MiscSettingsScreenTest, TheDisplayRowNamesEachDisplay)
 {
-    class NamedMonitors : public IMonitorProvider
-    {
-    public:
-        void Collect(std::vector<MonitorDesc>& monitors) override
-        {
-            monitors.clear();
-            for (const char* name : {"A panel with a rather long product name", "Side", "Side", ""})
-                monitors.push_back(MonitorDesc{{{1920, 1080}}, {1920, 1080}, name});
-        }
-        void GetDpiScale(float& x, float& y) override
-        {
-            x = 1.0f;
-            y = 1.0f;
-        }
-    };
-    NamedMonitors monitors;
+    NamedMonitors monitors({"A panel with a rather long product name", "Side", "Side", ""});
     Monitors::SetProvider(&monitors);
     ConfigOptions::DisplayIndex = 1;
     MiscSettingsScreen* screen = Open(0x100);
@@ -445,6 +456,59 @@ TEST_F(MiscSettingsScreenTest, TheDisplayRowNamesEachDisplay)
     EXPECT_EQ(ConfigOptions::DisplayIndex, 1) << "building the row changes nothing";
     EXPECT_EQ(row->GetLeftArrow()->mDataName, "OptionLongStringNumBoxLeftArrow");
     EXPECT_EQ(mScreens->GetScreens().size(), 1u) << "and asks nothing";
+}
+
+// A stored display past the list (one unplugged since) is clamped once by the row, with the list's
+// report; the clamped index is written and, being a change, asked about; going back never names
+// the display that is gone.
+TEST_F(MiscSettingsScreenTest, AStoredDisplayPastTheListIsClampedAskedAndNeverGoneBackTo)
+{
+    NamedMonitors monitors({"Main", "Side"});
+    Monitors::SetProvider(&monitors);
+    ConfigOptions::DisplayIndex = 5;
+    test::AssertRecorder recorder;
+    MiscSettingsScreen* screen = Open(0x100);
+    Monitors::SetProvider(nullptr);
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Records()[0].mMessage,
+              "Unable to set string list: strArray[0] = Main, strArrayLength = 2, currentIndex = 5");
+    EXPECT_EQ(ConfigOptions::DisplayIndex, 1);
+    const std::vector<GameScreen*> stack = mScreens->GetScreens();
+    ASSERT_EQ(stack.size(), 2u);
+    auto* dialog = dynamic_cast<ExitConfirmDialog*>(stack.back());
+    ASSERT_NE(dialog, nullptr) << "the change asks";
+    ASSERT_NE(screen, nullptr);
+    Press(dialog->mCancelButton);
+    EXPECT_EQ(ConfigOptions::DisplayIndex, 1) << "the revert stays within the displays there are";
+}
+
+// Turning rumble on gives every player's pad a short buzz at 0.7 on both motors, so that the player
+// feels it is back; turning it off stops the motors.
+TEST_F(MiscSettingsScreenTest, TheRumbleRowBuzzesThePlayersPad)
+{
+    test::InputSystemScope inputSystem;
+    test::VirtualGamepad pad(0x045E, 0x02EA, "Settings Pad");
+    ASSERT_TRUE(pad.IsAttached());
+    test::UpdateInput();
+    test::RumblingPlayer();
+    MiscSettingsScreen* screen = Open(kGameplay);
+    GUIComponent* rumble = nullptr;
+    for (GUIComponent* row : screen->mRows)
+        if (row->mTag == "Rumble")
+            rumble = row;
+    ASSERT_NE(rumble, nullptr);
+    ConfigOptions::Rumble = false;
+    screen->ToggleOptionPressed(rumble);
+    EXPECT_TRUE(ConfigOptions::Rumble);
+    screen->ToggleOptionPressed(rumble);
+    EXPECT_FALSE(ConfigOptions::Rumble);
+    PlayerManager::Instance().ShutDown();
+    ASSERT_EQ(pad.mRumbles.size(), 2u);
+    // 0.7 of the motors' full 65535, then nothing.
+    EXPECT_NEAR(pad.mRumbles[0].mLow, 45874, 1);
+    EXPECT_NEAR(pad.mRumbles[0].mHigh, 45874, 1);
+    EXPECT_EQ(pad.mRumbles[1].mLow, 0);
+    EXPECT_EQ(pad.mRumbles[1].mHigh, 0);
 }
 
 }  // namespace
