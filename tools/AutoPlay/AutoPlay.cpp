@@ -179,20 +179,6 @@ void PrintStep(long step, const World& world, const Player& player, const InputH
            PressedControls(input).c_str());
 }
 
-// One update and draw of the application, with the window's events taken in first.
-void RunStep(App& app)
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-        ForwardInputEvent(event);
-    app.Update(kAutoPlayStep);
-    if (!RenderCommands::CanWrite())
-        RenderCommands::WaitUntilCanWrite();
-    app.Draw(kAutoPlayStep);
-    DrawManager::Finish();
-    RenderCommands::FinishRead(false);
-}
-
 int PlayMap(App& app, World& world, const AutoPlayArguments& arguments)
 {
     Player* player = PlayerManager::Instance().GetPlayer(0);
@@ -205,7 +191,7 @@ int PlayMap(App& app, World& world, const AutoPlayArguments& arguments)
     const Vector2 start = player->mActiveUnit->GetLocation();
     for (long step = 0; step < arguments.mSteps; ++step)
     {
-        RunStep(app);
+        MapToolStep(app, kAutoPlayStep);
         PrintStep(step, world, *player, *input);
     }
     const Thing* unit = player->mActiveUnit;
