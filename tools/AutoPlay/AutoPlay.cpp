@@ -21,6 +21,7 @@
 //   options FastForward <0|1> AutoPlayEnemiesOnly <0|1> DamageMultiplier <f> DamageTakenMultiplier <f>
 // Reports print as "ASSERT <message>". A command line it cannot read exits with status 2; a map
 // that does not load, or a player without a unit, with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/MapToolRun.h"
 #include "../Common/ToolArguments.h"
 #include "Code/App.h"
@@ -72,13 +73,6 @@ int Usage()
 {
     fprintf(stderr, "usage: AutoPlay CONTENT MAP [--seed N] [--steps N] [--option NAME=VALUE]... [--lua FILE]\n");
     return 2;
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 bool ParseArguments(int argc, char** argv, AutoPlayArguments& arguments)
@@ -228,7 +222,7 @@ int main(int argc, char** argv)
     AutoPlayArguments arguments;
     if (!ParseArguments(argc, argv, arguments))
         return Usage();
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunAutoPlay(arguments);
 }
