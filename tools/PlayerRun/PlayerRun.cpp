@@ -37,6 +37,7 @@
 //   sdl-rumble <low> <high>           the motor values a virtual pad received from SDL
 // Reports print as "ASSERT <message>". Bad arguments or event lines exit with status 2; a renderer
 // that does not start or a map that does not load, with 1.
+#include "../Common/AssertLines.h"
 #include "../Common/InputScript.h"
 #include "../Common/MapToolRun.h"
 #include "../Common/ToolArguments.h"
@@ -116,13 +117,6 @@ void NoteMotors(float low, float high, int32_t durationMs)
 void NotePadRumble(uint16_t low, uint16_t high)
 {
     sHappened.push_back("sdl-rumble " + std::to_string(low) + " " + std::to_string(high));
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 int Usage()
@@ -330,7 +324,7 @@ int main(int argc, char** argv)
     std::vector<InputScriptLine> events;
     if (!ReadInputScript("PlayerRun", arguments.mEvents.c_str(), events))
         return 2;
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(&PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunPlayers(arguments, events);
 }
