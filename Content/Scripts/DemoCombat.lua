@@ -49,8 +49,13 @@ function DemoCombat.Kill( victim, args )
 	Destroy( { Id = victim.Id } )
 end
 
--- The healing font: whoever uses it is healed whole, and the font runs dry.
+-- The healing font: whoever uses it is healed whole, and the font runs dry. The engine runs every
+-- OnUsed handler for every use (the name list is not applied to this trigger), so the handler
+-- looks at the used thing's name itself: without that, any other useable would run dry too.
 OnUsed{ "HealingFont", function( args )
+	if args.name ~= "HealingFont" then
+		return
+	end
 	local user = args.UserTable
 	if user == nil or user.Health == nil or user.Dead then
 		return

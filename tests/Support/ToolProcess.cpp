@@ -68,11 +68,11 @@ namespace
 
 // The tools that open the headless renderer, and so the GL driver.
 constexpr const char* kGlDriverTools[] = {
-    "ActionRun",      "AssetSample",    "AutoPlay",        "BootRun",    "DebugRun",    "DebugToolsSample",
-    "DevCommands",    "DialogProbe",    "DrawSample",      "FontDump",   "GameRun",     "HudRun",
-    "InputProbe",     "LiveEdit",       "ModelAnimSample", "ModelLoad",  "ModelPlay",   "MovieSample",
-    "PackageDump",    "PerfDashSample", "ScreenDump",      "ScreenRun",  "ScreenStack", "SettingsRun",
-    "SpriteFontTool", "TextLayout",     "WidgetProbe",     "WorldSample"};
+    "ActionRun",   "AssetSample",    "AutoPlay",        "BootRun",     "DebugRun",   "DebugToolsSample",
+    "DevCommands", "DialogProbe",    "DrawSample",      "FontDump",    "GameRun",    "HudRun",
+    "InputProbe",  "LiveEdit",       "ModelAnimSample", "ModelLoad",   "ModelPlay",  "MovieSample",
+    "PackageDump", "PerfDashSample", "PlayerRun",       "ScreenDump",  "ScreenRun",  "ScreenStack",
+    "SettingsRun", "SpriteFontTool", "TextLayout",      "WidgetProbe", "WorldSample"};
 
 bool StartsGlDriver(const std::string& name)
 {

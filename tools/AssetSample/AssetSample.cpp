@@ -21,6 +21,7 @@
 // the dumps into DUMP_DIR and prints every file written ("FILE <name>") with its lines.
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2, a renderer that does not
 // start with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/AssetRecorder.h"
@@ -61,12 +62,6 @@ constexpr int32_t kVolumeAttempts = 20;
 void PrintLine(void*, uint32_t, const char* line, size_t length)
 {
     fwrite(line, 1, length, stdout);
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 int Usage()
@@ -248,7 +243,7 @@ int main(int argc, char** argv)
             positional.push_back(argument);
     }
 
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     Log::AddSink(PrintLine, nullptr);

@@ -46,6 +46,8 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
+#include "../Common/AssertLines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -62,12 +64,6 @@ using namespace vel;
 int32_t sStep = 0;
 int32_t sLastId = 0;
 int32_t sCallbacksRun = 0;
-
-bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
-{
-    std::printf("assert %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 // What a subtitle line showed when last printed.
 struct ShownLine
@@ -398,7 +394,7 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintLowerAssertLine);
     // The subtitle lines are the in-game UI's: an application with one on its stack.
     GameAssetManager::sPackagePath = kResourcePackages1080;
     ScreenManager* screens = App::Instance()->GetScreenManager();

@@ -21,6 +21,7 @@
 //   options FastForward <0|1> AutoPlayEnemiesOnly <0|1> DamageMultiplier <f> DamageTakenMultiplier <f>
 // Reports print as "ASSERT <message>". A command line it cannot read exits with status 2; a map
 // that does not load, or a player without a unit, with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/MapToolRun.h"
 #include "../Common/ToolArguments.h"
 #include "Code/App.h"
@@ -72,13 +73,6 @@ int Usage()
 {
     fprintf(stderr, "usage: AutoPlay CONTENT MAP [--seed N] [--steps N] [--option NAME=VALUE]... [--lua FILE]\n");
     return 2;
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 bool ParseArguments(int argc, char** argv, AutoPlayArguments& arguments)
@@ -179,20 +173,6 @@ void PrintStep(long step, const World& world, const Player& player, const InputH
            PressedControls(input).c_str());
 }
 
-// One update and draw of the application, with the window's events taken in first.
-void RunStep(App& app)
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-        ForwardInputEvent(event);
-    app.Update(kAutoPlayStep);
-    if (!RenderCommands::CanWrite())
-        RenderCommands::WaitUntilCanWrite();
-    app.Draw(kAutoPlayStep);
-    DrawManager::Finish();
-    RenderCommands::FinishRead(false);
-}
-
 int PlayMap(App& app, World& world, const AutoPlayArguments& arguments)
 {
     Player* player = PlayerManager::Instance().GetPlayer(0);
@@ -205,7 +185,7 @@ int PlayMap(App& app, World& world, const AutoPlayArguments& arguments)
     const Vector2 start = player->mActiveUnit->GetLocation();
     for (long step = 0; step < arguments.mSteps; ++step)
     {
-        RunStep(app);
+        MapToolStep(app, kAutoPlayStep);
         PrintStep(step, world, *player, *input);
     }
     const Thing* unit = player->mActiveUnit;
@@ -242,7 +222,7 @@ int main(int argc, char** argv)
     AutoPlayArguments arguments;
     if (!ParseArguments(argc, argv, arguments))
         return Usage();
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunAutoPlay(arguments);
 }

@@ -18,6 +18,7 @@
 // --change-map NAME begins NAME 60 steps after a world started.
 // Exit status 0 when the run ended (the --until event, or N steps), 2 for bad arguments, 1 when the
 // renderer did not start.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ToolArguments.h"
@@ -108,13 +109,6 @@ bool ParseArguments(int argc, char** argv, BootRunOptions& options)
         else
             return false;
     }
-    return true;
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
     return true;
 }
 
@@ -357,6 +351,6 @@ int main(int argc, char** argv)
     vel::BootRunOptions options;
     if (!vel::ParseArguments(argc, argv, options))
         return vel::Usage();
-    vel::SetAssertHandler(vel::PrintReport);
+    vel::SetAssertHandler(vel::PrintAssertLine);
     return vel::RunBoot(options);
 }

@@ -61,13 +61,24 @@ struct VirtualPad
     SDL_Joystick* mJoystick = nullptr;
 };
 
-// The window the events go to, the pads the script added and the modifier keys held.
+// The window the events go to, the pads the script added and the modifier keys held. With a
+// rumble hook, the pads added from then on take rumble and hand the hook the two motor values
+// SDL sends them; without one they have no motors, as before.
 struct InputScript
 {
     SDL_Window* mWindow = nullptr;
     std::vector<VirtualPad> mPads;
     uint16_t mModifiers = KMOD_NONE;
+    void (*mRumbleHook)(uint16_t low, uint16_t high) = nullptr;
 };
+
+inline int SDLCALL ForwardVirtualPadRumble(void* userdata, Uint16 low, Uint16 high)
+{
+    const InputScript* probe = static_cast<const InputScript*>(userdata);
+    if (probe->mRumbleHook != nullptr)
+        probe->mRumbleHook(low, high);
+    return 0;
+}
 
 inline void PushEvent(SDL_Event& event)
 {
@@ -151,6 +162,11 @@ inline bool AddPad(InputScript& probe, const std::string& vendor, const std::str
     desc.vendor_id = static_cast<uint16_t>(strtoul(vendor.c_str(), nullptr, 16));
     desc.product_id = static_cast<uint16_t>(strtoul(product.c_str(), nullptr, 16));
     desc.name = "Scripted Pad";
+    if (probe.mRumbleHook != nullptr)
+    {
+        desc.userdata = &probe;
+        desc.Rumble = &ForwardVirtualPadRumble;
+    }
     const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
     if (deviceIndex < 0)
     {

@@ -16,9 +16,12 @@
 #include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Debug/DebugGui.h"
 #include "Code/Debug/DebugPrint.h"
+#include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/InputSystemWin64.h"
+#include "Linux/Code/WindowMessages.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 
@@ -81,7 +84,39 @@ struct MapToolSettings
     int32_t mLoadSteps = 2000;
     // Each call of the debug print's seam; none when null.
     void (*mPrintRecorder)(const std::string& call) = nullptr;
+    // Resource folders pointed elsewhere once the content is mounted (a fixture's maps or thing
+    // records over the content's own).
+    std::vector<std::pair<uint32_t, std::string>> mResourceFolders;
+    // When set, play starts as soon as the map's begin is requested, before the update that begins
+    // it: play then steps the load itself (MapToolStep until IsSampleMapRunning) and calls
+    // FinishMapToolStart once the map runs. Otherwise play starts once the map has begun.
+    bool mPlayFromBegin = false;
 };
+
+// What the run does once the map has begun: the run's own options again (the map's start may
+// have put options back to the settings'), the focus, and the Lua file; 2 when that file cannot be
+// read, else 0.
+inline int FinishMapToolStart(const MapToolSettings& settings, App& app)
+{
+    ConfigOptions::ApplyCommandLine();
+    ConfigOptions::RequireFocusToUpdate = false;
+    app.mHasFocus = true;
+    return !settings.mLua.empty() && !RunToolLuaFile(settings.mTool, settings.mLua) ? 2 : 0;
+}
+
+// One update and draw of the application, with the window's events taken in first.
+inline void MapToolStep(App& app, float step)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        ForwardInputEvent(event);
+    app.Update(step);
+    if (!RenderCommands::CanWrite())
+        RenderCommands::WaitUntilCanWrite();
+    app.Draw(step);
+    DrawManager::Finish();
+    RenderCommands::FinishRead(false);
+}
 
 // The whole run, `play` once the map has begun; the status: 2 for an unknown option or an
 // unreadable Lua file, 1 when the renderer does not start or the map does not load, else play's.
@@ -89,6 +124,8 @@ inline int RunMapTool(const MapToolSettings& settings, const std::function<int(A
 {
     const std::filesystem::path documents = MakeSampleDocuments(settings.mTool);
     MountSampleContent(settings.mContent, documents.string());
+    for (const auto& [folder, path] : settings.mResourceFolders)
+        FileSystem::SetResourceDirectory(folder, path);
     if (!ApplySampleOptions(settings.mOptions))
     {
         std::filesystem::remove_all(documents);
@@ -129,20 +166,20 @@ inline int RunMapTool(const MapToolSettings& settings, const std::function<int(A
         ImGui::GetIO().IniFilename = nullptr;
         World* world = World::Instance();
         const bool mapExists = FileSystem::Exists(FileSystem::ResolvePath(kResourceMaps, settings.mMap + ".map_text"));
-        if (!mapExists || !BeginSampleMap(*app, *world, settings.mMap, settings.mStep, settings.mLoadSteps))
+        if (mapExists && settings.mPlayFromBegin)
+        {
+            RequestSampleMap(*world, settings.mMap);
+            status = play(*app, *world, renderer.GetSdlWindow());
+        }
+        else if (!mapExists || !BeginSampleMap(*app, *world, settings.mMap, settings.mStep, settings.mLoadSteps))
         {
             fprintf(stderr, "%s: the map %s did not load\n", settings.mTool, settings.mMap.c_str());
             status = 1;
         }
         else
         {
-            // The map's start may have put options back to the settings'; the run's own hold.
-            ConfigOptions::ApplyCommandLine();
-            ConfigOptions::RequireFocusToUpdate = false;
-            app->mHasFocus = true;
-            if (!settings.mLua.empty() && !RunToolLuaFile(settings.mTool, settings.mLua))
-                status = 2;
-            else
+            status = FinishMapToolStart(settings, *app);
+            if (status == 0)
                 status = play(*app, *world, renderer.GetSdlWindow());
         }
         fflush(stdout);

@@ -119,6 +119,21 @@ inline App& StartSampleGame()
     return *app;
 }
 
+// Asks the world to begin the map as a load request does; the screens' next updates load it.
+inline void RequestSampleMap(World& world, const std::string& map)
+{
+    world.mNextMapName = map;
+    world.mBeginRequest = BeginRequest::LoadMap;
+    world.mClearOnBegin = true;
+    world.Begin();
+}
+
+// Whether the begun map's scripts are read and its world has run a frame.
+inline bool IsSampleMapRunning(const World& world)
+{
+    return ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0;
+}
+
 // Begins the map as a load request does and steps the screens until its scripts are read and the
 // world has run a frame; false when that does not happen within `maxSteps` steps. StartSampleGame
 // has sent the launch screen off already: left on the stack it would count as an open menu over the
@@ -126,14 +141,11 @@ inline App& StartSampleGame()
 inline bool BeginSampleMap(App& app, World& world, const std::string& map, float step, int32_t maxSteps)
 {
     ScreenManager* screens = app.GetScreenManager();
-    world.mNextMapName = map;
-    world.mBeginRequest = BeginRequest::LoadMap;
-    world.mClearOnBegin = true;
-    world.Begin();
+    RequestSampleMap(world, map);
     for (int32_t i = 0; i < maxSteps; ++i)
     {
         screens->Update(step);
-        if (ScriptManager::sLoadInProgress == 0 && world.mFrameCount > 0)
+        if (IsSampleMapRunning(world))
             return true;
         usleep(1000);
     }

@@ -15,6 +15,7 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
 
+#include "AssertLines.h"
 #include "MenuAudio.h"
 #include "TextContent.h"
 
@@ -54,7 +55,7 @@ public:
     SaveFolderTool(const std::string& content, const std::string& root, const std::string& texts = std::string())
         : mAudio(FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop")))
     {
-        SetAssertHandler(&PrintAssert);
+        SetAssertHandler(&PrintAssertLine);
         Log::SetConsoleLevels(kLogWarning | kLogError);
         SetTextContentFolders(content);
         if (!texts.empty())
@@ -89,12 +90,6 @@ public:
     PCSaveDevice& Device() { return mDevice; }
 
 private:
-    static bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-    {
-        std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-        return true;
-    }
-
     bool mAudio;
     PCSaveDevice mDevice;
 };

@@ -20,6 +20,7 @@
 // component starts and "callback <list>" as callbacks run.
 //
 // Every assertion prints as "ASSERT <message>" where it happens.
+#include "../Common/AssertLines.h"
 #include "../Common/MenuAudio.h"
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
@@ -49,12 +50,6 @@
 namespace
 {
 using namespace vel;
-
-bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 bool ReadFile(const char* path, std::string& text)
 {
@@ -334,7 +329,7 @@ void Usage()
 
 int main(int argc, char** argv)
 {
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     Log::SetConsoleLevels(0);
     std::vector<std::string> entries;
     std::vector<std::string> gets;

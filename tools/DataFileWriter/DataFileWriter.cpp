@@ -23,6 +23,8 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
+#include "../Common/AssertLines.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,12 +52,6 @@ void PrintLogLine(void*, uint32_t level, const char* line, size_t length)
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
         --length;
     std::printf("log %s %.*s\n", level == kLogError ? "error" : "info", static_cast<int>(length), line);
-}
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 // Copies `value` into a fixed field of the record; false when it does not fit.
@@ -177,7 +173,7 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     bool saved = false;
     if (command == "add")
     {

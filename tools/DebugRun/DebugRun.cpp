@@ -23,6 +23,7 @@
 // Log lines print as "log <text>", assertions as "ASSERT <message>" and each file written as
 // "file <path>". Numbers print with "%g". Exit status 0, 1 for a line it cannot play, 2 for a
 // wrong command line.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -86,13 +87,6 @@ void PrintLogLine(void*, uint32_t, const char* line, size_t length)
         --length;
     std::printf("log %.*s\n", static_cast<int>(length), line);
     std::fflush(stdout);
-}
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    std::fflush(stdout);
-    return true;
 }
 
 std::vector<std::string> Words(const std::string& line)
@@ -434,7 +428,7 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     for (const std::string& option : options)
     {
         if (!SetOption(option))

@@ -28,6 +28,7 @@
 // "window <title>" for each window drawn and the frame's text as "| " rows.
 //
 // bezier: "bezier <value>" of the curve with those control values at T.
+#include "../Common/AssertLines.h"
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/MapToolRun.h"
@@ -118,13 +119,6 @@ int Usage()
                     "       DebugToolsSample bezier T P0 P1 P2 P3\n"
                     "       (each game mode also takes --option NAME=VALUE...)\n");
     return 2;
-}
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("assert %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 std::vector<std::string> SplitList(const std::string& text)
@@ -552,7 +546,7 @@ int main(int argc, char** argv)
     SampleArguments arguments;
     if (!ParseArguments(argc, argv, arguments))
         return Usage();
-    SetAssertHandler(PrintAssert);
+    SetAssertHandler(PrintLowerAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunSample(arguments);
 }

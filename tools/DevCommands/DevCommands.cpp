@@ -27,6 +27,7 @@
 // globals stay; an error is reported as the host reports any script error).
 // Reports print as "ASSERT <message>". A command line or script it cannot read exits with status
 // 2; a map that does not load exits with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
@@ -98,13 +99,6 @@ int Usage()
     fprintf(stderr, "usage: DevCommands CONTENT MAP [--option NAME=VALUE]... [--script FILE] [--frames N] "
                     "[--thing-info NAME] [--png OUT.png] [--size WxH] [--lua FILE]\n");
     return 2;
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 bool ParseArguments(int argc, char** argv, DevCommandsArguments& arguments)
@@ -328,7 +322,7 @@ int main(int argc, char** argv)
     std::vector<InputScriptLine> script;
     if (!arguments.mScript.empty() && !ReadInputScript("DevCommands", arguments.mScript.c_str(), script))
         return 2;
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunDevCommands(arguments, script);
 }

@@ -27,6 +27,7 @@
 // a dialog has left, "chain ended" when the error chain ends, reports as "ASSERT <message>" and
 // error-level log lines as "log <text>". Bad arguments or a script that cannot be read exit with
 // status 2, a renderer that does not start with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessScreens.h"
 #include "../Common/MenuAudio.h"
 #include "../Common/RecordingSaveDevice.h"
@@ -80,7 +81,7 @@ void Add(const std::string& line)
 
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
-    Add(std::string("ASSERT ") + (message != nullptr && message[0] != '\0' ? message : expression));
+    Add(std::string("ASSERT ") + (AssertLineText(expression, message)));
     return true;
 }
 

@@ -35,6 +35,7 @@
 //
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, a font that does not read or a picture that cannot be written, with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/PictureProbes.h"
 #include "../Common/SpriteFontFile.h"
@@ -131,12 +132,6 @@ struct Options
     bool mEffects = false;
     float mHeight = 0.0f;
 };
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -497,7 +492,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return Usage();
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     Log::SetConsoleLevels(0);
     return Run(options);
 }

@@ -13,6 +13,7 @@
 // sprite font at the font's own size, times its ratio). With --reload the fonts are loaded again
 // for the other language (as a language change does) and everything is printed again.
 // Every report prints as "ASSERT <message>" where it happens.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/TextContent.h"
 #include "Code/DataStructures/GameDataManager.h"
@@ -38,12 +39,6 @@
 namespace
 {
 using namespace vel;
-
-bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 const char* OrNone(HashGuid id)
 {
@@ -121,7 +116,7 @@ int main(int argc, char** argv)
     if (language.empty())
         return Usage();
 
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     Log::SetConsoleLevels(0);
     SetTextContentFolders(content);
     HeadlessToolRenderer renderer;

@@ -42,6 +42,8 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
+#include "../Common/AssertLines.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -51,12 +53,6 @@
 namespace
 {
 using namespace vel;
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 // Warnings and errors; the information lines only trace the load, and are printed for the full
 // load alone, whose steps they time.
@@ -518,7 +514,7 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     int sink = Log::AddSink(PrintLogLine, nullptr);
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     MapContentFolders(argv[1]);
     Language::sCurrent = Language(HashGuid(language));
     // The texture packages of the full-size folder, whose names give units their packages.

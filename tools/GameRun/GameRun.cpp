@@ -93,6 +93,8 @@
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
 
+#include "../Common/AssertLines.h"
+
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -161,13 +163,6 @@ struct TextRun
     Vector2 mPosition;
     std::string mText;
 };
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
-}
 
 bool ParseInt(const std::string& text, int& value)
 {
@@ -991,12 +986,12 @@ int main(int argc, char** argv)
     SetAppFrameHandler(&OnGameFrame);
     if (fixedFrames)
         SetFixedFrameTime(kFixedFrameSeconds);
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     int32_t result = -1;
     if (StartApp(gameArgc, gameArgv.data()) == 0 && InitWindow() == 0)
     {
         // The window's start-up installs the game's own assertion dialog; the run prints instead.
-        SetAssertHandler(&PrintAssert);
+        SetAssertHandler(&PrintAssertLine);
         result = AppMain(gameArgc, gameArgv.data());
     }
     run.Finish();

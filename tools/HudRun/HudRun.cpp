@@ -27,6 +27,7 @@
 // «<body>»" per tooltip slot and "lyric <A|B> <0|1>". Assertions print as "ASSERT <message>".
 // Exit status 0; 1 when the renderer does not start or the map does not load; 2 for a wrong
 // command line, an unknown option or a script line that is no command.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
@@ -84,12 +85,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // The part of a music event's path that its lyric record's name leaves out.
 constexpr size_t kMusicPathPrefix = 13;
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -443,7 +438,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "HudRun: cannot read %s\n", arguments.mScript.c_str());
         return kExitUsage;
     }
-    SetAssertHandler(&PrintReport);
+    SetAssertHandler(&PrintAssertLine);
     const std::filesystem::path documents = MakeSampleDocuments("HudRun");
     MountSampleContent(arguments.mContent, documents.string());
     if (!ApplySampleOptions(arguments.mOptions))

@@ -109,6 +109,7 @@
 // With --array it starts nothing: a fresh map text writer writes an unnamed object holding the one
 // array (ints as decimal values, names as texts, points as "X,Y", groups as default groups of those
 // names), and the writer's text is printed with one line break after it.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ToolArguments.h"
@@ -203,13 +204,6 @@ int LiveEditUsage()
     fprintf(stderr, "usage: LiveEdit CONTENT MAP --script FILE [--option NAME=VALUE]...\n"
                     "       LiveEdit --array ints|names|points|groups KEY [VALUE...]\n");
     return 2;
-}
-
-bool PrintLiveEditReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 std::string Fixed(float value)
@@ -1594,6 +1588,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "LiveEdit: %s\n", error.c_str());
         return 2;
     }
-    SetAssertHandler(PrintLiveEditReport);
+    SetAssertHandler(PrintAssertLine);
     return RunLiveEdit(arguments, lines);
 }

@@ -39,6 +39,7 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
+#include "../Common/AssertLines.h"
 #include "../Common/InputScript.h"
 
 #include <SDL2/SDL.h>
@@ -70,12 +71,6 @@ void PrintLogLine(void*, uint32_t level, const char* line, size_t length)
     while (length > 0 && line[length - 1] == '\n')
         --length;
     printf("log %.*s\n", static_cast<int>(length), line);
-}
-
-bool PrintReport(const char* expression, const char* message, const char* file, uint32_t line, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 // A code-made button: a box of the layout's Width and Height centred on its position that notes
@@ -227,7 +222,7 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(PrintLogLine, nullptr);
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     FileSystem::SetResourceDirectory(kResourceContent, content);
     FileSystem::SetResourceDirectory(kResourceGame, FileSystem::JoinPath(content, "Game"));
 

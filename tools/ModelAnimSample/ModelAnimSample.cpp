@@ -34,6 +34,7 @@
 //                                      ("ink 0" when there are none)
 // Bad arguments exit with status 2; a renderer that does not start, a map or record that does
 // not load or a picture that cannot be written, with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ToolArguments.h"
@@ -147,12 +148,6 @@ struct SampleOptions
     std::string mMap;
     std::vector<std::pair<int32_t, int32_t>> mProbes;
 };
-
-bool PrintSampleReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int SampleUsage()
 {
@@ -653,7 +648,7 @@ int main(int argc, char** argv)
     SampleOptions options;
     if (!ParseSampleOptions(argc, argv, options))
         return SampleUsage();
-    SetAssertHandler(PrintSampleReport);
+    SetAssertHandler(PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunSample(options);
 }

@@ -21,6 +21,7 @@
 // tool's window counts as active, so a decode longer than the render thread's limit is reported.
 // The last frame is written to OUT.png. Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer or movie that does not start, or
 // a picture that cannot be written, with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
@@ -89,12 +90,6 @@ void PrintLine(void*, uint32_t level, const char* line, size_t length)
 {
     if ((level & (kLogWarning | kLogError)) != 0)
         fwrite(line, 1, length, stdout);
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 int Usage()
@@ -474,7 +469,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return Usage();
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     const int sink = Log::AddSink(PrintLine, nullptr);

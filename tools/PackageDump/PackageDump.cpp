@@ -13,6 +13,7 @@
 // Reports print as "ASSERT <message>". Bad arguments exit with status 2; a renderer that does not
 // start, with status 1.
 #include "Code/Audio/AudioManager.h"
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/GameAssetManager.h"
@@ -48,12 +49,6 @@ struct DumpOptions
     std::vector<std::string> mPackages;
     std::vector<std::string> mTextures;
 };
-
-bool PrintDumpReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 void PrintLogLine(void*, uint32_t, const char* line, size_t length)
 {
@@ -163,7 +158,7 @@ int main(int argc, char** argv)
     DumpOptions options;
     if (!ParseDumpOptions(argc, argv, options))
         return DumpUsage();
-    SetAssertHandler(PrintDumpReport);
+    SetAssertHandler(PrintAssertLine);
     Log::SetConsoleLevels(0);
     Log::SetPrefixFlags(0);
     return RunDump(options);

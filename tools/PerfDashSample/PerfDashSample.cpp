@@ -22,6 +22,7 @@
 // the window as "| <texts>" rows. So that no row is clipped the window and the warnings are drawn
 // once more, twice, in an ImGui context of 1920 x 8000, the window 633.6 x 7900 in the second.
 // --png writes the last frame as presented, the debug GUI over the game.
+#include "../Common/AssertLines.h"
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
@@ -89,13 +90,6 @@ int Usage()
     fprintf(stderr, "usage: PerfDashSample [CONTENT MAP] [--frames N] [--script FILE] [--option NAME=VALUE]... "
                     "[--size WxH] [--png OUT.png]\n");
     return 2;
-}
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("assert %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    fflush(stdout);
-    return true;
 }
 
 bool ParseArguments(int argc, char** argv, SampleArguments& arguments)
@@ -360,7 +354,7 @@ int main(int argc, char** argv)
     std::vector<InputScriptLine> script;
     if (!arguments.mScript.empty() && !ReadInputScript("PerfDashSample", arguments.mScript.c_str(), script))
         return 2;
-    SetAssertHandler(PrintAssert);
+    SetAssertHandler(PrintLowerAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunSample(arguments, script);
 }

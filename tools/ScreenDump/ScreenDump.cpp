@@ -23,6 +23,7 @@
 //   pixel <x> <y> = <r> <g> <b> <a>   for each --probe (swap-chain pixels)
 //   ink <x> <y> <w> <h>               bounds of the pixels that are not the clear colour ("ink none")
 // Reports print as "ASSERT <message>".
+#include "../Common/AssertLines.h"
 #include "../Common/ContentPackages.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/MenuAudio.h"
@@ -64,12 +65,6 @@
 namespace
 {
 using namespace vel;
-
-bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -230,7 +225,7 @@ int main(int argc, char** argv)
         delete probe;
     }
 
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     Log::SetConsoleLevels(0);
     SetTextContentFolders(content);
     HeadlessToolRenderer renderer;

@@ -36,6 +36,7 @@
 // registered member by its member name, another component by its layout name). With --png the last
 // frame is drawn and written. Reports print as "ASSERT <message>". Status 0; 1 when the renderer does
 // not start or the picture cannot be written; 2 for a wrong command line or events file.
+#include "../Common/AssertLines.h"
 #include "../Common/DebugGuiFrame.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
@@ -127,12 +128,6 @@ int64_t FixedClock()
 void PrintEvent(const std::string& what)
 {
     printf("event %d %s\n", sStep, what.c_str());
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 bool OpenUrlHere(const std::string& address)
@@ -684,7 +679,7 @@ int main(int argc, char** argv)
     std::vector<Event> events;
     if (!arguments.mEvents.empty() && !ReadEvents(arguments.mEvents, events))
         return kExitUsage;
-    SetAssertHandler(&PrintReport);
+    SetAssertHandler(&PrintAssertLine);
     vel::Log::SetConsoleLevels(0);
     const int status = Run(arguments, events);
     SetAssertHandler(nullptr);

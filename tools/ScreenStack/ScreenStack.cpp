@@ -28,6 +28,7 @@
 // "draw circle", "draw layer <name> alpha <a>", "draw text «<text>» <x> <y> <colour>"). Reports
 // print as "ASSERT <message>". Bad arguments or a script that cannot be read exit with status 2, a
 // renderer that does not start with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessScreens.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptionText.h"
@@ -52,7 +53,7 @@ ProbeScreen::StepNotes sNotes;
 
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
-    sLog.Add(std::string("ASSERT ") + (message != nullptr && message[0] != '\0' ? message : expression));
+    sLog.Add(std::string("ASSERT ") + (AssertLineText(expression, message)));
     return true;
 }
 

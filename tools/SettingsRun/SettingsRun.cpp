@@ -69,6 +69,7 @@
 // application of the options, "analytics start|end" per analytics session started or ended,
 // "rumble <left> <right> <seconds>" per rumble asked of a player and "reset-audio" per reset of
 // all sound.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
@@ -207,12 +208,6 @@ bool ParseMonitor(const std::string& text, MonitorDesc& monitor)
 void PrintTextsRefreshed(MenuScreen& screen)
 {
     printf("refresh-texts %s\n", screen.GetName());
-}
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 int Usage()
@@ -1049,7 +1044,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "SettingsRun: cannot read %s\n", arguments.mScript.c_str());
         return kExitUsage;
     }
-    SetAssertHandler(&PrintReport);
+    SetAssertHandler(&PrintAssertLine);
     const std::filesystem::path documents = MakeSampleDocuments("SettingsRun");
     MountSampleContent(arguments.mContent, documents.string());
     if (!ApplySampleOptions(arguments.mOptions))

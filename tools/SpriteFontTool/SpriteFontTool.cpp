@@ -23,6 +23,7 @@
 // Both readers run the real renderer headless (SDL's offscreen driver). A file the reader refuses
 // prints its reports and exits with status 1; bad arguments exit with status 2.
 #include "../../tests/Code/Rendering/SpriteFontWriter.h"
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/PictureProbes.h"
 #include "../Common/SpriteFontFile.h"
@@ -64,12 +65,6 @@ constexpr uint32_t kSwapHeight = 64;
 constexpr float kTextX = 4.0f;
 constexpr float kTextY = 4.0f;
 constexpr uint32_t kBytesPerPixel = 4;
-
-bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -319,7 +314,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
-    SetAssertHandler(PrintReport);
+    SetAssertHandler(PrintAssertLine);
     Log::SetConsoleLevels(0);
     if (strcmp(argv[1], "write") == 0)
         return Write(argc, argv);

@@ -13,6 +13,7 @@
 // then with --typewriter one "reveal <index> <seconds>" per character (the box updated at 1/60 s
 // until every character shows), and one "scroll <offset> max <max>" after each --scroll delta.
 // Reports print as "ASSERT <message>", log lines as "LOG <line>".
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 
 #include "Code/Debug/Assert.h"
@@ -59,12 +60,6 @@ int Usage()
 // The renderer's start-up (its fallback model, which no text needs) is not the layout's.
 bool IgnoreAssert(const char*, const char*, const char*, uint32_t, const char*)
 {
-    return true;
-}
-
-bool PrintAssert(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
     return true;
 }
 
@@ -216,7 +211,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the headless renderer did not start\n");
             result = 1;
         }
-        SetAssertHandler(&PrintAssert);
+        SetAssertHandler(&PrintAssertLine);
         sink = Log::AddSink(&PrintLogLine, nullptr);
         GameAssetManager assets;
         GameAssetManager::sInstance = &assets;

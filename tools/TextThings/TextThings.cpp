@@ -34,6 +34,8 @@
 #include "Support/ImGuiCapture.h"
 #include "Support/TextThings.h"
 
+#include "../Common/AssertLines.h"
+
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 
@@ -96,12 +98,6 @@ bool ParseTextThingsOptions(int argc, char** argv, TextThingsOptions& options)
             options.mScript = argument;
     }
     return !options.mScript.empty() && options.mSteps >= 0 && options.mSpeed > 0.0f;
-}
-
-bool PrintTextThingsReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 std::string Escaped(const std::string& text)
@@ -280,7 +276,7 @@ int main(int argc, char** argv)
     TextThingsOptions options;
     if (!ParseTextThingsOptions(argc, argv, options))
         return TextThingsUsage();
-    SetAssertHandler(PrintTextThingsReport);
+    SetAssertHandler(PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunTextThings(options);
 }

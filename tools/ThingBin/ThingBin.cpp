@@ -21,6 +21,8 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 
+#include "../Common/AssertLines.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +36,7 @@ using namespace vel;
 
 bool PrintReport(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
-    fprintf(stderr, "ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
+    fprintf(stderr, "ASSERT %s\n", AssertLineText(expression, message));
     return true;
 }
 

@@ -31,6 +31,7 @@
 //   select <name> style <n> texture <texture>       (after select, unselect and style)
 //   draw <name> <layer> <texture> alpha <a> blend <mode>   (with --draw; texts as "draw <name> text «…»")
 // Reports print as "ASSERT <message>"; a script line the probe cannot run prints "error …".
+#include "../Common/AssertLines.h"
 #include "../Common/ContentPackages.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
@@ -89,12 +90,6 @@ constexpr float kUpdateSeconds = 1.0f / 60.0f;
 constexpr uint32_t kWindowWidth = 1920;
 constexpr uint32_t kWindowHeight = 1080;
 constexpr float kStickRange = 32767.0f;
-
-bool PrintAssert(const char* expression, const char* message, const char* file, uint32_t line, const char* owner)
-{
-    std::printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
-}
 
 int Usage()
 {
@@ -601,7 +596,7 @@ int main(int argc, char** argv)
     if (updates < 0)
         updates = UpdatesForScript(script);
 
-    SetAssertHandler(&PrintAssert);
+    SetAssertHandler(&PrintAssertLine);
     Log::SetConsoleLevels(0);
     SetTextContentFolders(content);
     HeadlessToolRenderer renderer;

@@ -34,6 +34,7 @@
 // A probe that finds no pixel prints "pixel none <what>". Reports print as "ASSERT <message>". Bad
 // arguments exit with status 2; a renderer that does not start, a map that does not load or a
 // picture that cannot be written, with status 1.
+#include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ToolArguments.h"
@@ -131,12 +132,6 @@ void EndCapturedZone(const char*)
 {
     if (std::this_thread::get_id() == sZoneCapture.mThread && sZoneCapture.mDepth > 0)
         --sZoneCapture.mDepth;
-}
-
-bool PrintWorldSampleReport(const char* expression, const char* message, const char*, uint32_t, const char*)
-{
-    printf("ASSERT %s\n", message != nullptr && message[0] != '\0' ? message : expression);
-    return true;
 }
 
 int WorldSampleUsage()
@@ -508,7 +503,7 @@ int main(int argc, char** argv)
     WorldSampleOptions options;
     if (!ParseWorldSampleOptions(argc, argv, options))
         return WorldSampleUsage();
-    SetAssertHandler(PrintWorldSampleReport);
+    SetAssertHandler(PrintAssertLine);
     vel::Log::SetConsoleLevels(vel::kLogError);
     return RunWorldSample(options);
 }

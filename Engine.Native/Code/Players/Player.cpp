@@ -447,6 +447,7 @@ bool Player::IsAttackCursorAllowed(const Player* player, const Thing* focus, con
 // --- Rumble ---
 
 LeastFormCallRecorder Player::sCallRecorder;
+void (*Player::sMotorHook)(float low, float high, int32_t durationMs) = nullptr;
 
 void Player::Rumble(float low, float high, float seconds)
 {
@@ -511,8 +512,7 @@ void Player::UpdateRumble()
     int32_t ms = static_cast<int32_t>((mRumbleEndTime - now) * 1000.0f);
     if (ms <= 0)
         ms = kMinRumbleMs;
-    if (const InputHandler* input = GetInput())
-        input->Rumble(low, high, ms);
+    DriveMotors(low, high, ms);
     mRumbleLow = low;
     mRumbleHigh = high;
 }
@@ -522,9 +522,18 @@ void Player::StopRumble()
     mRumbleLow = 0.0f;
     mRumbleHigh = 0.0f;
     mRumbleEndTime = 0.0f;
-    if (const InputHandler* input = GetInput())
-        input->Rumble(0.0f, 0.0f, kMinRumbleMs);
+    DriveMotors(0.0f, 0.0f, kMinRumbleMs);
     mRumbleRequests.clear();
+}
+
+void Player::DriveMotors(float low, float high, int32_t durationMs) const
+{
+    const InputHandler* input = GetInput();
+    if (input == nullptr)
+        return;
+    if (sMotorHook != nullptr)
+        sMotorHook(low, high, durationMs);
+    input->Rumble(low, high, durationMs);
 }
 
 void Player::SetTriggerRumbleTimeout(bool left, float seconds)

@@ -124,6 +124,9 @@ struct Player
     void UpdateRumble();
     // Zeroes the rumble and stops the controller's motors.
     void StopRumble();
+    // Sees each strength pair and duration the rumble sends to the controller's motors (the rumble
+    // update's and the stop's). Null (the default) records nothing.
+    static void (*sMotorHook)(float low, float high, int32_t durationMs);
     // The left (else the right) trigger's effect counts as active until the world time plus
     // `seconds`.
     void SetTriggerRumbleTimeout(bool left, float seconds);
@@ -177,6 +180,8 @@ struct Player
 
     // The input handler of this player's controller; null when it has none yet.
     InputHandler* GetInput() const;
+    // The strengths and duration sent to the controller's motors, through the input handler.
+    void DriveMotors(float low, float high, int32_t durationMs) const;
 
     // Any input activity when HandleInput last recorded it.
     bool mHadInput = false;

@@ -136,6 +136,17 @@ bool PlayerManager::AreAllPlayersReady() const
     return true;
 }
 
+void (*PlayerManager::sInputPassHook)(const char* stage, int32_t playerIndex) = nullptr;
+
+namespace
+{
+void NoteInputPass(const char* stage, const Player& player)
+{
+    if (PlayerManager::sInputPassHook != nullptr)
+        PlayerManager::sInputPassHook(stage, player.GetIndex());
+}
+}  // namespace
+
 void PlayerManager::HandleInput(float dt)
 {
     ProfileZone zone;
@@ -156,7 +167,9 @@ void PlayerManager::HandleInput(float dt)
                 continue;
             }
             player->HandlePlayerAIInput(dt, *input);
+            NoteInputPass("ai", *player);
             input->Update(dt);
+            NoteInputPass("update", *player);
         }
     }
     for (Player* player : mPlayers)
@@ -171,11 +184,18 @@ void PlayerManager::HandleInput(float dt)
             continue;
         }
         if (Debug::HandleInput(*input, dt))
+        {
+            NoteInputPass("debug", *player);
             continue;
+        }
         player->HandleInput(dt, *input);
+        NoteInputPass("player", *player);
         // While a map loads, its scripts are read on the loading threads: the triggers wait.
         if (ScriptManager::sLoadInProgress.load() != 1)
+        {
             ScriptManager::OnControlPressedOrReleased(input, player);
+            NoteInputPass("triggers", *player);
+        }
     }
 }
 

@@ -68,6 +68,11 @@ public:
     // The active unit of the first player; null without a player or its unit.
     Thing* GetFirstPlayerUnit() const;
 
+    // Sees each stage of the input pass as it runs, with the player's index: "ai" (its bot) and
+    // "update" (its input handler), then "debug" when the debug tools consumed its input, else
+    // "player" (its own input) and "triggers" (the control triggers raised). Null records nothing.
+    static void (*sInputPassHook)(const char* stage, int32_t playerIndex);
+
 private:
     Player* mPlayers[kMaxPlayers] = {};
     InputHandler* mInputs[kInputSlots] = {};

@@ -305,6 +305,11 @@ public:
     static void OnEffectCleared(Effect* effect, Thing* victim);
     static void OnEffectDelayedKnockbackForce(Effect* effect, Thing* victim, float impactVelocity);
 
+    // Sees the player's triggers as they are raised, before their handlers run: OnActiveUseTarget
+    // and OnActiveUseTargetLost with the target (null when gone), OnUsed with the used thing and
+    // OnControlHotSwap with none. Null (the default) records nothing.
+    static void (*sPlayerTriggerHook)(Trigger trigger, const Thing* thing);
+
     // Audio and input.
     static void OnMusicMarker(const std::string& markerName, int32_t position);
     static void OnControlHotSwap();

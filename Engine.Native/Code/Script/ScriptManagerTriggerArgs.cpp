@@ -386,8 +386,12 @@ void ScriptManager::OnAutoUseFailed(Thing* thing, Unit* user)
     });
 }
 
+void (*ScriptManager::sPlayerTriggerHook)(Trigger trigger, const Thing* thing) = nullptr;
+
 void ScriptManager::OnActiveUseTarget(Thing* thing, Unit* user)
 {
+    if (sPlayerTriggerHook != nullptr)
+        sPlayerTriggerHook(Trigger::OnActiveUseTarget, thing);
     if (thing == nullptr)
         return;
     WalkTriggerHandlers(Trigger::OnActiveUseTarget, [&](Script& script) {
@@ -403,6 +407,8 @@ void ScriptManager::OnActiveUseTarget(Thing* thing, Unit* user)
 
 void ScriptManager::OnActiveUseTargetLost(Thing* previousTarget, Unit* user, int32_t previousTargetId)
 {
+    if (sPlayerTriggerHook != nullptr)
+        sPlayerTriggerHook(Trigger::OnActiveUseTargetLost, previousTarget);
     WalkTriggerHandlers(Trigger::OnActiveUseTargetLost, [&](Script& script) {
         const LuaTable args = Script::CreateTriggerArgs();
         SetUser(args, user, false);
@@ -422,6 +428,8 @@ void ScriptManager::OnActiveUseTargetLost(Thing* previousTarget, Unit* user, int
 void ScriptManager::OnUsed(Thing* thing, Unit* user, bool didAutoActivate)
 {
     VEL_SINGLE_THREAD_GUARD(sThreadGuard);
+    if (sPlayerTriggerHook != nullptr)
+        sPlayerTriggerHook(Trigger::OnUsed, thing);
     WalkTriggerHandlers(Trigger::OnUsed, [&](Script& script) {
         const LuaTable args = Script::CreateTriggerArgs();
         SetUser(args, user, true);
@@ -591,7 +599,8 @@ void ScriptManager::OnHit(Thing* victim, Weapon* weapon, bool isInvulnerable, Th
             args.SetInt("AttackerId", attacker->mId);
             args.SetString("AttackerName", attacker->GetName());
             args.SetTable("AttackerTable", attacker->mScriptTable);
-            args.SetDouble("DistanceToAttackerSquared", static_cast<double>(DistanceSquaredBetween(*victim, *attacker)));
+            args.SetDouble("DistanceToAttackerSquared",
+                           static_cast<double>(DistanceSquaredBetween(*victim, *attacker)));
         }
         else if (weapon != nullptr && weapon->mOwnerId != -1)
         {
@@ -877,6 +886,8 @@ void ScriptManager::OnControlPressedOrReleased(InputHandler* input, Player* play
 void ScriptManager::OnControlHotSwap()
 {
     VEL_SINGLE_THREAD_GUARD(sThreadGuard);
+    if (sPlayerTriggerHook != nullptr)
+        sPlayerTriggerHook(Trigger::OnControlHotSwap, nullptr);
     if (sLoadInProgress.load() == 1 || !LuaInterface.IsValid() || ConfigOptions::EditingMode)
         return;
     const World* world = World::Instance();

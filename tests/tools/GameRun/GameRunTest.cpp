@@ -228,6 +228,51 @@ TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndThe
     EXPECT_NE(Find(run, "fired (GruntGun|BruteSlam)"), std::string::npos) << run.mOutput;
 }
 
+TEST_F(GameRunTest, OnTheCourtyardTheHeroStandsUntilDWalksHimAndAPadsStartPausesWithinFiveUpdates)
+{
+    const std::string where = "lua local l = GetLocation( { Id = GetActiveUnitId( {} ) } ); "
+                              "print( 'hero ' .. l.X .. ' ' .. l.Y )\n";
+    // Update 0 is the map's first; D goes down at 30 and up at 90, the pad's Start at 120.
+    const test::ToolRun run = Run("wait world 20000\n" + where + "step 29\n" + where +
+                                      "keydown D\n"
+                                      "step 60\n"
+                                      "keyup D\n" +
+                                      where + "step 10\n" + where + "step 10\n" + where +
+                                      "step 9\n"
+                                      "world\n"
+                                      "pad Start\n"
+                                      "step 5\n"
+                                      "world\n"
+                                      "quit\n",
+                                  {"--", "-DirectLoad=Courtyard01", "-DirectLoadShell=false"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> places = run.LinesStartingWith("hero ");
+    ASSERT_EQ(places.size(), 5u) << run.mOutput;
+    float x[5] = {};
+    float y[5] = {};
+    for (size_t i = 0; i < places.size(); ++i)
+        ASSERT_EQ(std::sscanf(places[i].c_str(), "hero %f %f", &x[i], &y[i]), 2) << places[i];
+    // Still before the key, well on his way by its release, still again once he has stopped.
+    EXPECT_FLOAT_EQ(x[1], x[0]);
+    EXPECT_FLOAT_EQ(y[1], y[0]);
+    EXPECT_GT(x[2] - x[1], 50.0f) << run.mOutput;
+    EXPECT_FLOAT_EQ(x[4], x[3]) << run.mOutput;
+    EXPECT_FLOAT_EQ(y[4], y[3]) << run.mOutput;
+
+    const std::vector<std::string> worlds = run.LinesStartingWith("world ");
+    ASSERT_EQ(worlds.size(), 2u) << run.mOutput;
+    int before = 0;
+    ASSERT_EQ(std::sscanf(worlds[0].c_str(), "world %d", &before), 1);
+    EXPECT_NE(worlds[0].find(" running 1"), std::string::npos) << worlds[0];
+    const size_t paused = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen");
+    ASSERT_NE(paused, std::string::npos) << run.mOutput;
+    int at = 0;
+    ASSERT_EQ(std::sscanf(run.mLines[paused].c_str(), "stack %d", &at), 1);
+    EXPECT_GT(at, before);
+    EXPECT_LE(at, before + 5) << run.mOutput;
+    EXPECT_NE(worlds[1].find(" running 0"), std::string::npos) << worlds[1];
+}
+
 TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 {
     const test::ToolRun run = Run("wait AnnouncementScreen\n"
