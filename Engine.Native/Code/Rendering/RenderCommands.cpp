@@ -105,6 +105,9 @@ float sRenderCameraZoom = 1.0f;
 thread_local Drawable tScratchDrawable;
 thread_local DrawableExt tScratchDrawableExt;
 
+// Set by the render thread's exit read, cleared with the sync objects' creation.
+std::atomic<bool> sReaderExited{false};
+
 // After Exit (or before CreateSyncObjects) nothing waits: the predicates answer at once.
 bool HasSyncObjects()
 {
@@ -302,6 +305,7 @@ void RenderCommands::CreateSyncObjects()
     sRead.store(0);
     sWriteSlot.store(0);
     sReadSlot.store(0);
+    sReaderExited.store(false);
     for (FrameSlot& slot : sSlots)
         EmptySlot(slot);
 }
@@ -418,7 +422,7 @@ bool RenderCommands::WaitUntilDrained(uint32_t timeoutMs)
         return HasNoPendingFrames();
     const uint32_t start = Clock::GetTimeMs();
     MutexLock lock(sFrameLock);
-    while (!HasNoPendingFrames())
+    while (!HasNoPendingFrames() && !sReaderExited.load())
     {
         if (timeoutMs == kWaitForever)
         {
@@ -452,7 +456,14 @@ void RenderCommands::FinishRead(bool duringExit)
     int64_t read = sRead.fetch_add(1) + 1;
     sReadSlot.store(static_cast<uint32_t>(read % kFrameSlots));
     VEL_CHECK(duringExit || read <= sWrite.load(), "duringExit || READ <= WRITE", nullptr);
+    if (duringExit)
+        sReaderExited.store(true);
     Signal(sWriteEvent);
+}
+
+bool RenderCommands::HasReaderExited()
+{
+    return sReaderExited.load();
 }
 
 int64_t RenderCommands::GetWriteCount()

@@ -129,8 +129,13 @@ public:
     // Sleeps until the render thread has replayed every recorded frame, for at most `timeoutMs`
     // (kWaitForever: without a limit); returns HasNoPendingFrames. The render thread's last
     // FinishRead releases it too. Like the other waits for a slot, only the main thread waits here.
+    // Once the render thread's exit read has run no frame is replayed any more, so the wait ends
+    // then too, with the frames still pending.
     static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
     static bool WaitUntilDrained(uint32_t timeoutMs);
+    // True from the render thread's exit read until the next CreateSyncObjects: frames still
+    // pending are never replayed, so nothing they name is in use.
+    static bool HasReaderExited();
 
     // Publishes the recorded frame (main thread) and wakes the render thread.
     static void FinishWrite();

@@ -30,10 +30,11 @@ constexpr uint32_t kDrainWaitMs = 100;
 
 // Frames the render thread has yet to replay may name the targets about to go, so they are waited
 // out first. A render thread that does not drain in time is logged; the targets then go all the
-// same, as the caller is tearing down.
+// same, as the caller is tearing down. Frames left when the render thread has ended are never
+// replayed, so they hold nothing.
 void WaitForRenderThread()
 {
-    if (!RenderCommands::WaitUntilDrained(kDrainWaitMs))
+    if (!RenderCommands::WaitUntilDrained(kDrainWaitMs) && !RenderCommands::HasReaderExited())
         VEL_LOG(kLogError, "The render thread has not drawn its frames: render targets released while in use");
 }
 

@@ -199,6 +199,27 @@ TEST_F(RenderCommandsConcurrencyTest, DrainWaitEndsWithTheLastReplayedFrameOrWhe
     exiting.join();
     EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
 }
+
+TEST_F(RenderCommandsConcurrencyTest, AfterTheRenderThreadsExitNoWaitHangsOnFramesNeverReplayed)
+{
+    // The render thread ends with three frames still published: its exit read frees one.
+    for (int i = 0; i < 3; ++i)
+        RenderCommands::FinishWrite();
+    EXPECT_FALSE(RenderCommands::HasReaderExited());
+    std::thread exiting([] { RenderCommands::FinishRead(true); });
+    // Without a limit this wait would never end if it waited for the frames left.
+    EXPECT_FALSE(RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever));
+    exiting.join();
+    EXPECT_TRUE(RenderCommands::HasReaderExited());
+    EXPECT_FALSE(RenderCommands::HasNoPendingFrames());
+    EXPECT_FALSE(RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever));
+
+    // A new start has a reader again.
+    RenderCommands::CreateSyncObjects();
+    EXPECT_FALSE(RenderCommands::HasReaderExited());
+    EXPECT_TRUE(RenderCommands::HasNoPendingFrames());
+}
+
 TEST_F(RenderCommandsConcurrencyTest, RecordingBlocksOnAFullRingAndResumesAsFramesAreRead)
 {
     RenderCommands::Initialize(test::SmallRingCapacities());
