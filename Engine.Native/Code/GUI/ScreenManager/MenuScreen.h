@@ -218,6 +218,17 @@ public:
     static int32_t StepPage(int32_t& first, int32_t visible, int32_t count, bool down);
     // The cursor of the first player and the selection onto `component`.
     void FocusComponent(GUIComponent* component);
+    // Turns a paged list of `rows` one page (StepPage); when the window moved, `refresh` lays the
+    // list out again and the row StepPage names takes the focus.
+    template <typename Row, typename Refresh>
+    void TurnPage(int32_t& first, int32_t visible, const std::vector<Row*>& rows, bool down, Refresh refresh)
+    {
+        const int32_t focus = StepPage(first, visible, static_cast<int32_t>(rows.size()), down);
+        if (focus < 0)
+            return;
+        refresh();
+        FocusComponent(rows[static_cast<size_t>(focus)]);
+    }
 
     void RefreshComponentTexts();
     const std::vector<GUIComponent*>& GetComponents() const { return mComponents; }

@@ -319,22 +319,12 @@ void KeyMappingScreen::RefreshScrollWindow()
 
 void KeyMappingScreen::PageUp()
 {
-    const int32_t focus =
-        StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mRemappableButtons.size()), false);
-    if (focus < 0)
-        return;
-    RefreshScrollWindow();
-    FocusComponent(mRemappableButtons[static_cast<size_t>(focus)]);
+    TurnPage(mFirstVisibleRow, mVisibleRows, mRemappableButtons, false, [this] { RefreshScrollWindow(); });
 }
 
 void KeyMappingScreen::PageDown()
 {
-    const int32_t focus =
-        StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mRemappableButtons.size()), true);
-    if (focus < 0)
-        return;
-    RefreshScrollWindow();
-    FocusComponent(mRemappableButtons[static_cast<size_t>(focus)]);
+    TurnPage(mFirstVisibleRow, mVisibleRows, mRemappableButtons, true, [this] { RefreshScrollWindow(); });
 }
 
 void KeyMappingScreen::EndRemap()

@@ -329,20 +329,12 @@ void MiscSettingsScreen::RefreshScrollWindow()
 
 void MiscSettingsScreen::PageUp()
 {
-    const int32_t focus = StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mRows.size()), false);
-    if (focus < 0)
-        return;
-    RefreshScrollWindow();
-    FocusComponent(mRows[static_cast<size_t>(focus)]);
+    TurnPage(mFirstVisibleRow, mVisibleRows, mRows, false, [this] { RefreshScrollWindow(); });
 }
 
 void MiscSettingsScreen::PageDown()
 {
-    const int32_t focus = StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mRows.size()), true);
-    if (focus < 0)
-        return;
-    RefreshScrollWindow();
-    FocusComponent(mRows[static_cast<size_t>(focus)]);
+    TurnPage(mFirstVisibleRow, mVisibleRows, mRows, true, [this] { RefreshScrollWindow(); });
 }
 
 bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)

@@ -159,22 +159,12 @@ void ResolutionScreen::RefreshScrollWindow()
 
 void ResolutionScreen::PageUp()
 {
-    const int32_t focus =
-        StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mResolutionButtons.size()), false);
-    if (focus < 0)
-        return;
-    RefreshScrollWindow();
-    FocusComponent(mResolutionButtons[static_cast<size_t>(focus)]);
+    TurnPage(mFirstVisibleRow, mVisibleRows, mResolutionButtons, false, [this] { RefreshScrollWindow(); });
 }
 
 void ResolutionScreen::PageDown()
 {
-    const int32_t focus =
-        StepPage(mFirstVisibleRow, mVisibleRows, static_cast<int32_t>(mResolutionButtons.size()), true);
-    if (focus < 0)
-        return;
-    RefreshScrollWindow();
-    FocusComponent(mResolutionButtons[static_cast<size_t>(focus)]);
+    TurnPage(mFirstVisibleRow, mVisibleRows, mResolutionButtons, true, [this] { RefreshScrollWindow(); });
 }
 
 void ResolutionScreen::SetResolution(int32_t width, int32_t height)
