@@ -152,12 +152,12 @@ protected:
 
     Obstacle& ObstacleOf(uint32_t handle) { return *mObstacles->GetObstacle(handle); }
 
-    // Loads a map of tests/data/World/Content/Maps as the world's map and creates its things,
-    // then files them in the grid (sized to the map by then).
-    void LoadMap(const std::string& name)
+    // Loads a map of tests/data/World/Content/Maps (or of `folder`) as the world's map and creates
+    // its things, then files them in the grid (sized to the map by then).
+    void LoadMap(const std::string& name, const std::string& folder = std::string())
     {
         const std::string saved = FileSystem::GetResourceDirectory(kResourceMaps);
-        FileSystem::SetResourceDirectory(kResourceMaps, DataPath("World/Content/Maps"));
+        FileSystem::SetResourceDirectory(kResourceMaps, folder.empty() ? DataPath("World/Content/Maps") : folder);
         MapData* data = VEL_NEW(MapData);
         data->Load(name);
         std::vector<MapThing*> things;

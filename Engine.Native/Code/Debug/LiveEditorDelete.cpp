@@ -144,35 +144,25 @@ void DeleteMapThings(const std::vector<Thing*>& things)
     World* world = World::Instance();
     if (things.empty() || world == nullptr)
         return;
-    // A live attachment tree goes as a whole, so every attached descendant goes with its parent.
+    // Only the things given go: their children stay on the map, let go of their parent.
     std::vector<Thing*> doomed;
     for (Thing* thing : things)
     {
-        if (thing == nullptr || thing->GetMapThing() == nullptr ||
-            std::find(doomed.begin(), doomed.end(), thing) != doomed.end())
-            continue;
-        doomed.push_back(thing);
-        std::vector<Thing*> descendants;
-        CollectAttachedDescendants(*thing->GetMapThing(), descendants);
-        for (Thing* descendant : descendants)
-        {
-            if (descendant->GetMapThing() != nullptr &&
-                std::find(doomed.begin(), doomed.end(), descendant) == doomed.end())
-                doomed.push_back(descendant);
-        }
+        if (thing != nullptr && thing->GetMapThing() != nullptr &&
+            std::find(doomed.begin(), doomed.end(), thing) == doomed.end())
+            doomed.push_back(thing);
     }
     if (doomed.empty())
         return;
     UndoTransaction transaction(&sUndoRedoManager, "UndoDeleteThings");
-    // A thing whose parent stays is detached first: its "Detach" step puts it back at its place in
-    // the parent's list once the undo has re-created it.
+    // Every link of a deleted thing is let go first, each with its "Detach" step: the live tree
+    // would take attached children with their parent, and the records kept below stand alone.
+    // Undone in reverse, the things come back first and then the steps put each link back at its
+    // place in its parent's list.
     for (Thing* thing : doomed)
     {
-        const int32_t parentId = thing->GetMapThing()->mDef.mAttachToID;
-        const bool parentGoes =
-            std::any_of(doomed.begin(), doomed.end(), [parentId](Thing* other) { return other->mId == parentId; });
-        if (parentId >= 1 && !parentGoes)
-            DetachMapThing(*thing);
+        DetachMapThing(*thing);
+        DetachChildren(*thing);
     }
     std::vector<MapThing> kept;
     kept.reserve(doomed.size());
@@ -324,7 +314,7 @@ void ReplaceSelection()
         SetLastEditedProperty(*thing, "Name", Value(thing->GetMapThing()->mDef.mName));
     }
     // The "Unspawn" step goes below the re-attachments: undone in reverse, the links are undone
-    // first, so that deleting a replacement (which takes its attached tree) leaves its children.
+    // first, so that deleting the replacements leaves the children as the replacing found them.
     PushReplaceUnspawnRecord(ids);
     for (int32_t id : ids)
     {
