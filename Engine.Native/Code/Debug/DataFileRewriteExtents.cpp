@@ -60,21 +60,8 @@ bool SpliceExtents(std::string_view fileText, const char* topLevelKey, const std
     ExtentsSplice s{data, SjsonTokenizer{data, size, data, 0}, std::string(path), failure};
     failure = SpliceFailure();
 
-    // The opening tokens: "{", the kind's key, "=" and "[".
-    if (s.Next().Type != SjsonTokenType::ObjectStart)
-        return s.Fail(text::Format("expected '{', encountered: %c", text::LastCharacter(s.mReader)).c_str(), false);
-    for (;;)
-    {
-        const text::TokenSpan key = s.Next();
-        if (key.Type == SjsonTokenType::EndOfText)
-            return s.Fail("unexpected end of stream", false);
-        if (s.Is(key, topLevelKey))
-            break;
-    }
-    if (s.Next().Type != SjsonTokenType::Assign)
-        return s.Fail(text::Format("expected '=', encountered: %c", text::LastCharacter(s.mReader)).c_str(), false);
-    if (s.Next().Type != SjsonTokenType::ArrayStart)
-        return s.Fail(text::Format("expected '[', encountered: %c", text::LastCharacter(s.mReader)).c_str(), false);
+    if (const std::string opening = text::ReadOpeningTokens(s.mReader, topLevelKey); !opening.empty())
+        return s.Fail(opening.c_str(), false);
 
     // The record: the first element of the array whose first key is Name with the record's name.
     const char* const kEndOfFile = "encountered unexpected end of file.";

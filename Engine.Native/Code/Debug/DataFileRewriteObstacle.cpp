@@ -111,18 +111,11 @@ bool SpliceObstacleRecord(std::string_view fileText, const NewObstacleArgs& args
         return false;
     };
 
-    if (reader.Next().Type != SjsonTokenType::ObjectStart)
-        return failWith("{");
-    if (!reader.Next().Equals("Obstacles"))
+    if (const std::string opening = DataFileRewriteText::ReadOpeningTokens(reader, "Obstacles"); !opening.empty())
     {
-        error =
-            DataFileRewriteText::Format("Unable to save changes to %s, unexpected end of stream", shownPath.c_str());
+        error = DataFileRewriteText::Format("Unable to save changes to %s, %s", shownPath.c_str(), opening.c_str());
         return false;
     }
-    if (reader.Next().Type != SjsonTokenType::Assign)
-        return failWith("=");
-    if (reader.Next().Type != SjsonTokenType::ArrayStart)
-        return failWith("[");
 
     std::string written;
     bool found = false;

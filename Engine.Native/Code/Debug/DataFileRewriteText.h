@@ -63,4 +63,43 @@ inline char LastCharacter(const SjsonTokenizer& reader)
     return reader.mPosition > reader.mText ? reader.mPosition[-1] : '\0';
 }
 
+// Reads a data file's opening tokens: its "{", the root's other keys and their values, the kind's
+// key (`key`) wherever it stands among them, its "=" and its "[". Returns an empty text when the
+// tokenizer stands just after the "[", otherwise what went wrong ("unexpected end of stream" when
+// the root holds no such key), for the writer's message. Only a key of the root counts: a value or
+// a nested key that happens to read the same is skipped with the rest.
+inline std::string ReadOpeningTokens(SjsonTokenizer& reader, const char* key)
+{
+    if (reader.Next().Type != SjsonTokenType::ObjectStart)
+        return Format("expected '{', encountered: %c", LastCharacter(reader));
+    int depth = 1;
+    bool valueNext = false;  // a root key and its "=" were read; its value comes next
+    for (;;)
+    {
+        const SjsonToken token = reader.Next();
+        if (token.Type == SjsonTokenType::EndOfText)
+            return "unexpected end of stream";
+        const bool atRoot = depth == 1;
+        if (token.Type == SjsonTokenType::ObjectStart || token.Type == SjsonTokenType::ArrayStart)
+            ++depth;
+        else if (token.Type == SjsonTokenType::ObjectEnd || token.Type == SjsonTokenType::ArrayEnd)
+            --depth;
+        if (!atRoot)
+            continue;
+        if (token.Type == SjsonTokenType::Assign)
+        {
+            valueNext = true;
+            continue;
+        }
+        if (!valueNext && token.Equals(key))
+            break;
+        valueNext = false;
+    }
+    if (reader.Next().Type != SjsonTokenType::Assign)
+        return Format("expected '=', encountered: %c", LastCharacter(reader));
+    if (reader.Next().Type != SjsonTokenType::ArrayStart)
+        return Format("expected '[', encountered: %c", LastCharacter(reader));
+    return std::string();
+}
+
 }  // namespace vel::DataFileRewriteText

@@ -149,6 +149,34 @@ TEST(DataFileRewriteObstacleTest, InsertsOnceAtTheFirstOfTwoSources)
                        kInherit.substr(kInherit.find("Rock") + 4) + ", { Name = \"A\" } ] }");
 }
 
+// The "Obstacles" key stands after other keys of the root, past a value and a nested key that read
+// the same: both splices find the array and keep every other byte.
+TEST(DataFileRewriteObstacleTest, TheObstaclesKeyIsFoundAfterOtherRootKeys)
+{
+    const std::string head = "{ Defaults = { Scale = 1 Obstacles = 2 } Kind = \"Obstacles\" Obstacles = [ { Name = "
+                             "\"Rock\" Thing = { Graphic = \"r\" } }";
+    const std::string text = head + " ] }";
+    std::string error;
+    EXPECT_EQ(Splice(text, Args("Rock", false, "Boulder", "Props/Boulder"), error), head + kInherit + " ] }") << error;
+    EXPECT_EQ(Splice(text, Args("Rock", true, "Pebble", "p"), error),
+              head + " { Name = \"Pebble\" Thing = { Graphic = \"p\" } } ] }")
+        << error;
+    // The issue's own file: one key before the array.
+    const std::string plain = "{ Defaults = { Scale = 1 } Obstacles = [ { Name = \"Rock\" Thing = { Graphic = \"r\" } } ] }";
+    const size_t rockEnd = plain.find("} }") + 3;
+    EXPECT_EQ(Splice(plain, Args("Rock", false, "Boulder", "Props/Boulder"), error),
+              plain.substr(0, rockEnd) + kInherit + plain.substr(rockEnd))
+        << error;
+    // A root whose only "Obstacles" is a value or a nested key has no array to write into.
+    for (const char* none : {"{ Kind = \"Obstacles\" }", "{ Defaults = { Obstacles = [ { Name = \"Rock\" } ] } }"})
+    {
+        std::string out = "before";
+        EXPECT_FALSE(SpliceObstacleRecord(none, Args("Rock", false, "Boulder", "G"), "P.sjson", out, error)) << none;
+        EXPECT_EQ(out, "before");
+        EXPECT_NE(error.find("P.sjson, unexpected end of stream"), std::string::npos) << error;
+    }
+}
+
 TEST(DataFileRewriteObstacleTest, TextsThatCouldChangeTheFileAreRefused)
 {
     EXPECT_TRUE(IsDataFileText("Rock_2-b.c", false));
