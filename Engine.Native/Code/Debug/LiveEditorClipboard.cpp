@@ -55,7 +55,8 @@ void SpawnNewThing()
     // The selection point, not the origin, lands on the cursor.
     thing->GetMapThing()->MoveBy(cursor - GetSelectionPoint(*thing));
     ApplyMapThing(*thing);
-    ClearSelection(false);
+    // The old selection goes to the selection history, so that stepping back selects it again.
+    ClearSelection(true);
     AddToSelection(thing);
     PushSpawnUnspawnRecord(ids);
     MarkUnsavedChanges();

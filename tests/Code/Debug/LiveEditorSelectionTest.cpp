@@ -2,6 +2,7 @@
 // fixture map.
 #include "Code/Debug/LiveEditorFixture.h"
 #include "Code/Things/Obstacles/Obstacle.h"
+#include "Support/AssertRecorder.h"
 
 namespace vel::test
 {
@@ -105,6 +106,34 @@ TEST_F(LiveEditorSelectionTest, TheFirstSelectedThingIsTheFirstThatStillExists)
     LiveEditor::sSelectedIds = {998};
     EXPECT_EQ(LiveEditor::GetFirstSelectedThing(), nullptr);
     EXPECT_TRUE(LiveEditor::sSelectedIds.empty());
+}
+
+// Spawning selects the new thing and files the selection it replaced in the selection history, so
+// that stepping back selects the old one again; the spawn itself is one edit step.
+TEST_F(LiveEditorSelectionTest, SpawningRecordsTheSelectionItReplaces)
+{
+    LiveEditor::sSpawnFromSwatch = false;
+    LiveEditor::sCopySpawnType = static_cast<uint8_t>(GameDataType::Obstacle);
+    LiveEditor::sCopySpawnName = HashGuid("Pillar");
+    LiveEditor::sCopySpawnGroup = HashGuid("Props");
+    Select({101});
+    {
+        // Without a player the cursor stands at the origin, where a map record reports its place.
+        AssertRecorder asserts;
+        LiveEditor::SpawnNewThing();
+        EXPECT_TRUE(asserts.Saw("moved to (0,0)"));
+    }
+    LiveEditor::sCopySpawnName = HashGuid();
+    LiveEditor::sCopySpawnGroup = HashGuid();
+    ASSERT_EQ(LiveEditor::sSelectedIds, std::vector<int32_t>{107});
+    EXPECT_EQ(RecordOf(107).mName, HashGuid("Pillar"));
+    EXPECT_EQ(Descriptions(LiveEditor::sSelectionHistory.GetUndoStack()), std::vector<std::string>{"PrevSelection"});
+    EXPECT_EQ(Descriptions(LiveEditor::sUndoRedoManager.GetUndoStack()), std::vector<std::string>{"Unspawn"});
+
+    LiveEditor::UndoSelectionHistory();
+    EXPECT_EQ(LiveEditor::sSelectedIds, std::vector<int32_t>{101});
+    LiveEditor::RedoSelectionHistory();
+    EXPECT_EQ(LiveEditor::sSelectedIds, std::vector<int32_t>{107});
 }
 
 }  // namespace
