@@ -190,24 +190,27 @@ std::string GetMapTextPath()
 
 void Undo()
 {
-    sLastEditedProperties.clear();
     if (sUndoRedoManager.GetUndoStack().empty())
     {
         EDITOR_LOGF(__FILE__, __LINE__, "Empty Undo stack");
         return;
     }
     sUndoRedoManager.Undo();
+    sLastEditedProperties.clear();
+    // The tool windows show the selection's values as the undo left them.
+    QueueSendSelectionData();
 }
 
 void Redo()
 {
-    sLastEditedProperties.clear();
     if (sUndoRedoManager.GetRedoStack().empty())
     {
         EDITOR_LOGF(__FILE__, __LINE__, "Empty Redo stack");
         return;
     }
     sUndoRedoManager.Redo();
+    sLastEditedProperties.clear();
+    QueueSendSelectionData();
 }
 
 void GoToClipboard()

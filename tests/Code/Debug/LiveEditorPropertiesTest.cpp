@@ -215,5 +215,24 @@ TEST_F(LiveEditorPropertiesTest, ReplacingTextWritesOnlyTheFirstFileThatHoldsIt)
     EXPECT_FALSE(LiveEditor::ReplaceTextInFirstFile({first, second}, "Missing", "X"));
 }
 
+// The tool windows read the selection's values again after an undo or a redo: both queue the
+// selection summary, as the edit they reverse did.
+TEST_F(LiveEditorPropertiesTest, UndoAndRedoQueueTheSelectionSummary)
+{
+    Select({101});
+    LiveEditor::ColorSelectionDown();
+    EXPECT_EQ(RecordOf(101).mColor, Color(250, 250, 250, 255));
+    LiveEditor::sSelectionDataDelay = 0.0f;
+    LiveEditor::Undo();
+    EXPECT_EQ(RecordOf(101).mColor, Color(255, 255, 255, 255));
+    EXPECT_FLOAT_EQ(LiveEditor::sSelectionDataDelay, LiveEditor::kSelectionDataDelay);
+    LiveEditor::sSelectionDataDelay = 0.0f;
+    LiveEditor::Redo();
+    EXPECT_FLOAT_EQ(LiveEditor::sSelectionDataDelay, LiveEditor::kSelectionDataDelay);
+    LiveEditor::sSelectionDataDelay = 0.0f;
+    LiveEditor::Redo();  // an empty stack only logs
+    EXPECT_FLOAT_EQ(LiveEditor::sSelectionDataDelay, 0.0f);
+}
+
 }  // namespace
 }  // namespace vel::test
