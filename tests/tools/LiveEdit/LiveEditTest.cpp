@@ -382,7 +382,7 @@ TEST_F(LiveEditToolTest, WindowEditsParseClampAndTakeOneStepPerDrag)
     EXPECT_EQ(run.Line("note 101 "), "note 101 -");
 }
 
-TEST_F(LiveEditToolTest, DeletingAParentTakesItsChainAndUndoRedoBringItBackAndAgain)
+TEST_F(LiveEditToolTest, DeletingASelectedChainLetsGoOfItsLinksAndUndoRedoBringItBackAndAgain)
 {
     const test::ToolRun run = Run("step 2\n"
                                   "clipboard { 201, }\n"
@@ -399,7 +399,8 @@ TEST_F(LiveEditToolTest, DeletingAParentTakesItsChainAndUndoRedoBringItBackAndAg
                                   "EditorClipboard", {"EditingMode=true"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_EQ(run.Line("selection "), "selection 201,202,203");
-    EXPECT_EQ(run.Line("undo "), "undo 1 UndoDeleteThings{UndoDeleteThings}");
+    // The chain's two links are let go, each with its step, before the three things go.
+    EXPECT_EQ(run.Line("undo "), "undo 1 UndoDeleteThings{Detach Detach UndoDeleteThings}");
     // Deleted, back with the chain's links and live things, deleted again.
     EXPECT_EQ(Record(run, 204), Record(run, 204, 2));
     const std::string parent = Record(run, 201);
