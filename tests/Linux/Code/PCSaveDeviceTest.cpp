@@ -153,7 +153,8 @@ TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile3.sav.bak")));
     test::AssertRecorder recorder;
     EXPECT_EQ(SaveText("Profile3.sav", "second"), kSaveResultOk);
-    EXPECT_TRUE(recorder.Saw("CopyFileW(")) << "the failed copy is logged as the system reported it";
+    EXPECT_TRUE(recorder.Saw("Profile3.sav.bak, false) Failed: Is a directory"))
+        << "the failed copy is logged as the system reported it";
     EXPECT_EQ(mFolder.Read("Profile3.sav"), "second");
     EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile3.sav", "Profile3.sav.bak"}))
         << "the copy's temporary file is gone";
