@@ -30,6 +30,14 @@ constexpr int kStartTimeoutMs = 120000;  // a sanitizer build on a software rast
 constexpr int kStopTimeoutMs = 60000;
 constexpr const char* kLogName = "Orvane II/Orvane II.log";
 constexpr const char* kFirstFrameLine = "Render thread presented its first frame";
+// How soon a quit signal ends a start that is waiting on missing files: the few seconds a user
+// waits for Ctrl-C to take effect, on the shipping build; the checking build runs several times
+// slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kQuitDuringStartMs = 15000;
+#else
+constexpr int kQuitDuringStartMs = 5000;
+#endif
 
 // The build puts the game program in its top folder and this test program in tests/ below it.
 std::string GameProgramPath()
@@ -271,7 +279,6 @@ TEST(GameProgramTest, LosingTheDisplayEndsTheProgram)
 // the few seconds a user waits for an answer to Ctrl-C, not after the rest of the start.
 TEST(GameProgramTest, ATerminationSignalDuringASlowStartEndsTheGameInOrder)
 {
-    constexpr int kQuitDuringStartMs = 5000;
     test::TempDir home;
     test::TempDir content;
     test::WriteEmptySettingsFiles(content, "Game");
