@@ -465,6 +465,8 @@ TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrAReadOnlyFolderShowsSavingFaile
     EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
     EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sav"});
 
+    // A folder the game may not write to (root may write anywhere, so a test run as root skips it)
+    // and one that has gone away fail the creation of the temporary file.
     if (geteuid() != 0)
     {
         ASSERT_EQ(chmod(mFolder.Path().c_str(), 0500), 0);
@@ -473,9 +475,13 @@ TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrAReadOnlyFolderShowsSavingFaile
         ASSERT_EQ(chmod(mFolder.Path().c_str(), 0700), 0);
         EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
     }
+    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.File("Gone"));
+    EXPECT_EQ(SaveText("Profile1.sav", "new"), kSaveResultNone);
+    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.Path());
+    EXPECT_TRUE(recorder.Saw("CreateStream Failed: No such file or directory"));
 
     const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
-    ASSERT_FALSE(errors.empty());
+    ASSERT_EQ(errors.size(), geteuid() != 0 ? 3u : 2u);
     for (const SaveLoadError& error : errors)
         EXPECT_EQ(error.mFileName, "Profile1.sav");
     mScreens->CheckErrors();
