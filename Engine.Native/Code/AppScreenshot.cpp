@@ -243,6 +243,9 @@ void App::CheckBugReporter()
         RenderCommands::WaitCanWrite(kWaitCanWriteMs);
         if (RenderCommands::CanWrite())
         {
+            // The report's frame runs before the update opens the debug GUI's frame, so it opens
+            // one of its own: the picture shows the debug windows the player saw.
+            DebugGui2::BeginFrame();
             Draw(kReportFrameSeconds);
             DebugGui2::BeginFrame();
         }

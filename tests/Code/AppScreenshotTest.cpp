@@ -4,23 +4,31 @@
 
 #include "Code/AppTestSupport.h"
 #include "Code/DataStructures/MapData/MapData.h"
+#include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugGui.h"
+#include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/World/World.h"
 #include "Linux/Code/AppWindowProc.h"
 #include "Linux/Code/ApplicationLoop.h"
+#include "Linux/Code/HandleAssert.h"
 #include "Linux/Code/ReporterTestSupport.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/HeadlessRenderer.h"
+#include "Support/ImGuiCapture.h"
 #include "Support/ScopedEnv.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
@@ -269,5 +277,82 @@ TEST_F(AppScreenshotTest, ReportBugCapturesFreezesAndHandsTheReportOn)
     SetAppEventHandler(nullptr);
     sBugReportSubmitted = false;
 }
+// A failed check answered with "report a bug" (by the reporter, by a reporter that cannot start, or
+// by AutoReportAsserts) draws the report's frame in the next update, before the update opens the
+// debug GUI's frame: with the debug display window shown, that frame once ended the game in
+// ImGui's own check. The report is handed on and the game draws its next frame.
+TEST_F(AppScreenshotTest, AFailedCheckReportedAsABugDrawsItsFrameAndTheGameDrawsOn)
+{
+    // Room for the debug window's frames, each read back (as the render thread reads it) once drawn.
+    RenderCommands::Exit();
+    RenderCommandCapacities capacities = test::SmallRingCapacities();
+    for (uint32_t& count : capacities.mCommands)
+        count = 256;
+    capacities.mOrder = 2048;
+    capacities.mImGuiIndices = 1 << 16;
+    capacities.mImGuiVertices = 1 << 16;
+    RenderCommands::Initialize(capacities);
+    auto readFrame = [] {
+        DrawManager::Finish();
+        RenderCommands::FinishRead(false);
+    };
+    test::ImGuiCapture imgui;
+    const std::string savedDebugFolder = FileSystem::GetResourceDirectory(kResourceDebug);
+    ConfigOptions::DebugDraw = true;
+    ConfigOptions::UseNewDebugDisplays = true;
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Default;
+    const std::string recordPath = mShots.File("record.txt");
+    test::ScopedEnv record("REPORTIX_RECORD", recordPath.c_str());
+    test::ScopedEnv status("REPORTIX_STATUS", "0");
+    SetAppEventHandler(&AppWindowProc);
+    ScreenManager& screens = *mApp->GetScreenManager();
+    struct Case
+    {
+        const char* mName;
+        const char* mReporterAnswer;
+        bool mReporterPresent;
+        bool mAutoReport;
+    };
+    for (const Case& entry : {Case{"the reporter's answer", "3", true, false},
+                              Case{"no reporter", "3", false, false}, Case{"AutoReportAsserts", "0", true, true}})
+    {
+        std::optional<test::ScopedReporterFolder> folder;
+        if (entry.mReporterPresent)
+            folder.emplace();
+        else
+            FileSystem::SetResourceDirectory(kResourceDebug, mShots.Path());
+        test::ScopedEnv answer("REPORTIX_EXIT", entry.mReporterAnswer);
+        ConfigOptions::AutoReportAsserts = entry.mAutoReport;
+        // A screen on the stack, so that the frame draws the world's overlay with the debug window.
+        auto* dialog = VEL_NEW(ExitConfirmDialog, &screens, "", 1.0f, false);
+        dialog->mFadeAsLayer = false;
+        screens.PushScreen(dialog);
+        EXPECT_TRUE(HandleAssert("ok", "Broken", "Code/Thing.cpp", 7, nullptr)) << entry.mName;
+        ASSERT_TRUE(mApp->mBugReport.pending) << entry.mName;
+        // The capture runs ahead of the report's frame here (the render thread takes it after that
+        // frame in the game), so its flash, which would stand in for the screens, is put off.
+        PresentAndCapture();
+        mApp->mScreenshotFlash = false;
+        mApp->CheckBugReporter();
+        readFrame();
+        EXPECT_FALSE(mApp->mBugReport.pending) << entry.mName;
+        EXPECT_EQ(test::ReadReporterRecord(recordPath)["mode"], entry.mReporterPresent ? "report-bug" : "")
+            << entry.mName;
+        std::remove(recordPath.c_str());
+        // The report's frame showed the debug window, and the update's own frame is open now.
+        const ImGuiWindow* window = ImGui::FindWindowByName(GetDebugDisplayTitle().c_str());
+        ASSERT_NE(window, nullptr) << entry.mName;
+        EXPECT_EQ(window->LastFrameActive, ImGui::GetFrameCount() - 1) << entry.mName;
+        EXPECT_TRUE(DebugGui2::IsFrameOpen()) << entry.mName;
+        ImGui::EndFrame();
+        ClearIgnoredAsserts();
+        FileSystem::SetResourceDirectory(kResourceDebug, savedDebugFolder);
+        screens.RemoveAllNonGameplayScreens(false, true, false);
+    }
+    SetAppEventHandler(nullptr);
+    sBugReportSubmitted = false;
+    test::RestoreEveryOptionDefault();
+}
+
 }  // namespace
 }  // namespace vel

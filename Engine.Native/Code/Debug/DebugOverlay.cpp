@@ -382,7 +382,9 @@ void DrawDebugOverlay()
 void DrawDebugDisplayWindow()
 {
     const uint32_t shown = GetShownDebugDisplayCategory();
-    if (shown == static_cast<uint32_t>(DebugDisplayCategory::None) || ImGui::GetCurrentContext() == nullptr)
+    // A frame drawn outside the debug GUI's frame (the bug report's screenshot frame, drawn before
+    // the update opens one) has no windows: ImGui refuses every call made between its frames.
+    if (shown == static_cast<uint32_t>(DebugDisplayCategory::None) || !DebugGui2::IsFrameOpen())
         return;
     if (IsShown(shown, DebugDisplayCategory::Script))
     {

@@ -13,7 +13,6 @@
 #include "Linux/Code/WindowsFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
-#include "Platform/Os/Thread.h"
 #include "ThirdParty/ConfigData.h"
 
 #include <algorithm>
@@ -33,7 +32,6 @@ namespace
 constexpr const char* kFontsOwner = "Engine.Native/Code/GUI/Fonts";
 constexpr const char* kFontsFile = "Fonts.sjson";
 constexpr uint64_t kBytesPerMiB = 1048576;
-constexpr uint32_t kReloadPollMs = 1;
 constexpr int32_t kMaxFontIndex = 0xFFFFFF;
 
 // The table of font sets a handle's mFontSet indexes: GAME alone.
@@ -320,8 +318,8 @@ void Fonts::LoadForLanguage(HashGuid language)
 void Fonts::ReloadForLanguage(HashGuid language)
 {
     IS_INITIALIZED = false;
-    while (!RenderCommands::HasNoPendingFrames())
-        Thread::Sleep(kReloadPollMs);
+    // The fonts of frames still recorded are in use until the render thread has drawn them.
+    RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
     LoadForLanguage(language);
 }
 

@@ -9,7 +9,6 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
-#include "Platform/Os/Thread.h"
 
 #include <lz4.h>
 
@@ -323,8 +322,8 @@ void GameAssetManager::UnloadPackageRecord(Package& package)
 
 void GameAssetManager::SafeUnloadPackage(HashGuid name)
 {
-    while (!RenderCommands::HasNoPendingFrames())
-        Thread::Sleep(1);
+    // The package's textures stay until no recorded frame can name them.
+    RenderCommands::WaitUntilDrained(RenderCommands::kWaitForever);
     UnloadPackage(name);
 }
 

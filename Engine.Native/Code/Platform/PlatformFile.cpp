@@ -1,6 +1,7 @@
 #include "Code/Platform/PlatformFile.h"
 
 #include "Code/Debug/Assert.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
 
@@ -74,6 +75,10 @@ bool PlatformFile::OpenWithRetry(uint32_t directory, std::string_view path, uint
     {
         if (Open(directory, path, mode, stream))
             return true;
+        // A game asked to quit waits for no file: the retries of a missing one would hold its end
+        // back by seconds each.
+        if (QuitSignals::IsQuitRequested())
+            break;
         RetrySleep(kFirstRetrySleepMs << attempt);
     }
     return false;

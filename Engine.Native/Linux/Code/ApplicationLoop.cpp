@@ -39,6 +39,14 @@ float SecondsBetween(uint64_t earlierUs, uint64_t laterUs)
 {
     return static_cast<float>(static_cast<double>(laterUs - earlierUs) / 1000000.0);
 }
+
+void LogQuitSignalOnce()
+{
+    static bool sLogged = false;
+    if (!sLogged)
+        VEL_LOG(kLogInfo, "Quit requested by signal %d", QuitSignals::GetQuitSignal());
+    sLogged = true;
+}
 }  // namespace
 
 float ClampFrameTime(float seconds)
@@ -85,10 +93,7 @@ bool PumpAppEvents()
     bool running = !quit;
     if (QuitSignals::IsQuitRequested())
     {
-        static bool sLogged = false;
-        if (!sLogged)
-            VEL_LOG(kLogInfo, "Quit requested by signal %d", QuitSignals::GetQuitSignal());
-        sLogged = true;
+        LogQuitSignalOnce();
         running = false;
     }
     return running;
@@ -105,14 +110,18 @@ int RunApplicationLoop(IApp* app)
         app->mWindow = &window;
     }
 
-    // A failed start keeps the object (its owner frees it) but not the window.
+    // A failed start keeps the object (its owner frees it) but not the window. A quit signal that
+    // comes during Init makes its waits give up; once Init is through, the run goes straight to its
+    // orderly end.
     if (!app->Init())
     {
+        if (QuitSignals::IsQuitRequested())
+            LogQuitSignalOnce();
         app->mWindow = nullptr;
         return 1;
     }
     app->mSettings.mInitialized = true;
-    if (!app->Load())
+    if (!QuitSignals::IsQuitRequested() && !app->Load())
     {
         app->mWindow = nullptr;
         return 1;

@@ -15,6 +15,7 @@
 #include "Linux/Code/BugReportVariables.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/PlatformIdentity.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/ChildEnvironment.h"
 #include "Platform/Os/FileSystem.h"
@@ -327,6 +328,12 @@ void LaunchBugReporter(BugReportInfo& report)
     int exitCode = 0;
     while (!ended)
     {
+        // The reporter is left to finish on its own when the game is asked to quit.
+        if (QuitSignals::IsQuitRequested())
+        {
+            VEL_LOG(kLogInfo, "No longer waiting for the bug reporter: the game is quitting");
+            break;
+        }
         ended = WaitForStatus(statusFd, pid);
         PumpWhileWaiting(report, quit);
         if (sBugReportSubmitted)

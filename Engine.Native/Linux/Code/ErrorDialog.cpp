@@ -13,6 +13,7 @@
 #include "Linux/Code/DbgHelp.h"
 #include "Linux/Code/HandleAssert.h"
 #include "Linux/Code/InputSystemWin64.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Linux/Code/StartupExports.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/ChildEnvironment.h"
@@ -22,6 +23,7 @@
 #include "Platform/Os/Thread.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -203,6 +205,15 @@ ErrorDialogResult ShowReporter(const BugReportInfo& report)
     int exitCode = 0;
     while (!Process::WaitForExit(pid, kReporterWaitSliceMs, exitCode))
     {
+        // A quit signal ends the wait: the question is moot once the game is ending, so the dialog
+        // is closed and the game carries on to its end.
+        if (QuitSignals::IsQuitRequested())
+        {
+            VEL_LOG(kLogInfo, "The error dialog is closed: the game is quitting");
+            kill(pid, SIGTERM);
+            Process::ReapInBackground(pid);
+            return kErrorDialogContinue;
+        }
         // Only the window's own thread keeps its events flowing; the game is not updated.
         bool quit = false;
         while (pumpEvents && PumpNextAppEvent(quit))
@@ -281,6 +292,9 @@ ErrorDialogResult HandleErrorDialog(const ErrorDialogInfo& info, BugReportInfo& 
     if (!AppendSymbolisedStack(info, report, scriptCrash))
         VEL_RAWLOG(kLogError, "%s\n", report.Message);
 
+    // The quit signal may have come while the report was made.
+    if (QuitSignals::IsQuitRequested())
+        return kErrorDialogContinue;
     if (ConfigOptions::AutoReportAsserts)
         return kErrorDialogReportBug;
     ClearPlatformInputState();

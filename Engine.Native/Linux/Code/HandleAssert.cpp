@@ -6,6 +6,7 @@
 #include "Linux/Code/BugReportInfo.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/ErrorDialog.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Mutex.h"
 
@@ -92,6 +93,15 @@ bool HandleAssert(const char* expression, const char* message, const char* file,
     {
         VEL_LOG(kLogError, "Ignoring Assert: File = %s, Line = %d, Condition = %s, Message = %s,", TextOrEmpty(file),
                 static_cast<int>(line), TextOrEmpty(expression), TextOrEmpty(message));
+        return true;
+    }
+
+    // A game asked to quit asks no more questions and files no reports: its end is not held up by
+    // a dialog, a stack walk or a reporter per failed check.
+    if (QuitSignals::IsQuitRequested())
+    {
+        VEL_LOG(kLogError, "Assert while quitting: File = %s, Line = %d, Condition = %s, Message = %s,",
+                TextOrEmpty(file), static_cast<int>(line), TextOrEmpty(expression), TextOrEmpty(message));
         return true;
     }
 

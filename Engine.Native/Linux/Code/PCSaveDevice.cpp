@@ -15,7 +15,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vel
@@ -26,6 +29,8 @@ bool PCSaveDevice::sNumberedBackupPending = true;
 namespace
 {
 constexpr size_t kTempNamePrefixLength = 8;
+constexpr size_t kTempNameDigits = 4;
+constexpr std::string_view kTempNameExtension = ".tmp";
 constexpr uint32_t kTempNameRange = 0x10000;
 constexpr uint64_t kTempNameStream = 0xda3e39cb94b95bdbull;
 constexpr const char* kProfileSaveFiles[] = {"Profile1.sav", "Profile2.sav", "Profile3.sav", "Profile4.sav"};
@@ -123,6 +128,50 @@ void CopyToBackup(const std::string& fullPath, const std::string& backupPath)
     if (!CopyFileCrashSafe(fullPath, backupPath))
         PCSaveDevice::LogWin32Error("CopyFileW(" + fullPath + ", " + backupPath + ", false)");
 }
+
+bool IsEmptyFile(const std::string& fullPath)
+{
+    struct stat status = {};
+    return stat(FileSystem::ToSystemPath(fullPath).c_str(), &status) == 0 && status.st_size == 0;
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// A name MakeTempSaveFileName gives: at most 8 characters of a file name, 4 digits, ".tmp".
+bool IsTempSaveFileName(std::string_view name)
+{
+    const size_t tail = kTempNameDigits + kTempNameExtension.size();
+    if (name.size() < tail || name.size() > kTempNamePrefixLength + tail ||
+        name.substr(name.size() - kTempNameExtension.size()) != kTempNameExtension)
+        return false;
+    for (size_t i = name.size() - tail; i < name.size() - kTempNameExtension.size(); ++i)
+        if (!IsHexDigit(name[i]))
+            return false;
+    return true;
+}
+
+// Temporary files are removed by the save that made them, so one found at start-up is what a
+// killed or crashed save left behind: its bytes never replaced anything and are no one's.
+void RemoveStaleTempFiles()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = FileSystem::ToSystemPath(FileSystem::GetResourceDirectory(PCSaveDevice::kSaveResourceDirectory));
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        std::error_code typeError;
+        if (!IsTempSaveFileName(name) || !entry->is_regular_file(typeError))
+            continue;
+        if (unlink(entry->path().c_str()) == 0)
+            VEL_LOG(kLogInfo, "Removed the temporary file %s left by an unfinished save", name.c_str());
+        else
+            VEL_LOG(kLogError, "Could not remove the temporary file %s: %s", name.c_str(), strerror(errno));
+    }
+}
 }  // namespace
 
 bool PCSaveDevice::Init()
@@ -131,6 +180,8 @@ bool PCSaveDevice::Init()
     {
         std::lock_guard<std::mutex> shared(sSharedState.mLock);
         CountScreenshotsIfUnknown();
+        // Devices are initialised at start-up, before any save runs.
+        RemoveStaleTempFiles();
     }
     return mLock.Init(Mutex::kDefaultSpinCount, "PCSaveDevice");
 }
@@ -191,6 +242,7 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
     if (!FileSystem::Exists(SavePath(relative)))
     {
         VEL_LOG(kLogInfo, "Unable to find save file: %s", relative.c_str());
+        mHeldBackups.erase(relative);
         return kSaveResultFailed;
     }
     VEL_LOG(kLogInfo, "Opening save file for reading: %s", relative.c_str());
@@ -202,7 +254,13 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
         return kSaveResultCorrupt;
     }
     if (stream.GetSize() == 0)
+    {
+        // What the caller writes in its place is made from nothing (defaults), so it never stands
+        // in for the backup: that keeps the last version worth keeping.
+        mHeldBackups.insert(relative);
         return kSaveResultFailed;
+    }
+    mHeldBackups.erase(relative);
     reader(stream);
     return kSaveResultOk;
 }
@@ -223,15 +281,15 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
             tempName = MakeTempSaveFileName(fileName);
             return tempName;
         });
+    // Every failure below names the save itself, the file the player knows, and leaves the target
+    // as it was; the temporary file goes with `file` (a full disk gets its space back).
     if (!created)
     {
         errno = file.Error();
         LogWin32Error("CreateStream");
-        ReportSaveError(this, tempName, owner, folder);
+        ReportSaveError(this, fileName, owner, folder);
         return kSaveResultNone;
     }
-    // A failed write leaves its temporary file behind for inspection; the target stays as it was.
-    file.KeepTemporary();
     errno = 0;
     const bool written = writer(file.Stream());
     const int writeError = errno;
@@ -239,12 +297,12 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
     {
         errno = written ? file.Error() : writeError;
         LogWin32Error("Write to file");
-        ReportSaveError(this, tempName, owner, folder);
+        ReportSaveError(this, fileName, owner, folder);
         return kSaveResultFailed;
     }
 
     if (mBackupsEnabled)
-        MakeBackups(fileName, fullPath);
+        MakeBackups(fileName, relative, fullPath);
 
     if (!file.Commit())
     {
@@ -260,9 +318,11 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
     return kSaveResultOk;
 }
 
-void PCSaveDevice::MakeBackups(const std::string& fileName, const std::string& fullPath)
+void PCSaveDevice::MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath)
 {
-    const bool exists = FileSystem::Exists(fullPath);
+    // An empty file, or one that was empty when it was loaded, holds nothing a backup should give
+    // way to.
+    const bool exists = FileSystem::Exists(fullPath) && !IsEmptyFile(fullPath) && mHeldBackups.count(relative) == 0;
     if (exists)
         CopyToBackup(fullPath, fullPath + ".bak");
 

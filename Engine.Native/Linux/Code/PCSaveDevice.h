@@ -8,6 +8,12 @@
 // rotation), and the temporary file is renamed into place and the folder flushed. Backup copies and
 // restores are crash-safe copies too, so a kill at any moment leaves every file whole.
 //
+// A save that fails at any step (create, write, flush, move: a full disk, a read-only folder)
+// removes its temporary file, leaves the file it would have replaced as it was, and queues one
+// "SaveErrorPC" naming the save itself. Temporary files a killed save left are removed by Init. An
+// empty file is never copied over its backups, nor is a file whose last load found it empty: what
+// its saves write was made from nothing, and the backups keep the last version worth keeping.
+//
 // A folder or file name whose joined path would leave the save folder is refused with a logged
 // error; nothing outside the save folder is read, written or deleted. Every operation but GetPath
 // holds the device's recursive lock, so any thread may use an initialised device; the state shared
@@ -19,6 +25,7 @@
 #include "Platform/Os/Mutex.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +39,8 @@ public:
     static constexpr int32_t kMaxNumberedBackups = 7;
     static constexpr int32_t kScreenshotWarningCount = 3000;
 
-    // Turns backups on and creates the lock (spin count 1500); false when the lock cannot be made.
+    // Turns backups on, removes the temporary files of saves that never finished (at start-up, before
+    // any save) and creates the lock (spin count 1500); false when the lock cannot be made.
     bool Init();
     void Shutdown();
 
@@ -65,9 +73,11 @@ private:
     // The folder joined with the file name, "." and ".." resolved; false (after logging) when the
     // path is absolute or climbs above the save folder.
     static bool MakeRelativePath(const std::string& folder, const std::string& fileName, std::string& relative);
-    void MakeBackups(const std::string& fileName, const std::string& fullPath);
+    void MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath);
 
     Mutex mLock;
+    // Relative paths whose last load found them empty: their saves copy nothing over the backups.
+    std::set<std::string> mHeldBackups;
 };
 
 }  // namespace vel

@@ -1,8 +1,10 @@
 #pragma once
 // SIGINT and SIGTERM (Ctrl-C, a service manager's stop) become a quit request: the application
 // loop sees it at its next frame and shuts the game down in order, exactly as when the window is
-// closed. The handlers only set a flag, so a signal may arrive on any thread at any time. SDL is
-// told not to install handlers of its own, so this is the one path.
+// closed. During start-up the waits read it too (file retries give up, a failed check asks no
+// question, the reporters are no longer waited for), so the start ends soon and the run with it.
+// The handlers only set a flag, so a signal may arrive on any thread at any time. SDL is told not
+// to install handlers of its own, so this is the one path.
 namespace vel
 {
 namespace QuitSignals

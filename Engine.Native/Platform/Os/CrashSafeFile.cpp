@@ -110,11 +110,26 @@ bool CrashSafeFile::Commit()
 
 bool WriteFileCrashSafe(std::string_view targetPath, const std::function<bool(FileStream& stream)>& writer)
 {
-    CrashSafeFile file;
-    if (!file.Begin(targetPath))
-        return false;
-    const bool written = writer(file.Stream());
-    return file.Finish() && written && file.Commit();
+    int error = 0;
+    {
+        CrashSafeFile file;
+        if (!file.Begin(targetPath))
+        {
+            error = file.Error();
+        }
+        else
+        {
+            errno = 0;
+            const bool written = writer(file.Stream());
+            const int writeError = errno;
+            if (file.Finish() && written && file.Commit())
+                return true;
+            error = file.Error() != 0 ? file.Error() : writeError;
+        }
+    }
+    // Set once the temporary file is gone: its clean-up would leave errno meaning nothing.
+    errno = error;
+    return false;
 }
 
 bool WriteFileCrashSafe(std::string_view targetPath, std::string_view bytes)
@@ -125,20 +140,26 @@ bool WriteFileCrashSafe(std::string_view targetPath, std::string_view bytes)
 
 bool CopyFileCrashSafe(std::string_view sourcePath, std::string_view targetPath)
 {
-    FileStream source;
-    if (!source.OpenPath(sourcePath, kFileRead | kFileBinary))
-        return false;
-    return WriteFileCrashSafe(targetPath, [&source](FileStream& target) {
-        char buffer[kCopyChunkBytes];
-        for (;;)
-        {
-            const size_t count = source.Read(buffer, sizeof(buffer));
-            if (count == 0)
-                return source.AtEnd();
-            if (target.Write(buffer, count) != count)
-                return false;
-        }
-    });
+    int error = 0;
+    {
+        FileStream source;
+        if (source.OpenPath(sourcePath, kFileRead | kFileBinary) &&
+            WriteFileCrashSafe(targetPath, [&source](FileStream& target) {
+                char buffer[kCopyChunkBytes];
+                for (;;)
+                {
+                    const size_t count = source.Read(buffer, sizeof(buffer));
+                    if (count == 0)
+                        return source.AtEnd();
+                    if (target.Write(buffer, count) != count)
+                        return false;
+                }
+            }))
+            return true;
+        error = errno;
+    }
+    errno = error;
+    return false;
 }
 
 bool SyncFolder(std::string_view folderPath)

@@ -65,11 +65,12 @@ private:
 };
 
 // Writes the target through `writer` (false when it could not write everything) and puts it in
-// place as above. False, with the target untouched and no temporary file left, on any failure.
+// place as above. False, with the target untouched and no temporary file left, on any failure;
+// errno is then the error of the step that failed (0 when a writer failed without one).
 bool WriteFileCrashSafe(std::string_view targetPath, const std::function<bool(FileStream& stream)>& writer);
 bool WriteFileCrashSafe(std::string_view targetPath, std::string_view bytes);
 // Replaces the target with a copy of the source's bytes, the same way; false when the source
-// cannot be read or any step fails (the target then stays as it was).
+// cannot be read or any step fails (the target then stays as it was), with errno set as above.
 bool CopyFileCrashSafe(std::string_view sourcePath, std::string_view targetPath);
 // Flushes a folder's entries (a rename into it) to disk; false when the folder cannot be opened or
 // flushed.

@@ -7,10 +7,12 @@
 #include "Code/Rendering/DrawManager.h"
 
 #include "ConfigOptionTestSupport.h"
+#include "Support/ImGuiCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -169,6 +171,26 @@ TEST_F(DebugOverlayTest, InputLinesPlaceTheirTextByTheirOffsetsInAlternatingColo
     EXPECT_EQ(texts[1].mStart.y, texts[2].mStart.y);
     EXPECT_LT(texts[2].mStart.y, texts[3].mStart.y);
     EXPECT_TRUE(ConfigOptions::EnableDebugDisplayInput);
+}
+
+// The bug report's screenshot frame is drawn before the update opens the debug GUI's frame: the
+// window then stays away (ImGui would fail its own check and end the game), and the next frame
+// draws it again.
+TEST_F(DebugOverlayTest, TheDisplayWindowIsDrawnOnlyInsideADebugGuiFrame)
+{
+    test::ImGuiCapture capture;
+    ConfigOptions::UseNewDebugDisplays = true;
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Default;
+    DebugPrintf(kDebugPrintCategoryDefault, "a failed check");
+    for (DebugDisplayCategory category : {DebugDisplayCategory::Default, DebugDisplayCategory::Script})
+    {
+        ConfigOptions::DebugDisplay = category;
+        DrawDebugOverlay();
+    }
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Default;
+    const std::string shown = capture.Frame([] { DrawDebugOverlay(); });
+    EXPECT_NE(shown.find("a failed check"), std::string::npos) << shown;
+    EXPECT_EQ(test::ImGuiCapture::DrawnWindows(), std::vector<std::string>{GetDebugDisplayTitle()});
 }
 
 }  // namespace

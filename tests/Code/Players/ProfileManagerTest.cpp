@@ -264,6 +264,31 @@ TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndKept)
     EXPECT_EQ(Read(kDebugFile), kEmptyFile);
 }
 
+// The backup of a settings file keeps the player's last good settings when the file is found empty
+// (it loads the defaults and is written again) or damaged (it is kept as it is), through every save
+// of the run; once the file loads whole again, its next save refreshes the backup.
+TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
+{
+    const std::string good = "{\n  MasterVolume = 0.25\n}\n";
+    const std::string damaged = "{\n  MasterVolume = 0.";
+    Write(kGlobalFile, "");
+    Write(std::string(kGlobalFile) + ".bak", good);
+    Write(kDebugFile, damaged);
+    Write(std::string(kDebugFile) + ".bak", good);
+    Start();
+    for (int save = 0; save < 2; ++save)
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(kGlobalFile), kEmptyFile);
+    EXPECT_EQ(Read(kDebugFile), damaged);
+    EXPECT_EQ(Read(std::string(kGlobalFile) + ".bak"), good);
+    EXPECT_EQ(Read(std::string(kDebugFile) + ".bak"), good);
+
+    Start();
+    ConfigOptions::MasterVolume = 0.5f;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(std::string(kGlobalFile) + ".bak"), kEmptyFile) << "the whole file it replaced";
+}
+
 TEST_F(ProfileManagerTest, WithSaveLoadOffNothingIsReadOrWritten)
 {
     Write(kGlobalFile, "{\n  VSync = false\n}\n");

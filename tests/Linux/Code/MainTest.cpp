@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -29,6 +30,14 @@ constexpr int kStartTimeoutMs = 120000;  // a sanitizer build on a software rast
 constexpr int kStopTimeoutMs = 60000;
 constexpr const char* kLogName = "Orvane II/Orvane II.log";
 constexpr const char* kFirstFrameLine = "Render thread presented its first frame";
+// How soon a quit signal ends a start that is waiting on missing files: the few seconds a user
+// waits for Ctrl-C to take effect, on the shipping build; the checking build runs several times
+// slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kQuitDuringStartMs = 15000;
+#else
+constexpr int kQuitDuringStartMs = 5000;
+#endif
 
 // The build puts the game program in its top folder and this test program in tests/ below it.
 std::string GameProgramPath()
@@ -181,10 +190,17 @@ TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
     // failure on either road would name its file.
     EXPECT_EQ(log.find("Blank_Mesh.gr2"), std::string::npos) << log;
     // A clean quit logs no error: every thread that holds a GL context of the renderer is gone
-    // before the renderer, and every script reference before the script state.
+    // before the renderer, and every script reference before the script state. The content load
+    // may still be running when the signal comes; what it reports about the demo's data (its own
+    // thread's lines) is no fault of the shut-down.
     const size_t quit = log.find("Quit requested by signal 2");
     ASSERT_NE(quit, std::string::npos);
-    EXPECT_EQ(log.find(" ERR|", quit), std::string::npos) << log.substr(quit);
+    std::istringstream afterQuit(log.substr(quit));
+    for (std::string line; std::getline(afterQuit, line);)
+    {
+        const bool loadLine = line.find("[LoadTaskScheduler]") != std::string::npos;
+        EXPECT_TRUE(loadLine || line.find(" ERR|") == std::string::npos) << line;
+    }
     EXPECT_EQ(log.find("still taken", quit), std::string::npos) << log.substr(quit);
     // Past start-up, standard error carries only warnings and errors, and nothing is printed per
     // frame to the terminal that started the game.
@@ -258,5 +274,31 @@ TEST(GameProgramTest, LosingTheDisplayEndsTheProgram)
     int status = 0;
     EXPECT_TRUE(game.WaitForExit(kStopTimeoutMs, status)) << home.Read("output.txt");
 }
+// Without its shaders the game's start spends seconds on each missing file (its retries, then a
+// failed check). A quit signal in the middle of that ends the game in order, with status 0, within
+// the few seconds a user waits for an answer to Ctrl-C, not after the rest of the start.
+TEST(GameProgramTest, ATerminationSignalDuringASlowStartEndsTheGameInOrder)
+{
+    test::TempDir home;
+    test::TempDir content;
+    test::WriteEmptySettingsFiles(content, "Game");
+    GameProcess game;
+    ASSERT_TRUE(game.Start(home.Path(), {"-content=" + content.Path()}, home.File("output.txt")));
+    // The first shader has failed after its retries; the next one is being retried.
+    ASSERT_TRUE(WaitForText(home, kLogName, "Unable to read shader file: Default.shader", game, kStartTimeoutMs))
+        << home.Read("output.txt");
+
+    game.Signal(SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(game.WaitForExit(kQuitDuringStartMs, status)) << home.Read(kLogName).substr(0, 4000);
+    ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << home.Read("output.txt");
+    const std::string log = home.Read(kLogName);
+    EXPECT_TRUE(AppearInOrder(log, {"Unable to read shader file: Default.shader", "Quit requested by signal 15",
+                                    "CalyxMainApp::Exit()", "Orvane II shut down"}))
+        << log;
+    EXPECT_EQ(log.find(kFirstFrameLine), std::string::npos) << "the start did not run on to the game";
+}
+
 }  // namespace
 }  // namespace vel

@@ -3,6 +3,7 @@
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
@@ -14,9 +15,12 @@
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vel
@@ -149,13 +153,14 @@ TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile3.sav.bak")));
     test::AssertRecorder recorder;
     EXPECT_EQ(SaveText("Profile3.sav", "second"), kSaveResultOk);
-    EXPECT_TRUE(recorder.Saw("CopyFileW(")) << "the failed copy is logged as the system reported it";
+    EXPECT_TRUE(recorder.Saw("Profile3.sav.bak, false) Failed: Is a directory"))
+        << "the failed copy is logged as the system reported it";
     EXPECT_EQ(mFolder.Read("Profile3.sav"), "second");
     EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile3.sav", "Profile3.sav.bak"}))
         << "the copy's temporary file is gone";
 }
 
-TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndItsTemporaryFile)
+TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndRemovesItsTemporaryFile)
 {
     ASSERT_EQ(SaveText("Profile1.sjson", "{\n  EasyMode = true\n}\n"), kSaveResultOk);
     test::AssertRecorder recorder;
@@ -166,22 +171,58 @@ TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndItsTemporaryFile)
     EXPECT_EQ(result, kSaveResultFailed);
     EXPECT_TRUE(recorder.Saw("Write to file Failed"));
     EXPECT_EQ(mFolder.Read("Profile1.sjson"), "{\n  EasyMode = true\n}\n");
-    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile1.sjson.bak"))) << "no backup before the bytes are whole";
-    const std::vector<std::string> names = mFolder.Names();
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[1].substr(0, 8), "Profile1");
-    EXPECT_EQ(names[1].substr(12), ".tmp");
-    EXPECT_EQ(mFolder.Read(names[1]), "{\n  Easy");
+    EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sjson"})
+        << "no backup before the bytes are whole, and no temporary file left";
 }
 
-TEST_F(PCSaveDeviceTest, AFailedMoveReportsAndKeepsTheWrittenTemporaryFile)
+TEST_F(PCSaveDeviceTest, AFailedMoveReportsAndRemovesTheWrittenTemporaryFile)
 {
     test::AssertRecorder recorder;
     EXPECT_EQ(SaveText("Profile1.sjson", "x", "NoSuchFolder"), kSaveResultNone);
     EXPECT_TRUE(recorder.Saw("MoveFileExW("));
     EXPECT_FALSE(FileSystem::Exists(mFolder.File("NoSuchFolder/Profile1.sjson")));
-    ASSERT_EQ(mFolder.Names().size(), 1u) << "the temporary file lies in the save folder itself";
-    EXPECT_EQ(mFolder.Read(mFolder.Names()[0]), "x");
+    EXPECT_TRUE(mFolder.Names().empty());
+}
+
+TEST_F(PCSaveDeviceTest, StartingADeviceRemovesOnlyTheTemporaryFilesOfUnfinishedSaves)
+{
+    mDevice.Shutdown();
+    for (const char* name : {"Profile1A3F0.tmp", "Run0000.tmp", "Profile1.sav", "notes.tmp", "Profile1a3f0.tmp",
+                             "LongerThanEight1234.tmp", "Profile1.sav.bak"})
+        mFolder.Write(name, "bytes");
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Folder0001.tmp")));
+    LogCapture log;
+    ASSERT_TRUE(mDevice.Init());
+    EXPECT_TRUE(log.Contains("Removed the temporary file Profile1A3F0.tmp left by an unfinished save"));
+    EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Folder0001.tmp", "LongerThanEight1234.tmp", "Profile1.sav",
+                                                         "Profile1.sav.bak", "Profile1a3f0.tmp", "notes.tmp"}));
+}
+
+// A file that is empty when it is loaded is replaced by one made from defaults; neither that save nor
+// the ones after it in the run copy over the backup, which still holds the player's last settings.
+// A file that loads whole backs up as usual again.
+TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
+{
+    mFolder.Write("GlobalSettingsWin.sjson", "");
+    mFolder.Write("GlobalSettingsWin.sjson.bak", "good");
+    std::string text;
+    EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultFailed);
+    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "defaults"), kSaveResultOk);
+    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "defaults 2"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson"), "defaults 2");
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "good");
+
+    EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
+    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "defaults 2");
+
+    // Nor is an empty file copied over a backup by a save that never loaded it.
+    mFolder.Write("Profile1.sav", "");
+    mFolder.Write("Profile1.sav.bak", "good");
+    mFolder.Write("Profile1.sav.bak1", "older");
+    ASSERT_EQ(SaveText("Profile1.sav", "new"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "good");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "older");
 }
 
 TEST_F(PCSaveDeviceTest, MissingEmptyAndUnopenableFiles)
@@ -374,7 +415,7 @@ protected:
     ScreenManager* mScreens = nullptr;
 };
 
-TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheTemporaryFile)
+TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheSave)
 {
     test::AssertRecorder recorder;
     EXPECT_EQ(mDevice.Save("Profile2", "", "Profile2.sav", "Courtyard", [](FileStream&) { return false; }),
@@ -383,18 +424,70 @@ TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheTemporaryF
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].mCode, "SaveErrorPC");
     EXPECT_EQ(errors[0].mMessage, "Failed to save");
-    EXPECT_EQ(errors[0].mFileName.substr(0, 8), "Profile2");
-    EXPECT_EQ(errors[0].mFileName.substr(12), ".tmp");
+    EXPECT_EQ(errors[0].mFileName, "Profile2.sav");
     EXPECT_EQ(errors[0].mContainer, "Profile2");
     EXPECT_EQ(errors[0].mDirectory, "");
-    EXPECT_TRUE(FileSystem::Exists(mFolder.File(errors[0].mFileName)));
+    EXPECT_TRUE(mFolder.Names().empty());
 
     EXPECT_EQ(mDevice.Save("Profile2", "Missing", "Profile2.sav", "", [](FileStream&) { return true; }),
               kSaveResultNone);
     const std::vector<SaveLoadError> after = mScreens->GetQueuedErrors();
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[1].mFileName, "Profile2.sav") << "a failed move names the file itself";
+    EXPECT_EQ(after[1].mFileName, "Profile2.sav");
     EXPECT_EQ(after[1].mDirectory, "Missing");
+}
+
+// The disk fills up under a save: a file-size limit makes every write past it fail as a full disk
+// does (EFBIG in place of ENOSPC). A folder the game may not write to fails the creation instead.
+// Either way the old save stays whole, no temporary file is left, and the player sees "Saving failed".
+TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrAReadOnlyFolderShowsSavingFailedAndKeepsTheOldSave)
+{
+    const std::string old(100, 'o');
+    ASSERT_EQ(SaveText("Profile1.sav", old), kSaveResultOk);
+    test::AssertRecorder recorder;
+    {
+        // The signal a write past the limit raises would end the test program.
+        struct sigaction ignore = {};
+        struct sigaction previous = {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+        rlimit limit = {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit full = {1024, limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        const std::string big(64 * 1024, 'n');
+        const uint8_t result = SaveText("Profile1.sav", big);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        sigaction(SIGXFSZ, &previous, nullptr);
+        EXPECT_NE(result, kSaveResultOk);
+    }
+    EXPECT_TRUE(recorder.Saw("Write to file Failed: File too large"));
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
+    EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sav"});
+
+    // A folder the game may not write to (root may write anywhere, so a test run as root skips it)
+    // and one that has gone away fail the creation of the temporary file.
+    if (geteuid() != 0)
+    {
+        ASSERT_EQ(chmod(mFolder.Path().c_str(), 0500), 0);
+        EXPECT_EQ(SaveText("Profile1.sav", "new"), kSaveResultNone);
+        EXPECT_TRUE(recorder.Saw("CreateStream Failed: Permission denied"));
+        ASSERT_EQ(chmod(mFolder.Path().c_str(), 0700), 0);
+        EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
+    }
+    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.File("Gone"));
+    EXPECT_EQ(SaveText("Profile1.sav", "new"), kSaveResultNone);
+    FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.Path());
+    EXPECT_TRUE(recorder.Saw("CreateStream Failed: No such file or directory"));
+
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), geteuid() != 0 ? 3u : 2u);
+    for (const SaveLoadError& error : errors)
+        EXPECT_EQ(error.mFileName, "Profile1.sav");
+    mScreens->CheckErrors();
+    auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTextKey(), "SaveErrorPC");
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST(GameRunEditorTest, F5OnTheCourtyardOpensTheLauncherAndTheRecordedWindows)
                                "imgui\n");
     const test::ToolRun run =
         test::RunTool("GameRun",
-                      {"--script", folder.File("script.txt"), "--option", "DebugKeysEnabled=true", "--option",
+                      {"--script", folder.File("script.txt"), "--fixed-frames", "--option", "DebugKeysEnabled=true",
+                       "--option",
                        "UnsafeDebugKeysEnabled=true", "--option", "EditorWindowAutoOpenMapProperties=true", "--",
                        "-DirectLoadShell=false", "-DirectLoad=Courtyard01"},
                       test::ToolErrors::Discard);

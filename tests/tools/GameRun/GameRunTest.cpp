@@ -5,6 +5,7 @@
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -24,10 +25,15 @@ namespace
 class GameRunTest : public testing::Test
 {
 protected:
+    // Every run steps on fixed frames: the scripts count updates, and on wall-clock frames a slow
+    // frame runs several updates while the script moves on once, so the counts would follow the
+    // machine's load.
     test::ToolRun Run(const std::string& script, const std::vector<std::string>& arguments = {}) const
     {
         mFolder.Write("script.txt", script);
         std::vector<std::string> all = {"--script", mFolder.File("script.txt")};
+        if (std::find(arguments.begin(), arguments.end(), "--fixed-frames") == arguments.end())
+            all.push_back("--fixed-frames");
         all.insert(all.end(), arguments.begin(), arguments.end());
         return test::RunTool("GameRun", all, test::ToolErrors::Discard);
     }

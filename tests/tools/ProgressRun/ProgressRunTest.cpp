@@ -240,8 +240,8 @@ TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThat
     test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
     home.Write("script.txt", "wait world 20000\nstep 30\nquit\n");
     const auto play = [&home](const std::vector<std::string>& options) {
-        std::vector<std::string> arguments = {"--script", home.File("script.txt"), "--", "-DirectLoad=Courtyard01",
-                                              "-DirectLoadShell=false"};
+        std::vector<std::string> arguments = {"--fixed-frames", "--script", home.File("script.txt"), "--",
+                                              "-DirectLoad=Courtyard01", "-DirectLoadShell=false"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         return test::RunTool("GameRun", arguments, test::ToolErrors::Discard).mExitCode;
     };

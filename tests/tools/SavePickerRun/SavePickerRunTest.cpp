@@ -296,7 +296,8 @@ TEST(SavePickerInTheGameTest, F2OpensThePickerAndEnterDevLoadsTheChosenSave)
     const auto play = [&home](const std::string& script, const std::vector<std::string>& options) {
         std::vector<std::string> arguments = options;
         for (const std::string& argument :
-             {std::string("--script"), home.File(script), std::string("--"), std::string("-DirectLoad=Courtyard01"),
+             {std::string("--fixed-frames"), std::string("--script"), home.File(script), std::string("--"),
+              std::string("-DirectLoad=Courtyard01"),
               std::string("-DirectLoadShell=false")})
             arguments.push_back(argument);
         return test::RunTool("GameRun", arguments, test::ToolErrors::Discard);

@@ -85,9 +85,9 @@ TEST_F(SaveToolTest, AFullDiskLeavesThePreviousSaveAndNoBackup)
         Run({"save", "Profile3.sav", "--bytes", "1048576", "--seed", "2", "--limit-bytes", "65536"});
     EXPECT_TRUE(run.Has("save Profile3.sav result 1")) << run.mOutput;
     ASSERT_EQ(run.LinesStartingWith("error ").size(), 1u) << run.mOutput;
-    EXPECT_TRUE(std::regex_match(run.Line("error "), std::regex("error SaveErrorPC Profile3[0-9A-F]{4}\\.tmp")))
-        << run.Line("error ");
+    EXPECT_EQ(run.Line("error "), "error SaveErrorPC Profile3.sav");
     EXPECT_EQ(Check("Profile3.sav"), std::vector<std::string>{"Profile3.sav ok seed 1 size 4096"});
+    EXPECT_EQ(mRoot.Names(), (std::vector<std::string>{"Profile3.sav"})) << "no temporary file left";
 }
 
 TEST_F(SaveToolTest, DamagedFilesAreNamedForWhatIsWrong)

@@ -222,7 +222,9 @@ std::vector<LoadSaveScreen::Listing> LoadSaveScreen::ListSaveFiles(IPlatformSave
         }
         Listing listing;
         listing.mFileName = name;
-        listing.mCaption = info.mTimeText + " - " + PlatformFile::GetFileNameWithoutExtension(name);
+        // A backup keeps its whole name: ".bak" and the numbered ones differ only in their extension.
+        listing.mCaption =
+            info.mTimeText + " - " + (showBackups ? name : PlatformFile::GetFileNameWithoutExtension(name));
         listings.push_back(std::move(listing));
     }
     return listings;

@@ -144,6 +144,12 @@ TEST_F(LoadSaveScreenTest, ListingSkipsMarkersAndSmallVersionedFilesAndNamesBack
     listed = Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"));
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1", "Profile1.sav.bak2"}));
+    // Each backup is named apart, by its whole name.
+    for (const LoadSaveScreen::Listing& listing : LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"))
+    {
+        ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find(listing.mFileName, info));
+        EXPECT_EQ(listing.mCaption, info.mTimeText + " - " + listing.mFileName);
+    }
     EXPECT_TRUE(LoadSaveScreen::ListSaveFiles(nullptr, false, "Profile1").empty());
 }
 
