@@ -85,8 +85,8 @@ TEST(FontDumpToolTest, TheDemoFontsLoadForEveryLanguageWithoutAReport)
         };
         ASSERT_GE(run.mLines.size(), fonts.size() + 3);
         EXPECT_EQ(std::vector<std::string>(run.mLines.begin(), run.mLines.begin() + 3), fonts);
-        // Rasterised at 20, asked at 22.
-        EXPECT_TRUE(run.Has("handle P22UndergroundSCMedium 22 index 2 set 0 ratio 1.1 english 1")) << run.mOutput;
+        // Rasterised at 40, asked at 22.
+        EXPECT_TRUE(run.Has("handle P22UndergroundSCMedium 22 index 2 set 0 ratio 0.55 english 1")) << run.mOutput;
         const std::string measure = run.Line("measure Default ");
         float width = 0.0f;
         float height = 0.0f;
