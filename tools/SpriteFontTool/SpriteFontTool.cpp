@@ -47,8 +47,8 @@
 #include "Platform/Os/ProgramPath.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
 #include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,25 +127,6 @@ std::vector<uint32_t> TtfCharacters()
     for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2026u, 0x20ACu})
         characters.push_back(c);
     return characters;
-}
-
-std::string Utf8Of(uint32_t c)
-{
-    std::string text;
-    if (c < 0x80)
-        text += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return text;
 }
 
 constexpr int32_t kTtfPad = 3;
@@ -228,16 +209,18 @@ bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWi
                 for (int32_t tx = 0; tx < width; ++tx)
                 {
                     const size_t texel = (static_cast<size_t>(p.mY + ty) * static_cast<size_t>(atlasWidth) +
-                                          static_cast<size_t>(p.mX + tx)) * 4;
+                                          static_cast<size_t>(p.mX + tx)) *
+                                         4;
                     std::fill_n(spec.mTexels.begin() + static_cast<std::ptrdiff_t>(texel), 4,
                                 coverage[static_cast<size_t>(ty * width + tx)]);
                 }
         }
         const auto left = static_cast<float>(p.mBox[0]);
-        spec.mGlyphs.push_back({Utf8Of(p.mCharacter),
-                                {p.mX, p.mY, width, height},
-                                {p.mBox[0], baseline + p.mBox[1], width, lineHeight},
-                                {left, static_cast<float>(width), static_cast<float>(p.mAdvance) - left - static_cast<float>(width)}});
+        spec.mGlyphs.push_back(
+            {test::EncodeUtf8(p.mCharacter),
+             {p.mX, p.mY, width, height},
+             {p.mBox[0], baseline + p.mBox[1], width, lineHeight},
+             {left, static_cast<float>(width), static_cast<float>(p.mAdvance) - left - static_cast<float>(width)}});
     }
     spec.mLineSpacing = lineHeight;
     spec.mSpacing = 0.0f;
