@@ -140,7 +140,8 @@ constexpr float kTtfLineSpacing = 1.2f;
 bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWidth, test::SpriteFontSpec& spec)
 {
     stbtt_fontinfo font;
-    if (file.empty() || !stbtt_InitFont(&font, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)))
+    const int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
     {
         fprintf(stderr, "not a TrueType font\n");
         return false;
@@ -181,6 +182,12 @@ bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWi
         stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &p.mBox[0], &p.mBox[1], &p.mBox[2], &p.mBox[3]);
         const int32_t width = std::max(p.mBox[2] - p.mBox[0], 0);
         const int32_t height = std::max(p.mBox[3] - p.mBox[1], 0);
+        // A glyph that cannot fit a row of the atlas (or a box no em could hold) is a broken font.
+        if (width + 2 * kTtfPad > atlasWidth || height > 4 * size)
+        {
+            fprintf(stderr, "the glyph for U+%04X is %dx%d pixels\n", c, width, height);
+            return false;
+        }
         if (x + width + kTtfPad > atlasWidth)
         {
             x = kTtfPad;
@@ -237,7 +244,7 @@ int Ttf(int argc, char** argv)
         return Usage();
     FileStream in;
     std::vector<uint8_t> file;
-    if (in.OpenPath(argv[2], kFileRead | kFileBinary))
+    if (in.OpenPath(argv[2], kFileRead | kFileBinary) && in.GetSize() > 0)
     {
         file.resize(static_cast<size_t>(in.GetSize()));
         if (in.Read(file.data(), file.size()) != file.size())

@@ -183,6 +183,31 @@ TEST(FontDumpToolTest, EveryDemoFontHoldsEveryCharacterOfTheDemoTexts)
     }
 }
 
+TEST(FontDumpToolTest, TheFontToolRefusesWhatIsNoFontAndSizesOutOfRange)
+{
+    const test::TempDir folder;
+    folder.Write("NotAFont.ttf", "plain text, no font tables");
+    const std::string ttf = test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf");
+    struct Case
+    {
+        std::vector<std::string> mArguments;
+        int mExitCode;
+    };
+    const Case cases[] = {
+        {{"ttf", folder.File("NotAFont.ttf"), "--size", "20", folder.File("out.xnb")}, 1},
+        {{"ttf", folder.File("Missing.ttf"), "--size", "20", folder.File("out.xnb")}, 1},
+        {{"ttf", ttf, "--size", "0", folder.File("out.xnb")}, 2},
+        {{"ttf", ttf, "--size", "500", folder.File("out.xnb")}, 2},
+        {{"ttf", ttf, "--scale", "20", folder.File("out.xnb")}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mArguments[1] + " " + c.mArguments[3]);
+        EXPECT_EQ(test::RunTool("SpriteFontTool", c.mArguments, test::ToolErrors::Discard).mExitCode, c.mExitCode);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.xnb")));
+}
+
 TEST(FontDumpToolTest, BadArgumentsAreRefused)
 {
     EXPECT_EQ(RunFontDump({}).mExitCode, 2);
