@@ -130,7 +130,7 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     const size_t hudText = Find(run, "text [0-9.]+ [0-9.]+ «live .*", Find(run, "shot second-map.png.*"));
     ASSERT_NE(hudText, std::string::npos) << run.mOutput;
     ASSERT_EQ(sscanf(run.mLines[hudText].c_str(), "text %f %f", &hudX, &hudY), 2);
-    EXPECT_TRUE(hudX >= 1560.0f && hudY < 50.0f) << run.mLines[hudText];
+    EXPECT_TRUE(hudX >= 1500.0f && hudY < 50.0f) << run.mLines[hudText];
     int heroX = 0, heroY = 0, heroR = 0, heroG = 0, heroB = 0, bruteX = 0, bruteY = 0, bruteR = 0, bruteG = 0,
         bruteB = 0;
     ASSERT_EQ(sscanf(run.Line("pixel ", 0).c_str(), "pixel %d %d = %d %d %d", &heroX, &heroY, &heroR, &heroG, &heroB),

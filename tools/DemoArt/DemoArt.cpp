@@ -31,6 +31,7 @@ namespace
 enum class DemoShape
 {
     Block,   // a box seen from above the front: a light top face over a darker front face
+    Frame,   // a flat panel of one shade inside a lighter one-pixel border, lit nowhere else
     Column,  // a rounded column: a light ellipse over a shaded body
     Figure,  // a standing figure: a head over a body
     Facing,  // a unit's standing figure in its eight facings: the face and the arm show the way
@@ -77,7 +78,9 @@ constexpr DemoPicture kDemoPictures[] = {
     {"GUI/LaunchLogo", 256, 96, 200, 170, 90, DemoShape::Block},
     {"GUI/LoadingBar", 600, 12, 160, 200, 216, DemoShape::Block},
     {"Dev/Grid", 64, 64, 90, 90, 100, DemoShape::Patch},
-    {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Block},
+    // The frame of buttons and panels, and the slider's fill over that frame as its track.
+    {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Frame},
+    {"GUI/SliderFill", 96, 64, 200, 160, 80, DemoShape::Frame},
     {"GUI/Cursor", 16, 24, 240, 240, 240, DemoShape::Flame},
     {"GUI/Icons/ManaCrystal", 16, 24, 120, 190, 255, DemoShape::Flame},
     {"GUI/HUD/tooltip_arrow", 16, 16, 240, 200, 110, DemoShape::Flame},
@@ -154,6 +157,14 @@ void DrawBlock(DemoCanvas& canvas, const DemoPicture& p)
         if (y > top && (y - top) % 12 == 0)
             shade *= 0.8f;
         canvas.Shade(x, y, p, edge ? 0.4f : shade);
+    });
+}
+
+void DrawFrame(DemoCanvas& canvas, const DemoPicture& p)
+{
+    ForEachPixel(p, [&](int x, int y, float, float) {
+        const bool edge = x == 0 || y == 0 || x == p.mWidth - 1 || y == p.mHeight - 1;
+        canvas.Shade(x, y, p, edge ? 1.6f : 1.0f);
     });
 }
 
@@ -703,6 +714,9 @@ int main(int argc, char** argv)
         {
         case DemoShape::Block:
             DrawBlock(canvas, picture);
+            break;
+        case DemoShape::Frame:
+            DrawFrame(canvas, picture);
             break;
         case DemoShape::Column:
             DrawColumn(canvas, picture);

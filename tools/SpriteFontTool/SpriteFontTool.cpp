@@ -2,16 +2,17 @@
 //
 //   SpriteFontTool write [--version 5|6] OUT
 //   SpriteFontTool write --fixed ADVANCE --size N OUT
-//   SpriteFontTool easy --scale N OUT
+//   SpriteFontTool ttf FONT.ttf --size N OUT
 //   SpriteFontTool measure FILE TEXT...
 //   SpriteFontTool draw FILE TEXT OUT.png
 //
 // write: the fixture font of the tests (tests/Code/Rendering/SpriteFontWriter.h) in the given
 // format version (6 by default); with --fixed, a font in which every character of printable ASCII,
 // Latin-1, the general punctuation block and a CJK range is ADVANCE pixels wide and N high.
-// easy: printable ASCII (U+0020 to U+007E) drawn from stb_easy_font's glyph quads, each quad N
-// texels to a unit, as white on transparent; rasterised at 10 N (the glyphs' cell height), lines
-// 12 N apart. The demo fonts (scripts/demo-fonts) are made this way.
+// ttf: printable ASCII (U+0020 to U+007E), printable Latin-1 (U+00A0 to U+00FF), dashes, quotes,
+// the ellipsis and the euro sign rasterised from the TrueType font FONT.ttf at N pixels to the em,
+// as white on transparent, lines 1.2 N apart; the font's size is N. The demo fonts
+// (scripts/demo-fonts) are made this way from the bundled font.
 // measure: reads FILE with the game's content reader (the font is named after the file, without
 // its folder and extension) and prints "size <w> <h> count <n>" for each TEXT; the font's reports
 // (a missing character, once per character) print as "ASSERT <message>" before the line.
@@ -45,10 +46,12 @@
 #include "Platform/Os/MemoryStream.h"
 #include "Platform/Os/ProgramPath.h"
 
-#include <stb/stb_easy_font.h>
+#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +73,7 @@ int Usage()
 {
     fprintf(stderr, "usage: SpriteFontTool write [--version 5|6] OUT\n"
                     "       SpriteFontTool write --fixed ADVANCE --size N OUT\n"
-                    "       SpriteFontTool easy --scale N OUT\n"
+                    "       SpriteFontTool ttf FONT.ttf --size N OUT\n"
                     "       SpriteFontTool measure FILE TEXT...\n"
                     "       SpriteFontTool draw FILE TEXT OUT.png\n");
     return 2;
@@ -112,84 +115,152 @@ int Write(int argc, char** argv)
     return WriteBytes(argv[next], test::MakeFixtureFontFile(options)) ? 0 : 1;
 }
 
-// stb_easy_font draws each glyph in a cell 10 units high (descenders included) on lines 12 apart.
-constexpr int32_t kEasyCellUnits = 10;
-constexpr int32_t kEasyLineUnits = 12;
-constexpr int32_t kEasyAtlasWidth = 256;
-constexpr int32_t kEasyPad = 2;
-constexpr int kEasyQuadBytes = 64;
-
-// Printable ASCII from stb_easy_font's quads, `scale` texels to a unit, packed in rows.
-test::SpriteFontSpec MakeEasyFont(int32_t scale)
+// The characters of the demo fonts: printable ASCII, the printable half of Latin-1 and the
+// punctuation German and English texts set (dashes, quotes, the ellipsis) with the euro sign.
+std::vector<uint32_t> TtfCharacters()
 {
-    test::SpriteFontSpec spec;
-    const int32_t cellHeight = kEasyCellUnits * scale;
-    struct Placed
-    {
-        char mCharacter;
-        int32_t mX;
-        int32_t mY;
-        int32_t mWidth;
-    };
-    std::vector<Placed> placed;
-    int32_t x = kEasyPad;
-    int32_t y = kEasyPad;
-    for (char c = ' '; c <= '~'; ++c)
-    {
-        char text[2] = {c, '\0'};
-        const int32_t width = stb_easy_font_width(text) * scale;
-        if (x + width + kEasyPad > kEasyAtlasWidth)
-        {
-            x = kEasyPad;
-            y += cellHeight + kEasyPad;
-        }
-        placed.push_back({c, x, y, width});
-        x += width + kEasyPad;
-    }
-    spec.mTextureWidth = kEasyAtlasWidth;
-    spec.mTextureHeight = y + cellHeight + kEasyPad;
-    spec.mTexels.assign(static_cast<size_t>(spec.mTextureWidth * spec.mTextureHeight * 4), 0);
-    std::vector<char> quads(static_cast<size_t>(kEasyQuadBytes) * 64);
-    for (const Placed& glyph : placed)
-    {
-        char text[2] = {glyph.mCharacter, '\0'};
-        const int count = stb_easy_font_print(0.0f, 0.0f, text, nullptr, quads.data(), static_cast<int>(quads.size()));
-        for (int q = 0; q < count; ++q)
-        {
-            // Corners 0 and 2 of each quad are its top-left and bottom-right.
-            const float* first = reinterpret_cast<const float*>(quads.data() + q * kEasyQuadBytes);
-            const float* third = reinterpret_cast<const float*>(quads.data() + q * kEasyQuadBytes + 32);
-            const auto left = static_cast<int32_t>(first[0] * static_cast<float>(scale));
-            const auto top = static_cast<int32_t>(first[1] * static_cast<float>(scale));
-            const auto right = static_cast<int32_t>(third[0] * static_cast<float>(scale));
-            const auto bottom = static_cast<int32_t>(third[1] * static_cast<float>(scale));
-            for (int32_t ty = top; ty < bottom && ty < cellHeight; ++ty)
-                for (int32_t tx = left; tx < right && tx < glyph.mWidth; ++tx)
-                {
-                    const size_t texel =
-                        static_cast<size_t>(((glyph.mY + ty) * spec.mTextureWidth + glyph.mX + tx) * 4);
-                    std::fill_n(spec.mTexels.begin() + static_cast<std::ptrdiff_t>(texel), 4, uint8_t{255});
-                }
-        }
-        spec.mGlyphs.push_back({std::string(1, glyph.mCharacter),
-                                {glyph.mX, glyph.mY, glyph.mWidth, cellHeight},
-                                {0, 0, glyph.mWidth, cellHeight},
-                                {0.0f, static_cast<float>(glyph.mWidth), 0.0f}});
-    }
-    spec.mLineSpacing = kEasyLineUnits * scale;
-    spec.mSpacing = 0.0f;
-    spec.mFontSize = cellHeight;
-    return spec;
+    std::vector<uint32_t> characters;
+    for (uint32_t c = 0x20; c <= 0x7E; ++c)
+        characters.push_back(c);
+    for (uint32_t c = 0xA0; c <= 0xFF; ++c)
+        characters.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2026u, 0x20ACu})
+        characters.push_back(c);
+    return characters;
 }
 
-int Easy(int argc, char** argv)
+constexpr int32_t kTtfPad = 3;
+constexpr float kTtfLineSpacing = 1.2f;
+
+// The font's characters rasterised at `size` pixels to the em, as premultiplied white on
+// transparent, packed in rows `atlasWidth` texels wide. Each glyph's quad is its ink box: the
+// cropping places it below the line's top (the ascent), the kerning holds its left bearing, its
+// width and the rest of the advance. Lines are 1.2 ems apart. False when the file is not a font or
+// lacks one of the characters.
+bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWidth, test::SpriteFontSpec& spec)
 {
-    if (argc != 5 || strcmp(argv[2], "--scale") != 0)
+    stbtt_fontinfo font;
+    const int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
+    {
+        fprintf(stderr, "not a TrueType font\n");
+        return false;
+    }
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(size));
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    const auto baseline = static_cast<int32_t>(std::lround(static_cast<float>(ascent) * scale));
+    const auto lineHeight = static_cast<int32_t>(std::lround(static_cast<float>(size) * kTtfLineSpacing));
+    struct Placed
+    {
+        uint32_t mCharacter;
+        int mGlyph;
+        int32_t mX;
+        int32_t mY;
+        int32_t mBox[4];  // x0, y0, x1, y1 from the pen on the baseline, y down
+        int32_t mAdvance;
+    };
+    std::vector<Placed> placed;
+    int32_t x = kTtfPad;
+    int32_t y = kTtfPad;
+    int32_t rowHeight = 0;
+    for (uint32_t c : TtfCharacters())
+    {
+        const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(c));
+        if (glyph == 0 && c != ' ')
+        {
+            fprintf(stderr, "the font has no glyph for U+%04X\n", c);
+            return false;
+        }
+        Placed p{c, glyph, 0, 0, {0, 0, 0, 0}, 0};
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
+        p.mAdvance = static_cast<int32_t>(std::lround(static_cast<float>(advance) * scale));
+        stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &p.mBox[0], &p.mBox[1], &p.mBox[2], &p.mBox[3]);
+        const int32_t width = std::max(p.mBox[2] - p.mBox[0], 0);
+        const int32_t height = std::max(p.mBox[3] - p.mBox[1], 0);
+        // A glyph that cannot fit a row of the atlas (or a box no em could hold) is a broken font.
+        if (width + 2 * kTtfPad > atlasWidth || height > 4 * size)
+        {
+            fprintf(stderr, "the glyph for U+%04X is %dx%d pixels\n", c, width, height);
+            return false;
+        }
+        if (x + width + kTtfPad > atlasWidth)
+        {
+            x = kTtfPad;
+            y += rowHeight + kTtfPad;
+            rowHeight = 0;
+        }
+        p.mX = x;
+        p.mY = y;
+        x += width + kTtfPad;
+        rowHeight = std::max(rowHeight, height);
+        placed.push_back(p);
+    }
+    spec.mTextureWidth = atlasWidth;
+    spec.mTextureHeight = y + rowHeight + kTtfPad;
+    spec.mTexels.assign(static_cast<size_t>(spec.mTextureWidth) * static_cast<size_t>(spec.mTextureHeight) * 4, 0);
+    std::vector<uint8_t> coverage;
+    for (const Placed& p : placed)
+    {
+        const int32_t width = std::max(p.mBox[2] - p.mBox[0], 0);
+        const int32_t height = std::max(p.mBox[3] - p.mBox[1], 0);
+        if (width > 0 && height > 0)
+        {
+            coverage.assign(static_cast<size_t>(width * height), 0);
+            stbtt_MakeGlyphBitmap(&font, coverage.data(), width, height, width, scale, scale, p.mGlyph);
+            for (int32_t ty = 0; ty < height; ++ty)
+                for (int32_t tx = 0; tx < width; ++tx)
+                {
+                    const size_t texel = (static_cast<size_t>(p.mY + ty) * static_cast<size_t>(atlasWidth) +
+                                          static_cast<size_t>(p.mX + tx)) *
+                                         4;
+                    std::fill_n(spec.mTexels.begin() + static_cast<std::ptrdiff_t>(texel), 4,
+                                coverage[static_cast<size_t>(ty * width + tx)]);
+                }
+        }
+        const auto left = static_cast<float>(p.mBox[0]);
+        spec.mGlyphs.push_back(
+            {test::EncodeUtf8(p.mCharacter),
+             {p.mX, p.mY, width, height},
+             {p.mBox[0], baseline + p.mBox[1], width, lineHeight},
+             {left, static_cast<float>(width), static_cast<float>(p.mAdvance) - left - static_cast<float>(width)}});
+    }
+    spec.mLineSpacing = lineHeight;
+    spec.mSpacing = 0.0f;
+    spec.mFontSize = size;
+    return true;
+}
+
+int Ttf(int argc, char** argv)
+{
+    if (argc != 6 || strcmp(argv[3], "--size") != 0)
         return Usage();
-    const int scale = atoi(argv[3]);
-    if (scale <= 0 || scale > 8)
+    const int size = atoi(argv[4]);
+    if (size < 6 || size > 96)
         return Usage();
-    return WriteBytes(argv[4], test::MakeSpriteFontFile(MakeEasyFont(scale))) ? 0 : 1;
+    FileStream in;
+    std::vector<uint8_t> file;
+    if (in.OpenPath(argv[2], kFileRead | kFileBinary) && in.GetSize() > 0)
+    {
+        file.resize(static_cast<size_t>(in.GetSize()));
+        if (in.Read(file.data(), file.size()) != file.size())
+            file.clear();
+    }
+    if (file.empty())
+    {
+        fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    // Wide enough that the largest sizes stay within a few hundred rows.
+    const int32_t atlasWidth = size > 32 ? 1024 : 512;
+    test::SpriteFontSpec spec;
+    if (!MakeTtfFont(file, size, atlasWidth, spec))
+        return 1;
+    return WriteBytes(argv[5], test::MakeSpriteFontFile(spec)) ? 0 : 1;
 }
 
 // The real renderer on a hidden window of SDL's offscreen driver, with the draw manager's textures
@@ -318,8 +389,8 @@ int main(int argc, char** argv)
     Log::SetConsoleLevels(0);
     if (strcmp(argv[1], "write") == 0)
         return Write(argc, argv);
-    if (strcmp(argv[1], "easy") == 0)
-        return Easy(argc, argv);
+    if (strcmp(argv[1], "ttf") == 0)
+        return Ttf(argc, argv);
     if (strcmp(argv[1], "measure") == 0)
         return Measure(argc, argv);
     if (strcmp(argv[1], "draw") == 0)

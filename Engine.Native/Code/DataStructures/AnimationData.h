@@ -480,7 +480,8 @@ public:
     void Finalize(const AnimationData* parent);
     // With the option CheckNonExistingTextures: reports a first frame that has no ".png" under
     // "..\Assets\Textures" beside the content folder. A FilePath leading out of that folder
-    // ("..", absolute) is reported and never looked up.
+    // ("..", absolute) is reported and never looked up. Without that folder (a content folder
+    // copied on its own) nothing is checked.
     void CheckTextureExists() const;
     // Names every frame ("<FilePath><4 digits>" for books and numbered slides) and sizes the cache
     // to match. A FilePath longer than kMaxFilePathLength, and a range of more than

@@ -272,12 +272,17 @@ void AnimationData::CheckTextureExists() const
                             def.mFilePath.c_str());
         return;
     }
+    // A content folder that stands on its own (copied without the source art beside it) has no
+    // textures to compare against: the check is for the tree the art is made in.
+    const std::string textures =
+        PlatformFile::CombinePath(FileSystem::GetResourceDirectory(kResourceContent), "..\\Assets\\Textures");
+    if (!FileSystem::IsDirectory(FileSystem::ResolveSystemPath(textures)))
+        return;
     std::string name = def.mFilePath.c_str();
     if (def.mType == AnimationType::Book || def.mType == AnimationType::Slide)
         name += "0001";
     name = PlatformFile::ChangeExtension(name, ".png");
-    std::string path = PlatformFile::CombinePath(
-        PlatformFile::CombinePath(FileSystem::GetResourceDirectory(kResourceContent), "..\\Assets\\Textures"), name);
+    std::string path = PlatformFile::CombinePath(textures, name);
     if (FileSystem::Exists(FileSystem::ResolveSystemPath(path)))
         return;
     VEL_LOG(kLogError, "Animation %s is trying to use %s which does not exist", mName.c_str(), path.c_str());

@@ -316,6 +316,16 @@ TEST_F(AnimationFramesTest, TextureCheck)
         }
         EXPECT_EQ(record.mFrames.empty(), c.mRandom) << "frames are still named: " << c.mPath;
     }
+    // A content folder copied without the source art beside it has nothing to check against.
+    test::TempDir alone;
+    alone.Write("Content/packagever", "1");
+    FileSystem::SetResourceDirectory(kResourceContent, alone.File("Content"));
+    {
+        test::AssertRecorder recorder;
+        const AnimationData record = Finalized("Checked", "Fx/Gone", [](AnimationDef&) {});
+        EXPECT_EQ(recorder.Count(), 0u);
+        EXPECT_FALSE(record.mFrames.empty());
+    }
     FileSystem::SetResourceDirectory(kResourceContent, savedContent);
 }
 

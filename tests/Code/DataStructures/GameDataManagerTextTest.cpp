@@ -182,10 +182,9 @@ TEST_F(GameDataManagerTextTest, SpellCheckSkipsMarkupNumbersAndTypographicPunctu
 
 // The demo's own texts: every option that gets a settings row has a name and a description in
 // English (the row's label and its description box; without one the box shows the missing-text
-// placeholder), the German texts name them too, and every text of both languages is printable
-// ASCII, the only characters the demo fonts hold (any other asserts "missing character" when it is
-// drawn).
-TEST_F(GameDataManagerTextTest, TheDemoTextsNameAndDescribeEverySettingsRowInCharactersTheFontsHold)
+// placeholder), the German texts name them too, and no text of either language holds a control
+// character but the line break (FontDumpToolTest checks that the demo fonts hold every letter).
+TEST_F(GameDataManagerTextTest, TheDemoTextsNameAndDescribeEverySettingsRowInPrintableCharacters)
 {
     FileSystem::SetResourceDirectory(kResourceText, test::DataPath("../../Content/Game/Text"));
     constexpr uint32_t kCategories[] = {
@@ -213,7 +212,8 @@ TEST_F(GameDataManagerTextTest, TheDemoTextsNameAndDescribeEverySettingsRowInCha
     auto printable = [](const char* text) {
         for (const char* c = text; c != nullptr && *c != '\0'; ++c)
         {
-            if ((*c < ' ' || *c > '~') && *c != '\n')
+            const auto byte = static_cast<unsigned char>(*c);
+            if ((byte < 0x20 || byte == 0x7F) && byte != '\n')
                 return false;
         }
         return true;
@@ -236,7 +236,7 @@ TEST_F(GameDataManagerTextTest, TheDemoTextsNameAndDescribeEverySettingsRowInCha
         }
     }
     // The German texts are German, not the English ones filling the gaps.
-    EXPECT_STREQ(GameDataManager::GetDisplayName("MasterVolume"), "Gesamtlautstaerke");
+    EXPECT_STREQ(GameDataManager::GetDisplayName("MasterVolume"), "Gesamtlautst\xC3\xA4rke");
     EXPECT_STREQ(GameDataManager::GetDisplayName("DisplayIndex_InGame"), "Anzeige");
 }
 

@@ -259,6 +259,29 @@ TEST(GameProgramTest, ModifiedScriptsAreReported)
     EXPECT_NE(home.Read(kLogName).find("mismatched file Main.lua"), std::string::npos);
 }
 
+TEST(GameProgramTest, ACopyOfTheContentFolderRunsOnItsOwn)
+{
+    // Copied as "cp -r" copies: a link stays a link, so one that points out of the tree breaks.
+    const std::filesystem::path content =
+        std::filesystem::canonical(std::filesystem::path(GameProgramPath()).parent_path() / "Content");
+    test::TempDir home;
+    test::TempDir copy;
+    std::filesystem::copy(content, copy.File("Content"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(copy.File("Content")))
+        EXPECT_FALSE(entry.is_symlink()) << entry.path() << ": the content folder holds real files only";
+    GameProcess game;
+    ASSERT_TRUE(game.Start(home.Path(), {"-content=" + copy.File("Content")}, home.File("output.txt")));
+    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, game, kStartTimeoutMs)) << home.Read("output.txt");
+    game.Signal(SIGINT);
+    int status = 0;
+    ASSERT_TRUE(game.WaitForExit(kStopTimeoutMs, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << home.Read("output.txt");
+    const std::string log = home.Read(kLogName);
+    EXPECT_EQ(log.find("Unable to read shader file"), std::string::npos) << log;
+    EXPECT_EQ(log.find("which does not exist"), std::string::npos) << log;
+}
+
 TEST(GameProgramTest, LosingTheDisplayEndsTheProgram)
 {
     test::VirtualDisplay display;

@@ -1,15 +1,18 @@
 // The font dump tool: the fixture tree's fonts as the game loads them (file order, the reports of
 // missing, escaping and sizeless fonts, the handles' ratios, a language's own files and the
-// fallback), the demo fonts of Content/ for two languages, and the committed demo sprite fonts are
-// what tools/SpriteFontTool easy writes now (scripts/demo-fonts writes them again).
+// fallback), the demo fonts of Content/ for two languages, the committed demo sprite fonts are
+// what tools/SpriteFontTool ttf writes now from the bundled font (scripts/demo-fonts writes them
+// again), and they hold every character the demo's texts use.
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,8 +85,8 @@ TEST(FontDumpToolTest, TheDemoFontsLoadForEveryLanguageWithoutAReport)
         };
         ASSERT_GE(run.mLines.size(), fonts.size() + 3);
         EXPECT_EQ(std::vector<std::string>(run.mLines.begin(), run.mLines.begin() + 3), fonts);
-        // Rasterised at 20, asked at 22.
-        EXPECT_TRUE(run.Has("handle P22UndergroundSCMedium 22 index 2 set 0 ratio 1.1 english 1")) << run.mOutput;
+        // Rasterised at 40, asked at 22.
+        EXPECT_TRUE(run.Has("handle P22UndergroundSCMedium 22 index 2 set 0 ratio 0.55 english 1")) << run.mOutput;
         const std::string measure = run.Line("measure Default ");
         float width = 0.0f;
         float height = 0.0f;
@@ -93,27 +96,116 @@ TEST(FontDumpToolTest, TheDemoFontsLoadForEveryLanguageWithoutAReport)
     }
 }
 
+struct DemoFont
+{
+    const char* mName;
+    const char* mSize;
+};
+const DemoFont kDemoFonts[] = {{"MonospaceTypewriterBold", "20"}, {"Default", "20"}, {"P22UndergroundSCMedium", "40"}};
+
+std::string DemoFontFile(const DemoFont& font)
+{
+    return test::DataPath(std::string("../../Content/Fonts/bin/en/") + font.mName + ".xnb");
+}
+
 TEST(FontDumpToolTest, TheDemoSpriteFontsAreCurrent)
 {
-    struct Font
-    {
-        const char* mName;
-        const char* mScale;
-    };
-    const Font fonts[] = {{"MonospaceTypewriterBold", "1"}, {"Default", "1"}, {"P22UndergroundSCMedium", "2"}};
     const test::TempDir folder;
-    for (const Font& font : fonts)
+    for (const DemoFont& font : kDemoFonts)
     {
         SCOPED_TRACE(font.mName);
         const std::string written = folder.File(std::string(font.mName) + ".xnb");
-        ASSERT_EQ(test::RunTool("SpriteFontTool", {"easy", "--scale", font.mScale, written}, test::ToolErrors::Discard)
+        ASSERT_EQ(test::RunTool("SpriteFontTool",
+                                {"ttf", test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf"), "--size",
+                                 font.mSize, written},
+                                test::ToolErrors::Discard)
                       .mExitCode,
                   0);
         const std::vector<char> bytes = ReadAll(written);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_EQ(ReadAll(test::DataPath(std::string("../../Content/Fonts/bin/en/") + font.mName + ".xnb")), bytes)
-            << "run scripts/demo-fonts";
+        EXPECT_EQ(ReadAll(DemoFontFile(font)), bytes) << "run scripts/demo-fonts";
     }
+}
+
+// Every character inside the double quotes of the demo's texts and screens (every language), once.
+std::string DemoTextCharacters()
+{
+    std::string characters;
+    std::set<std::string> seen;
+    const std::filesystem::path game = test::DataPath("../../Content/Game");
+    for (const char* folder : {"Text", "GUI"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(game / folder))
+        {
+            if (entry.path().extension() != ".sjson")
+                continue;
+            const std::vector<char> bytes = ReadAll(entry.path().string());
+            bool quoted = false;
+            for (size_t i = 0; i < bytes.size(); ++i)
+            {
+                const char c = bytes[i];
+                if (c == '"' || c == '\n')
+                {
+                    quoted = c == '"' && !quoted;
+                    continue;
+                }
+                if (!quoted)
+                    continue;
+                if (c == '\\')
+                {
+                    ++i;
+                    continue;
+                }
+                size_t length = 1;
+                while (i + length < bytes.size() && (static_cast<unsigned char>(bytes[i + length]) & 0xC0) == 0x80)
+                    ++length;
+                const std::string character(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                            bytes.begin() + static_cast<std::ptrdiff_t>(i + length));
+                if (static_cast<unsigned char>(c) >= 0x20 && seen.insert(character).second)
+                    characters += character;
+                i += length - 1;
+            }
+        }
+    return characters;
+}
+
+TEST(FontDumpToolTest, EveryDemoFontHoldsEveryCharacterOfTheDemoTexts)
+{
+    const std::string characters = DemoTextCharacters();
+    // The German texts are part of the set.
+    ASSERT_NE(characters.find("\xC3\xBC"), std::string::npos) << characters;
+    for (const DemoFont& font : kDemoFonts)
+    {
+        SCOPED_TRACE(font.mName);
+        const test::ToolRun run =
+            test::RunTool("SpriteFontTool", {"measure", DemoFontFile(font), characters}, test::ToolErrors::Discard);
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << run.mOutput;
+    }
+}
+
+TEST(FontDumpToolTest, TheFontToolRefusesWhatIsNoFontAndSizesOutOfRange)
+{
+    const test::TempDir folder;
+    folder.Write("NotAFont.ttf", "plain text, no font tables");
+    const std::string ttf = test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf");
+    struct Case
+    {
+        std::vector<std::string> mArguments;
+        int mExitCode;
+    };
+    const Case cases[] = {
+        {{"ttf", folder.File("NotAFont.ttf"), "--size", "20", folder.File("out.xnb")}, 1},
+        {{"ttf", folder.File("Missing.ttf"), "--size", "20", folder.File("out.xnb")}, 1},
+        {{"ttf", ttf, "--size", "0", folder.File("out.xnb")}, 2},
+        {{"ttf", ttf, "--size", "500", folder.File("out.xnb")}, 2},
+        {{"ttf", ttf, "--scale", "20", folder.File("out.xnb")}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mArguments[1] + " " + c.mArguments[3]);
+        EXPECT_EQ(test::RunTool("SpriteFontTool", c.mArguments, test::ToolErrors::Discard).mExitCode, c.mExitCode);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("out.xnb")));
 }
 
 TEST(FontDumpToolTest, BadArgumentsAreRefused)

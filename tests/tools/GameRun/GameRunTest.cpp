@@ -800,7 +800,8 @@ TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsT
     EXPECT_NE(Find(run, "text 1496 632 «Kindling»"), std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "text 1496 666 «Embers the yard keeps: each ?»"), std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "text 1496 732 «Warding»"), std::string::npos) << run.mOutput;
-    EXPECT_NE(Find(run, "text 1496 [0-9.]+ «enemies lose the trail inside\\.»"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text 1496 [0-9.]+ «enemies lose the trail ?»"), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text 1496 [0-9.]+ «inside\\.»"), std::string::npos) << run.mOutput;
     // The backing's dark panel lies under the texts, the yard's ground below it.
     const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
     std::vector<int> reds;
@@ -842,7 +843,7 @@ TEST_F(GameRunTest, ASaveTurnsTheIndicatorAtTheBottomRightUntilItsTurnEnds)
     ASSERT_NE(turned, std::string::npos) << run.mOutput;
     const std::string anySaving = "text [-0-9.]+ [-0-9.]+ «Saving»";
     EXPECT_GT(Find(run, anySaving), saving) << "the start's turn is over: " << run.mOutput;
-    EXPECT_LT(Find(run, "text 1782 1040 «Saving»", saving), turned) << run.mOutput;
+    EXPECT_LT(Find(run, "text 1778 1040 «Saving»", saving), turned) << run.mOutput;
     EXPECT_EQ(Find(run, "text [-0-9.]+ [-0-9.]+ «Syncing»"), std::string::npos) << "no remote device, no cloud caption";
     EXPECT_EQ(Find(run, anySaving, turned), std::string::npos) << run.mOutput;
 }

@@ -10,6 +10,8 @@
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentOptionFrame.h"
+#include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
@@ -43,6 +45,7 @@
 #include <lua.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,6 +250,51 @@ TEST_F(MiscSettingsScreenTest, SwitchingCategoriesFreesTheRowsShownBefore)
     for (GUIComponent* row : screen->mRows)
         EXPECT_NE(std::find(screen->GetComponents().begin(), screen->GetComponents().end(), row),
                   screen->GetComponents().end());
+}
+
+// On the demo's own layouts every kind of option row shows its selection: the cursor on a row (where
+// the keyboard's and the pad's selection put it too) marks the row's label selected, and the label's
+// style has a selected colour apart from its own to draw it in. The toggles are buttons, whose text
+// takes the selected colour as every button's does.
+TEST_F(MiscSettingsScreenTest, EveryKindOfRowOfTheDemoLayoutShowsItsSelection)
+{
+    FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+    // The layouts' sounds name cues of the demo's banks, which this test does not load.
+    ConfigOptions::DisableAudio = true;
+    std::set<std::string> kinds;
+    MiscSettingsScreen* screen = Open(kAudio);
+    for (GUIComponentButton* category : {screen->mAudioOptionsButton, screen->mGraphicsOptionsButton})
+    {
+        Press(category);
+        ASSERT_FALSE(screen->mRows.empty());
+        for (GUIComponent* row : screen->mRows)
+        {
+            GUIComponentTextBox* label = nullptr;
+            if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
+            {
+                label = slider->GetLabel();
+                kinds.insert("slider");
+            }
+            else if (auto* frame = dynamic_cast<GUIComponentOptionFrame*>(row))
+            {
+                label = frame->GetLabel();
+                kinds.insert(dynamic_cast<GUIComponentNumBox*>(row) != nullptr ? "numbox" : "dropdown");
+            }
+            // Toggles, and the rows of the pages not shown.
+            if (label == nullptr || !row->IsActivated())
+                continue;
+            SCOPED_TRACE(row->mTag);
+            screen->SetMouseOverComponent(row);
+            EXPECT_TRUE(label->mIsSelected);
+            const ComponentData& data = label->mData;
+            EXPECT_TRUE(data.SelectedTextRed >= 0.0f && data.SelectedTextGreen >= 0.0f &&
+                        data.SelectedTextBlue >= 0.0f);
+            EXPECT_TRUE(data.SelectedTextRed != data.TextRed || data.SelectedTextGreen != data.TextGreen ||
+                        data.SelectedTextBlue != data.TextBlue);
+            screen->ClearMouseOver();
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"dropdown", "numbox", "slider"}));
 }
 
 // Categories without a player's option are marked red; the rumble test buttons come with the
