@@ -25,6 +25,9 @@
 // Once the file has run, before the further updates:
 //   begin <request> <next map> resetapp <0|1> clear <0|1> resetvideo <0|1>
 //   save name <save name> dev <dev save name> nextmapsave <0|1>
+// After the further updates: "textbox <thing id> <index> <text> scale <s> hidden <0|1>" per text box
+// of every thing (by id, then in the thing's order) and "format <name> color <r> <g> <b> <a>" per
+// format container.
 // At the end: "option <NAME> <value>" for each --show-option (the option's settings text); for
 // --inspect the text of the thing inspector with its id filter set to ID, drawn two frames in a
 // headless 1920 x 1080 ImGui window with the cursor at the screen centre, as "| " lines; for
@@ -47,6 +50,7 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/Input/Control.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -67,6 +71,8 @@
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Code/Things/Obstacles/ObstacleManager.h"
 #include "Code/Things/OutlineList.h"
+#include "Code/Things/Components/TextComponent.h"
+#include "Code/Things/Systems/TextSystem.h"
 #include "Code/Things/Systems/ThingSystem.h"
 #include "Code/Things/Thing.h"
 #include "Code/Things/Units/PlayerUnit.h"
@@ -333,6 +339,7 @@ public:
         }
         ReportRequests();
         Step(mOptions.mSteps, kActionRunStep);
+        ReportTexts();
         ReportShownOptions();
         if (mOptions.mInspect)
             Inspect();
@@ -417,6 +424,28 @@ private:
         const int sink = Log::AddSink(&PrintLogLine, nullptr);
         ObstacleManager::Dump(obstacles->GetList(ObstacleListKey::All));
         Log::RemoveSink(sink);
+        fflush(stdout);
+    }
+
+    // The text boxes of every thing, by thing id and then in the thing's order, and every format
+    // container in the order of creation.
+    void ReportTexts() const
+    {
+        for (const auto& [id, thing] : ThingsById())
+        {
+            if (thing->mText == nullptr)
+                continue;
+            const std::vector<GUIComponentTextBox*>& boxes = thing->mText->GetTextBoxes();
+            for (size_t i = 0; i < boxes.size(); ++i)
+                printf("textbox %d %zu %s scale %.2f hidden %d\n", id, i, boxes[i]->GetText().c_str(),
+                       static_cast<double>(boxes[i]->mScale), boxes[i]->mIsHidden ? 1 : 0);
+        }
+        for (const GUIComponentTextBox* format : TextSystem::GetFormatContainers())
+        {
+            const Color colour = format->mTextColor;
+            printf("format %s color %d %d %d %d\n", format->mData.Name.c_str(), colour.Red(), colour.Green(),
+                   colour.Blue(), colour.Alpha());
+        }
         fflush(stdout);
     }
 

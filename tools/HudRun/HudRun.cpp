@@ -14,7 +14,8 @@
 //                            does each step it aims; "aim off" stops
 //   hover THING | leave      the mouse cursor over the thing of that record name | off every thing
 //   speak CUE                the cue played with subtitles, in white
-//   music EVENT              starts the music event
+//   music EVENT              starts the music event, named by its path ("event:/Music/Theme") or
+//                            its cue ("/Music/Theme")
 //   param NAME VALUE         sets a parameter of that music instance
 //   lyric A|B TEXT           the lyric on line A or B with the event's lyric record and instance
 //   resize W H               the window resized
@@ -29,6 +30,7 @@
 // command line, an unknown option or a script line that is no command.
 #include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/ManualAudioMix.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
 #include "../Common/ToolArguments.h"
@@ -72,6 +74,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,6 +88,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // The part of a music event's path that its lyric record's name leaves out.
 constexpr size_t kMusicPathPrefix = 13;
+// What an event's path has before its cue name.
+constexpr std::string_view kEventPathPrefix = "event:";
 
 int Usage()
 {
@@ -185,22 +190,11 @@ private:
         for (int32_t i = 0; i < count; ++i)
         {
             mApp.Update(dt);
-            MixAudio(dt);
+            MixManualAudio(dt, mMix);
             ShowAim();
         }
     }
 
-    // The sound runs on the manual output: each update mixes its own time, so a line ends after the
-    // updates its length spans however fast they run.
-    void MixAudio(float dt)
-    {
-        const auto frames = static_cast<uint32_t>(std::lround(dt * static_cast<float>(AudioEngine::kMixRate)));
-        if (frames == 0 || !AudioManager::mFmodCoreSystemPtr.isValid())
-            return;
-        // At most two speakers, so a stereo buffer holds any software format.
-        mMix.assign(size_t{frames} * 2, 0.0f);
-        AudioManager::mFmodCoreSystemPtr.mixOutput(mMix.data(), frames);
-    }
 
     Unit* PlayerUnit() const
     {
@@ -270,9 +264,11 @@ private:
         return true;
     }
 
+    // `event` as its path ("event:/Music/Theme") or as its cue ("/Music/Theme").
     bool StartMusic(const std::string& event)
     {
-        const int32_t id = SoundCue(nullptr, HashGuid::Intern(event.c_str())).Play();
+        const std::string cue = event.rfind(kEventPathPrefix, 0) == 0 ? event.substr(kEventPathPrefix.size()) : event;
+        const int32_t id = SoundCue(nullptr, HashGuid::Intern(cue.c_str())).Play();
         const AudioChannel* channel = id > 0 ? AudioManager::FindChannel(id) : nullptr;
         mMusic = channel != nullptr ? channel->mEventInstance : AudioEngine::Studio::EventInstance();
         if (!mMusic.isValid())

@@ -289,6 +289,11 @@ int main(int argc, char** argv)
             }
             if (draw)
             {
+                // A frame's text budget comes with the end of the frame before it, as in the game's
+                // loop: without one ended first the dumped frame would keep only its first text.
+                DrawManager::EndFrameRecording();
+                RenderCommands::FinishWrite();
+                RenderCommands::FinishRead(false);
                 std::vector<DrawRequest> requests;
                 DrawManager::sRecorder = [&requests](const DrawRequest& request) { requests.push_back(request); };
                 if (picture)

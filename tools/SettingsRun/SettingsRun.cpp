@@ -47,8 +47,9 @@
 // "refresh-texts <screen>" per screen whose texts a language change refreshed and "world-clear"
 // when the world's frames drop to 0. "dump" prints "screen <name>
 // <state> <transition position>" per stacked screen top-down, "comp <member name> enabled <0|1>
-// visible <0|1> opacity <o> target <t> colour <AARRGGBB> text «<text>»" per button and text box of the top menu
-// screen, "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
+// visible <0|1> opacity <o> target <t> colour <AARRGGBB> text «<text>»" per component of the top menu
+// screen (the text's colour for a button or a text box, the component's own for any other; its text
+// empty), "mixing Pause <v> LowPass <v>", "world frames <n> running <0|1> start-pending <0|1>",
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
 // colour <AARRGGBB>" per option row (a toggle's line ends in " picture <on|off|->": the On or Off
@@ -71,6 +72,7 @@
 // all sound.
 #include "../Common/AssertLines.h"
 #include "../Common/HeadlessToolRenderer.h"
+#include "../Common/ManualAudioMix.h"
 #include "../Common/SampleGame.h"
 #include "../Common/ScriptCommands.h"
 #include "Code/App.h"
@@ -808,7 +810,10 @@ private:
         for (int32_t i = 0; i < updates; ++i)
         {
             mScreens.Update(dt);
-            // The sound steps with the screens, so that fades and mixing move as in the game.
+            // The sound steps with the screens, so that fades and mixing move as in the game, and
+            // its clock runs as the device's does: a cue that ended is released and its finished
+            // callbacks run (the pause screen's takeover counts down from one).
+            MixManualAudio(dt, mMix);
             AudioManager::Update(dt);
             Watch();
         }
@@ -929,24 +934,24 @@ private:
             for (GUIComponent* component : menu->GetComponents())
             {
                 const uint32_t type = component->GetComponentType();
-                if (type != GUIComponentButton::kComponentType && type != GUIComponentTextBox::kComponentType)
-                    continue;
                 std::string text;
-                const GUIComponentTextBox* shown = nullptr;
+                // The text's colour for a button or a text box, the component's own otherwise.
+                uint32_t colour = component->mColor.ToArgb();
                 if (type == GUIComponentButton::kComponentType)
                 {
-                    text = static_cast<GUIComponentButton*>(component)->GetTextCopy();
-                    shown = static_cast<GUIComponentButton*>(component)->GetTextBox();
+                    auto* button = static_cast<GUIComponentButton*>(component);
+                    text = button->GetTextCopy();
+                    colour = button->GetTextBox() != nullptr ? button->GetTextBox()->mTextColor.ToArgb() : 0u;
                 }
-                else
+                else if (type == GUIComponentTextBox::kComponentType)
                 {
-                    shown = static_cast<GUIComponentTextBox*>(component);
+                    const auto* shown = static_cast<GUIComponentTextBox*>(component);
                     text = shown->GetTextCopy();
+                    colour = shown->mTextColor.ToArgb();
                 }
                 printf("comp m%s enabled %d visible %d opacity %.3f target %.3f colour %08X text «%s»\n",
                        component->mDataName.c_str(), component->IsEnabled() ? 1 : 0, component->mIsHidden ? 0 : 1,
-                       component->mOpacity, component->mTargetOpacity,
-                       shown != nullptr ? shown->mTextColor.ToArgb() : 0u, text.c_str());
+                       component->mOpacity, component->mTargetOpacity, colour, text.c_str());
             }
             if (auto* settings = dynamic_cast<MiscSettingsScreen*>(menu))
                 printf("category %d rows %zu first %d visible %d\n", ConfigOptions::CurrentSettingsCategory,
@@ -985,6 +990,7 @@ private:
     lua_Integer mCalls[std::size(kWatchedFunctions)] = {};
     int32_t mFrames = 0;
     int32_t mDisplayIndex = ConfigOptions::DisplayIndex;
+    std::vector<float> mMix;
 };
 
 struct Arguments

@@ -245,7 +245,9 @@ void ScreenData::ReadComponentArray(ConfigData* data, const char* key, int32_t a
         host->ApplyComponentData(*record, name);
         if (previous != nullptr)
         {
-            component->SetPosition(Vector2(component->mPosition.x, previous->GetPosition().y));
+            // From the record's own x, not the component's current one: that already holds the last
+            // read's SpacingX, and a reread would move the element further each time.
+            component->SetPosition(Vector2(record->X, previous->GetPosition().y));
             component->MoveBy(Vector2(record->SpacingX, record->SpacingY));
         }
         previous = component;

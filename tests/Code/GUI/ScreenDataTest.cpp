@@ -156,6 +156,20 @@ TEST_F(ScreenDataTest, LoadingAgainRefillsTheComponentsItMade)
     mHost.mRegistry.Exit();
 }
 
+// An element without an x of its own stands at SpacingX on every read: a reread (a hot reload after
+// an edit) starts again from its record, not from where the last read left it.
+TEST_F(ScreenDataTest, ArrayElementsStandStillOverRereads)
+{
+    for (int read = 0; read < 3; ++read)
+    {
+        SCOPED_TRACE(read);
+        Load("GUI/SpacedItems.sjson");
+        EXPECT_EQ(PositionOf("Items[0]"), Vector2(300.0f, 100.0f));
+        EXPECT_EQ(PositionOf("Items[1]"), Vector2(5.0f, 140.0f));
+    }
+    mHost.mRegistry.Exit();
+}
+
 TEST_F(ScreenDataTest, ScreenKeysReadLikeTheirTypes)
 {
     JsonGameDataReader reader(R"(

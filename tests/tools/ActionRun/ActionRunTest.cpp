@@ -186,6 +186,49 @@ TEST_F(ActionRunTest, PopExistingToFrontOpensNoSecondCopyOfAnOpenScreen)
     EXPECT_TRUE(run.Has("assert Method Name Not Found: NoSuchMethod")) << run.mOutput;
 }
 
+// A script opens the exit confirmation by name, on top or under the screen it names.
+TEST_F(ActionRunTest, OpenMenuOpensTheExitConfirmation)
+{
+    struct Case
+    {
+        const char* mCall;
+        std::vector<std::string> mScreens;
+    };
+    const Case cases[] = {
+        {"OpenMenu({ Name = 'ExitConfirmDialog' })", {"screen ExitConfirmDialog", "screen InGameUI", "screen GameplayScreen"}},
+        {"OpenMenu({ Name = 'ExitConfirmDialog', InsertUnderScreen = 'InGameUI' })",
+         {"screen InGameUI", "screen ExitConfirmDialog", "screen GameplayScreen"}},
+    };
+    for (const Case& c : cases)
+    {
+        const test::ToolRun run = Run(std::string("--@ step 1\n") + c.mCall + "\n--@ dump\n");
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        EXPECT_TRUE(run.Has("push ExitConfirmDialog")) << c.mCall << run.mOutput;
+        EXPECT_EQ(run.LinesStartingWith("screen "), c.mScreens) << c.mCall;
+    }
+}
+
+// After the run the tool lists every thing's text boxes and every format container: of two boxes
+// on a thing that had none, a destroy with FirstOnly leaves the later; a name created twice is one
+// container with the later colour. (The courtyard's thing 10 carries no text of its own.)
+TEST_F(ActionRunTest, TheTextBoxesOfTheThingsAndTheFormatContainersAreListed)
+{
+    const test::ToolRun run = Run("CreateTextBox({ Id = 10, RawText = 'first' })\n"
+                                  "CreateTextBox({ Id = 10, RawText = 'second', Scale = 1.5 })\n"
+                                  "CreateFormatContainer({ Name = 'ToolGold', Color = { 255, 200, 0, 255 } })\n"
+                                  "CreateFormatContainer({ Name = 'ToolGold', Color = { 255, 215, 0, 255 } })\n"
+                                  "--@ step 1\n"
+                                  "DestroyTextBox({ Id = 10, FirstOnly = true })\n"
+                                  "--@ step 1\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> boxes = run.LinesStartingWith("textbox 10 ");
+    ASSERT_EQ(boxes.size(), 1u) << run.mOutput;
+    EXPECT_EQ(boxes[0].rfind("textbox 10 0 second scale ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(" hidden 0"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(run.Has("textbox 1 0 The {#Gold}Hero {#Prev}of the yard scale 1.00 hidden 0")) << "the hero's own";
+    EXPECT_EQ(run.LinesStartingWith("format ToolGold "), (std::vector<std::string>{"format ToolGold color 255 215 0 255"}));
+}
+
 TEST_F(ActionRunTest, DisplayTextsTakeTheirParametersAndTheIdentityQueriesAnswerForTheCourtyard)
 {
     // A copy of the demo content whose English texts hold a greeting with placeholders.

@@ -72,5 +72,18 @@ TEST_F(HudRunTest, TheStorytellersLineShowsOnLineBAndFadesAfterItEnds)
     EXPECT_NE(run.Line("comp mSubtitlesA ").find("text «»"), std::string::npos) << "line A is the hero's";
 }
 
+// The music starts by the event's path, as the help names it, or by its cue; an unknown one says so.
+TEST_F(HudRunTest, MusicStartsByItsEventPathOrItsCue)
+{
+    const test::ToolRun run = Run("music event:/Music/Theme\n"
+                                  "step 1\n"
+                                  "music /Music/Theme\n"
+                                  "step 1\n"
+                                  "music event:/Music/Nowhere\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_EQ(run.LinesStartingWith("no music "), (std::vector<std::string>{"no music event:/Music/Nowhere"}))
+        << run.mOutput;
+}
+
 }  // namespace
 }  // namespace vel

@@ -43,6 +43,18 @@ TEST(ScreenDumpToolTest, TheFixtureScreenListsItsComponentsAndDrawsThem)
     EXPECT_EQ(run.mOutput.find("ASSERT"), std::string::npos) << run.mOutput;
 }
 
+// The dumped frame has the text budget of any game frame: every text of the screen is drawn.
+TEST(ScreenDumpToolTest, EveryTextOfTheScreenIsDrawn)
+{
+    const test::ToolRun run =
+        RunScreenDump({test::DataPath("GUI"), "ThreeTexts", "--no-defaults", "--component", "First", "text",
+                       "--component", "Second", "text", "--component", "Third", "text", "--draw"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const char* text : {"\xC2\xABOne\xC2\xBB", "\xC2\xABTwo\xC2\xBB", "\xC2\xABThree\xC2\xBB"})
+        EXPECT_NE(run.mOutput.find(text), std::string::npos) << text << run.mOutput;
+    EXPECT_EQ(run.mOutput.find("ASSERT"), std::string::npos) << run.mOutput;
+}
+
 TEST(ScreenDumpToolTest, InheritanceLoopsAreRefused)
 {
     for (const char* screen : {"SelfInherit", "CycleA"})

@@ -226,6 +226,33 @@ TEST_F(SettingsRunTest, ThePadResumesTheRumbleButtonsRumbleAndATakeoverPlaysItsL
     EXPECT_NE(Find(run, "subtitles-on-top 1", resume), std::string::npos) << run.mOutput;
 }
 
+// A takeover's line runs to its end as in the game: the finished cue starts the countdown, which
+// ends with its sound, gives the resume button back and fades the front away.
+TEST_F(SettingsRunTest, ATakeoverEndsWithItsSoundOnceItsLineFinished)
+{
+    const test::ToolRun run = Run("lua SessionMapState = SessionMapState or {}\n"
+                                  "lua SessionMapState.PauseMenuTakeoverCue = '/VO/Storyteller_0001'\n"
+                                  "pause\n"
+                                  "step 2\n"
+                                  "dump\n"
+                                  "wait 10\n"
+                                  "dump\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t line = Find(run, "sound /VO/Storyteller_0001");
+    ASSERT_NE(line, std::string::npos) << run.mOutput;
+    const size_t front = Find(run, "comp mFront ", line);
+    ASSERT_NE(front, std::string::npos) << run.mOutput;
+    EXPECT_NE(run.mLines[front].find(" target 1.000 "), std::string::npos) << run.mLines[front];
+    const size_t ended = Find(run, "sound /SFX/TimeSlowEnd", front);
+    ASSERT_NE(ended, std::string::npos) << run.mOutput;
+    const size_t after = Find(run, "comp mFront ", ended);
+    ASSERT_NE(after, std::string::npos) << run.mOutput;
+    EXPECT_NE(run.mLines[after].find(" target 0.000 "), std::string::npos) << run.mLines[after];
+    const size_t resume = Find(run, "comp mResumeGameButton ", ended);
+    ASSERT_NE(resume, std::string::npos) << run.mOutput;
+    EXPECT_EQ(run.mLines[resume].rfind("comp mResumeGameButton enabled 1 ", 0), 0u) << run.mLines[resume];
+}
+
 // The main menu's Play lists the local profiles through the invisible download dialog, which is
 // never heard either: the one sound before the profile screen is that screen's own opening.
 TEST_F(SettingsRunTest, TheMainMenusPlayReachesTheProfilesThroughASilentDialog)
@@ -509,9 +536,10 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
         << run.mOutput;
 }
 
-// A volume slider plays its sample while it changes; the cursor leaving it fades the sample out,
-// and the next change brings the same sample back up rather than starting another.
-TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAndFadesItWhenLeft)
+// A volume slider plays its sample while it changes, and fades it when the cursor leaves; the
+// demo's sample is a short click, which has ended by the next change: that change plays it again
+// rather than resuming a channel that is gone.
+TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAgainOnceItEnded)
 {
     const test::ToolRun run = Run("pause\n"
                                   "step 20\n"
@@ -519,7 +547,6 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAndFadesItWhenLeft)
                                   "step 20\n"
                                   "category 1024\n"
                                   "row-change MasterVolume 0.5\n"
-                                  "step 30\n"
                                   "row-leave MasterVolume\n"
                                   "step 30\n"
                                   "row-hover MasterVolume\n"
@@ -527,18 +554,23 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAndFadesItWhenLeft)
                                   "step 30\n"
                                   "row-hover MasterVolume\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    std::vector<std::string> previews;
-    for (const std::string& line : run.mLines)
-        if (line.rfind("preview ", 0) == 0)
-            previews.push_back(line);
+    const std::vector<std::string> previews = Lines(run, {"preview "});
     ASSERT_EQ(previews.size(), 5u) << run.mOutput;
-    int channel = 0;
-    ASSERT_EQ(sscanf(previews[0].c_str(), "preview mMasterPreviewChannel %d", &channel), 1) << previews[0];
-    ASSERT_NE(channel, 0) << "the first change plays the sample";
-    const std::string prefix = "preview mMasterPreviewChannel " + std::to_string(channel) + " volume ";
-    const std::vector<std::string> expected = {prefix + "1.00", prefix + "1.00", prefix + "0.00", prefix + "0.00",
-                                               prefix + "1.00"};
-    EXPECT_EQ(previews, expected) << run.mOutput;
+    int channels[5] = {};
+    float volumes[5] = {};
+    for (size_t i = 0; i < previews.size(); ++i)
+        ASSERT_EQ(sscanf(previews[i].c_str(), "preview mMasterPreviewChannel %d volume %f", &channels[i], &volumes[i]), 2)
+            << previews[i];
+    ASSERT_NE(channels[0], 0) << "the first change plays the sample";
+    // Changed and left in one step: still at full volume, the fade just begun; ended by the hover.
+    EXPECT_EQ(channels[1], channels[0]);
+    EXPECT_FLOAT_EQ(volumes[0], 1.0f);
+    EXPECT_FLOAT_EQ(volumes[1], 1.0f);
+    EXPECT_FLOAT_EQ(volumes[2], 0.0f);
+    // The next change: a new channel at full volume.
+    EXPECT_NE(channels[3], channels[0]);
+    EXPECT_NE(channels[3], 0);
+    EXPECT_FLOAT_EQ(volumes[3], 1.0f);
 }
 
 // The Controls category opens the key mapping screen: a pressed row waits for a key (Escape is not

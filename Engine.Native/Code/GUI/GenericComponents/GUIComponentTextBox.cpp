@@ -83,10 +83,17 @@ bool GUIComponentTextBox::ShouldDraw()
     if (mData.FontSize == 0)
         return false;
     // A box on a thing fades out with it: a transparent owner hides its texts.
-    if (mAttachedThing != nullptr && mData.OpacityWithOwner && mAttachedThing->mBody != nullptr &&
-        Color::Multiply(mAttachedThing->mBody->GetColor(), mAttachedThing->mBody->GetCurrentColor()).Alpha() == 0)
+    if (GetOwnerAlpha() <= 0.0f)
         return false;
     return GUIComponent::ShouldDraw();
+}
+
+float GUIComponentTextBox::GetOwnerAlpha() const
+{
+    if (mAttachedThing == nullptr || !mData.OpacityWithOwner || mAttachedThing->mBody == nullptr)
+        return 1.0f;
+    const Color body = Color::Multiply(mAttachedThing->mBody->GetColor(), mAttachedThing->mBody->GetCurrentColor());
+    return static_cast<float>(body.Alpha()) / 255.0f;
 }
 
 void GUIComponentTextBox::ResetState()

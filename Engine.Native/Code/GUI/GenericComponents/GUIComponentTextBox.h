@@ -52,6 +52,9 @@ public:
     // False with FontSize 0, and for a box on a thing whose body is transparent under
     // OpacityWithOwner; else the base rule.
     bool ShouldDraw() override;
+    // The attached thing's body-colour alpha / 255 while OpacityWithOwner holds (a box on a thing
+    // fades with it); 1 otherwise.
+    float GetOwnerAlpha() const;
     void ResetState() override;
     bool HasText() override { return !mText.empty(); }
     void ResetScale() override;

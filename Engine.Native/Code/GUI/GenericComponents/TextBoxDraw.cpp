@@ -116,6 +116,7 @@ void GUIComponentTextBox::Draw()
         clipped = true;
     }
 
+    const float ownerAlpha = GetOwnerAlpha();
     Vector2 pen = GetPosition() + Vector2(0.0f, mScrollOffset) + mStackOffset;
     if (mAttachedThing != nullptr && mData.LocationZWithOwner)
         pen.y -= mAttachedThing->GetZLocation() * kOwnerHeightFactor;
@@ -251,7 +252,7 @@ void GUIComponentTextBox::Draw()
         else if (mIsSelected && IsSet(mData.SelectedTextRed, mData.SelectedTextGreen, mData.SelectedTextBlue))
             colour = ChannelsOf(mData.SelectedTextRed, mData.SelectedTextGreen, mData.SelectedTextBlue,
                                 mData.SelectedTextAlpha);
-        float alpha = static_cast<float>(colour.Alpha()) / 255.0f * mOpacity;
+        float alpha = static_cast<float>(colour.Alpha()) / 255.0f * mOpacity * ownerAlpha;
         if (mData.UseLineFading && size.y > 0.0f)
         {
             const auto top = static_cast<float>(bounds.y + static_cast<int32_t>(mData.TextOffsetY) - 2);

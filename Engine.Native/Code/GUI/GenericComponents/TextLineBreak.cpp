@@ -146,6 +146,9 @@ void TextLayoutBuilder::FlushWord(bool forced)
 
     if (breakable && (overflow || forced))
     {
+        // The line that closes here may have been laid out again by a backwards break, which
+        // leaves the content width to its close.
+        RaiseContentWidth(mLineWidth);
         if (!(mCurrent.mAfterFormatChange && mCurrent.mText.empty()))
         {
             if (w > mWrapWidth && reached - w <= 0.0f)
@@ -170,6 +173,8 @@ void TextLayoutBuilder::FlushWord(bool forced)
         mLineWidth = w;
         mSegments.push_back(mCurrent);
         mCurrent.mNewLine = false;
+        // The word placed below ends the new line so far: a line of that one word keeps its width.
+        mCurrent.mLineWidth = w;
     }
     else if ((overflow || forced) && BreakBackwards(w))
     {
@@ -323,6 +328,9 @@ bool TextLayoutBuilder::BreakBackwards(float w)
         first = false;
     }
     mCurrent.mAdvance = previous;
+    // What the current segment already holds stays on the new line, after the moved segments.
+    if (!mCurrent.mText.empty())
+        sum += Width(mCurrent, mCurrent.mText);
     mLineWidth = sum + w;
     mCurrent.mLineWidth = mLineWidth;
     return true;

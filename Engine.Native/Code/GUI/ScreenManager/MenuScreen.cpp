@@ -87,6 +87,32 @@ MenuScreen::MenuScreen(uint32_t type, ScreenManager* manager) : GameScreen(type)
     MenuScreen::Init(manager, "");
 }
 
+MenuScreen::~MenuScreen()
+{
+    // A deletion without an exit (an immediate removal of the menus) would otherwise leave the
+    // owner pointing at a freed screen.
+    LeaveSubScreenOwner();
+}
+
+void MenuScreen::LeaveSubScreenOwner()
+{
+    MenuScreen* owner = mSubScreenOwner;
+    if (owner == nullptr)
+        return;
+    mSubScreenOwner = nullptr;
+    owner->OnSubScreenLeft(*this);
+}
+
+void MenuScreen::ReleaseSubScreen(MenuScreen* subScreen)
+{
+    if (subScreen == nullptr)
+        return;
+    if (subScreen->mSubScreenOwner == this)
+        subScreen->mSubScreenOwner = nullptr;
+    if (subScreen->mLinkedScreen == this)
+        subScreen->mLinkedScreen = nullptr;
+}
+
 void MenuScreen::Init(ScreenManager* manager, const char*)
 {
     mScreenManager = manager;
@@ -237,6 +263,7 @@ void MenuScreen::RegisterMemberComponent(GUIComponent* component, const std::str
 
 void MenuScreen::OnExit()
 {
+    LeaveSubScreenOwner();
     GameScreen::OnExit();
     ScriptManager::OnMenuCloseFinished(mScreenData.Name);
 }

@@ -62,13 +62,14 @@ public:
     explicit MenuScreen(ScreenManager* manager);
     // Without Init: a screen built this way calls MenuScreen::Init from its own Init.
     MenuScreen();
-    // The host base deletes every registered component.
-    ~MenuScreen() override = default;
+    // The host base deletes every registered component; a sub-screen's owner lets go of it first.
+    ~MenuScreen() override;
 
     const char* GetName() const override { return "MenuScreen"; }
 
     // --- Screen operations ---
-    // The base exit, then OnMenuCloseFinished with the layout's name.
+    // The owner of a sub-screen lets go of it, then the base exit, then OnMenuCloseFinished with
+    // the layout's name.
     void OnExit() override;
     // The transition, then every component's Update in list order.
     void Update(float dt, PlayerManager* players) override;
@@ -248,6 +249,17 @@ public:
     bool mHoldsGamepadCursorControl = false;
     // A second screen whose components take part in this screen's free-form selection.
     MenuScreen* mLinkedScreen = nullptr;
+
+    // --- Sub-screens: a screen another menu opened beside itself and keeps a pointer to ---
+    // Links this screen to `owner` (null unlinks): the owner hears OnSubScreenLeft once when this
+    // screen leaves the stack (its exit, or a deletion without one), before it is deleted. An
+    // owner that goes first calls ReleaseSubScreen, so neither side keeps a pointer to the other.
+    void SetSubScreenOwner(MenuScreen* owner) { mSubScreenOwner = owner; }
+    MenuScreen* GetSubScreenOwner() const { return mSubScreenOwner; }
+    // `subScreen` (null does nothing) forgets this screen as its owner and linked screen.
+    void ReleaseSubScreen(MenuScreen* subScreen);
+    // The linked sub-screen leaves; it is still whole, and deleted soon after.
+    virtual void OnSubScreenLeft(MenuScreen& subScreen) {}
     GUIComponent* mMouseOverComponent = nullptr;
     Vector2 mCenter{960.0f, 540.0f};
     Vector2 mSize{1920.0f, 1080.0f};
@@ -274,8 +286,12 @@ protected:
 private:
     void AdoptComponent(GUIComponent* component, const std::string& dataName);
     void ReportMemberCreated(bool alreadyCreated);
+    // Tells the owner once and unlinks it.
+    void LeaveSubScreenOwner();
     // Steps 1 (existence), 5 and 6 of the layout loads.
     bool LayoutExists(const std::string& path);
+
+    MenuScreen* mSubScreenOwner = nullptr;
 
     // The components of AddSharedRecordComponent; the list only points at them.
     std::vector<std::unique_ptr<GUIComponent>> mSharedRecordComponents;

@@ -14,6 +14,7 @@
 #include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/GameplayScreen.h"
 #include "Code/GUI/ScreenManager/Screens/InGameUI.h"
 #include "Code/GUI/ScreenManager/Screens/LaunchScreen.h"
@@ -304,6 +305,10 @@ GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& a
         if (strcmp(name, "AnnouncementScreen") == 0 && args.HasKey("SignatureId"))
             announcement->mSignatureText->SetLocalizedDisplayName(args.GetString("SignatureId", ""));
         screen = announcement;
+    }
+    else if (strcmp(name, "ExitConfirmDialog") == 0)
+    {
+        screen = VEL_NEW(ExitConfirmDialog, this, std::string());
     }
     if (screen == nullptr)
         return nullptr;

@@ -10,6 +10,9 @@
 #include "Code/Rendering/Drawable.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/SpriteFont.h"
+#include "Code/Things/Components/BodyComponent.h"
+#include "Code/Things/Systems/TextSystem.h"
+#include "Code/Things/Thing.h"
 #include "Platform/Os/FileSystem.h"
 #include "Support/AssertRecorder.h"
 #include "Support/FixtureFonts.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -215,6 +219,100 @@ TEST_F(TextLineBreakTest, RightJustifiedLinesStartAtThePenLessTheirWidth)
     // A box of font size 0 draws nothing.
     mBox.mData.FontSize = 0;
     EXPECT_TRUE(Recorded(mBox).empty());
+}
+
+// The lines of a layout: each one's texts joined, and its width (the largest mLineWidth of its
+// segments).
+struct Line
+{
+    std::string mText;
+    float mWidth = 0.0f;
+};
+std::vector<Line> Lines(const std::vector<TextSegment>& segments)
+{
+    std::vector<Line> lines(1);
+    for (const TextSegment& segment : segments)
+    {
+        if (segment.mNewLine)
+            lines.emplace_back();
+        lines.back().mText += segment.mText;
+        lines.back().mWidth = std::max(lines.back().mWidth, segment.mLineWidth);
+    }
+    return lines;
+}
+
+// A line of one word that broke before it keeps its width: the content width counts it, and it is
+// justified and hit by its width.
+TEST_F(TextLineBreakTest, ALineOfOneWordKeepsItsWidth)
+{
+    const std::vector<Line> lines = Lines(LayOut("a abcdefghi b", 10.0f));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].mText, "abcdefghi ");
+    EXPECT_FLOAT_EQ(lines[1].mWidth, 10.0f * mAdvance);
+    EXPECT_FLOAT_EQ(mBox.mContentWidth, 10.0f * mAdvance);
+
+    mBox.Show();
+    mBox.SetPosition(Vector2(300.0f, 100.0f));
+    mBox.mData.VerticalJustification = VerticalJustification::TOP;
+    struct Case
+    {
+        Justification mJustification;
+        float mSecondLineX;
+    };
+    for (const Case& c : {Case{Justification::RIGHT, 200.0f}, Case{Justification::CENTER, 250.0f}})
+    {
+        mBox.mData.TextJustification = c.mJustification;
+        LayOut("a abcdefghi b", 10.0f);
+        const std::vector<DrawRequest> texts = TextRuns(Recorded(mBox));
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[1].mText, "abcdefghi ");
+        EXPECT_FLOAT_EQ(texts[1].mStart.x, c.mSecondLineX);
+        const Rectangle rect = mBox.GetTextRect();
+        EXPECT_EQ(rect.width, 100);
+        EXPECT_LE(rect.x, static_cast<int32_t>(c.mSecondLineX)) << "the hit area covers the long line";
+    }
+}
+
+// A break found back in the segments of the line keeps what the current segment already holds on
+// the new line: no line runs past the wrap width.
+TEST_F(TextLineBreakTest, ABackwardsBreakCountsTheCurrentSegmentsText)
+{
+    GUIComponentTextBox* red = TextSystem::CreateFormatContainer("Red");
+    ASSERT_NE(red, nullptr);
+    red->mData.HasData = true;
+    red->mData.Name = "Red";
+    red->mData.Graft = false;
+    red->mData.FontSize = 20;
+    red->SetFont(DebugFontId());
+    const std::vector<Line> lines = Lines(LayOut("{#Red}aaa b{#Prev}cc{#Red}dd ! ee ff gg hh", 10.0f));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].mText, "aaa b");
+    EXPECT_EQ(lines[1].mText, "ccdd ! ee ");
+    EXPECT_EQ(lines[2].mText, "ff gg hh");
+    EXPECT_FLOAT_EQ(lines[1].mWidth, 10.0f * mAdvance);
+    for (const Line& line : lines)
+        EXPECT_LE(line.mWidth, 10.0f * mAdvance) << line.mText;
+    EXPECT_FLOAT_EQ(mBox.mContentWidth, 10.0f * mAdvance);
+}
+
+// Text on a thing fades with its owner's body colour under OpacityWithOwner (on by default).
+TEST_F(TextLineBreakTest, TextTakesItsOwnersOpacity)
+{
+    Thing owner;
+    owner.EnsureBody()->SetColor(Color(255, 255, 255, 128));
+    mBox.Show();
+    mBox.SetPosition(Vector2(0.0f, 100.0f));
+    mBox.mAttachedThing = &owner;
+    ASSERT_TRUE(mBox.mData.OpacityWithOwner);
+    LayOut("abc", 0.0f);
+    std::vector<DrawRequest> texts = TextRuns(Recorded(mBox));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0].mColor.Alpha(), 128, 1);
+    mBox.mData.OpacityWithOwner = false;
+    texts = TextRuns(Recorded(mBox));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].mColor.Alpha(), 255);
+    mBox.mAttachedThing = nullptr;
 }
 
 // A key without a picture of its own shows the blank key cap with the key's name over its middle.

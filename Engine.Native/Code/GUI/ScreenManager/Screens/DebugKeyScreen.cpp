@@ -189,7 +189,7 @@ GUIComponentButton* DebugKeyScreen::GetFirstEnabledButton() const
 void DebugKeyScreen::Update(float dt, PlayerManager* players)
 {
     MenuScreen::Update(dt, players);
-    FadePageArrows(mLeftArrow, mRightArrow, mPage, GetLastPage(), kKeyArrowFadeSeconds);
+    FadePickerArrows(mLeftArrow, mRightArrow, mPage, GetLastPage(), kKeyArrowFadeSeconds);
 }
 
 bool DebugKeyScreen::IsConfirmPressed(InputHandler* input)

@@ -16,7 +16,7 @@ std::string LowerCasePickerText(std::string text)
     return text;
 }
 
-void FadePageArrows(GUIComponentButton* left, GUIComponentButton* right, int32_t page, int32_t lastPage, float seconds)
+void FadePickerArrows(GUIComponentButton* left, GUIComponentButton* right, int32_t page, int32_t lastPage, float seconds)
 {
     if (left != nullptr)
     {

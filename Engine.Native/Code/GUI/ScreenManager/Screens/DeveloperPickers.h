@@ -17,7 +17,7 @@ std::string LowerCasePickerText(std::string text);
 
 // The left arrow shown while there is a page before `page`, the right one while there is one after
 // it, each fading over `seconds`; a null arrow is skipped.
-void FadePageArrows(GUIComponentButton* left, GUIComponentButton* right, int32_t page, int32_t lastPage, float seconds);
+void FadePickerArrows(GUIComponentButton* left, GUIComponentButton* right, int32_t page, int32_t lastPage, float seconds);
 
 // A developer screen's key: when `pressed` and the game has a screen manager, every developer
 // screen closes and, unless one of `screenType` was among them, the screen `make` builds (and

@@ -502,7 +502,7 @@ void LoadMapScreen::OnMapButtonPressed(GUIComponent* button)
 void LoadMapScreen::Update(float dt, PlayerManager* players)
 {
     MenuScreen::Update(dt, players);
-    FadePageArrows(mLeftArrow, mRightArrow, mPage, GetLastPage(), kMapArrowFadeSeconds);
+    FadePickerArrows(mLeftArrow, mRightArrow, mPage, GetLastPage(), kMapArrowFadeSeconds);
 }
 
 bool LoadMapScreen::HandleInput(InputHandler* input, float dt)

@@ -573,7 +573,9 @@ void MiscSettingsScreen::PreviewVolume(GUIComponentSlider& slider)
     int32_t& channel = *preview.mChannel;
     // The music sample plays at the chosen level; the others at full volume under their bus.
     const float volume = preview.mMusic ? slider.GetValue() : 1.0f;
-    if (channel == 0)
+    // A short sample that ended has left its channel: the change plays it again rather than
+    // resuming nothing.
+    if (channel == 0 || AudioManager::FindChannel(channel) == nullptr)
     {
         channel = SoundCue(nullptr, HashGuid(preview.mSample->c_str())).Play();
         if (preview.mMusic && channel != 0)

@@ -90,6 +90,11 @@ MiscSettingsScreen::MiscSettingsScreen(ScreenManager* manager, GameScreen* opene
     mOpenerScreen = opener;
 }
 
+MiscSettingsScreen::~MiscSettingsScreen()
+{
+    ReleaseChildScreen();
+}
+
 GUIComponentButton*& MiscSettingsScreen::CategoryButtonSlot(int32_t index)
 {
     GUIComponentButton** slots[kCategoryCount] = {
@@ -204,6 +209,7 @@ void MiscSettingsScreen::OpenSubScreen(int32_t category)
     if (child == nullptr)
         return;
     mChildScreen = child;
+    child->SetSubScreenOwner(this);
     if (mScreenManager != nullptr)
         mScreenManager->PushScreen(child);
 }
@@ -216,8 +222,7 @@ bool MiscSettingsScreen::ShowCategory(GUIComponentButton* button, int32_t catego
         {
             mPendingCategoryButton = nullptr;
             mPendingCategory = 0;
-            mChildScreen->ExitScreen();
-            mChildScreen = nullptr;
+            CloseChildScreen();
         }
         else
         {
@@ -231,17 +236,43 @@ bool MiscSettingsScreen::ShowCategory(GUIComponentButton* button, int32_t catego
     return true;
 }
 
+MenuScreen* MiscSettingsScreen::ReleaseChildScreen()
+{
+    MenuScreen* child = mChildScreen;
+    ReleaseSubScreen(child);
+    mChildScreen = nullptr;
+    return child;
+}
+
+void MiscSettingsScreen::CloseChildScreen()
+{
+    if (MenuScreen* child = ReleaseChildScreen())
+        child->ExitScreen();
+}
+
+bool MiscSettingsScreen::ShowPendingCategory()
+{
+    if (mPendingCategoryButton == nullptr)
+        return false;
+    DoShowCategory(mPendingCategoryButton, mPendingCategory);
+    mPendingCategoryButton = nullptr;
+    mPendingCategory = 0;
+    return true;
+}
+
 void MiscSettingsScreen::OnChildScreenClosed()
 {
-    mChildScreen = nullptr;
-    if (mPendingCategoryButton != nullptr)
-    {
-        DoShowCategory(mPendingCategoryButton, mPendingCategory);
-        mPendingCategoryButton = nullptr;
-        mPendingCategory = 0;
+    ReleaseChildScreen();
+    if (!ShowPendingCategory())
+        ExitScreen();
+}
+
+void MiscSettingsScreen::OnSubScreenLeft(MenuScreen& subScreen)
+{
+    if (&subScreen != mChildScreen)
         return;
-    }
-    ExitScreen();
+    ReleaseChildScreen();
+    ShowPendingCategory();
 }
 
 std::string MiscSettingsScreen::GetRowOptionName(GUIComponent* component) const
@@ -409,8 +440,7 @@ void MiscSettingsScreen::ExitScreen()
     {
         if (!mChildScreen->TryExitScreen())
             return;
-        mChildScreen->ExitScreen();
-        mChildScreen = nullptr;
+        CloseChildScreen();
     }
     if (mRequiresRestart && mScreenManager != nullptr)
         mScreenManager->PushScreen(VEL_NEW(MessageDialog, *mScreenManager, kRestartWarningKey));

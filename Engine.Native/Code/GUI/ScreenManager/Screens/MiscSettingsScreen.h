@@ -58,6 +58,8 @@ public:
 
     // `opener` is kept, not consulted; the caller pushes the screen.
     MiscSettingsScreen(ScreenManager* manager, GameScreen* opener, const std::string& profileName);
+    // An open sub-screen forgets this screen.
+    ~MiscSettingsScreen() override;
     const char* GetName() const override { return "MiscSettingsScreen"; }
 
     // The base's exit (options applied), the previews stopped, analytics started or ended when
@@ -133,6 +135,10 @@ public:
     // The key mapping screen closed itself after its confirmation: a deferred switch happens now,
     // otherwise this screen closes too.
     void OnChildScreenClosed();
+    // A sub-screen that leaves by itself (the credits' own Back, its cancel control) is let go of
+    // before the manager deletes it: a deferred switch happens now, otherwise the next update opens
+    // the category's page again.
+    void OnSubScreenLeft(MenuScreen& subScreen) override;
     // The option a row edits; empty for a component that is no row.
     std::string GetRowOptionName(GUIComponent* component) const;
     // The button of `category`; null for a value that names no category.
@@ -194,6 +200,12 @@ private:
     void OnCategoryPressed(GUIComponentButton* button, int32_t category);
     // Pushes the key mapping, language or about screen of `category` as the child.
     void OpenSubScreen(int32_t category);
+    // The child, unlinked from this screen, and mChildScreen cleared; null when none was open.
+    MenuScreen* ReleaseChildScreen();
+    // The child's exit, after it was unlinked (it agreed to close).
+    void CloseChildScreen();
+    // A deferred switch shown and cleared; false when none waited.
+    bool ShowPendingCategory();
     // The member slot of the category at `index` in kCategories.
     GUIComponentButton*& CategoryButtonSlot(int32_t index);
     // The description box shows `id`'s description, fading in anew for a new id.

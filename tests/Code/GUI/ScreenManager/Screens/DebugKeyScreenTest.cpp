@@ -181,6 +181,10 @@ TEST_F(DebugKeyScreenTest, PagesFollowTheVisibleButtonsAndRunningAnUnmarkedActio
     Add(Debug::sKeyActions, DebugKeyModifier::None, Key::F7, "A6", true, false);
     screen = Open();
     EXPECT_EQ(screen->GetLastPage(), 1);
+    // The arrows follow the page: only the right one while a later page exists.
+    screen->Update(kStep, nullptr);
+    EXPECT_EQ(screen->mRightArrow->mTargetOpacity, 1.0f);
+    EXPECT_EQ(screen->mLeftArrow->mTargetOpacity, 0.0f);
     const float x = screen->mDebugKeyButtons[6]->GetPosition().x;
     screen->NextPage();
     EXPECT_EQ(screen->mPage, 1);
@@ -190,6 +194,7 @@ TEST_F(DebugKeyScreenTest, PagesFollowTheVisibleButtonsAndRunningAnUnmarkedActio
     EXPECT_FLOAT_EQ(screen->mDebugKeyButtons[6]->GetPosition().x, 160.0f);
     screen->Update(kStep, nullptr);
     EXPECT_EQ(screen->mLeftArrow->mTargetOpacity, 1.0f);
+    EXPECT_EQ(screen->mRightArrow->mTargetOpacity, 0.0f) << "the last page";
     screen->PreviousPage();
     screen->PreviousPage();
     EXPECT_EQ(screen->mPage, 0);

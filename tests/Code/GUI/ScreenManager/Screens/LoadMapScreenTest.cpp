@@ -474,6 +474,11 @@ TEST_F(LoadMapScreenPickerTest, ThreeThousandMapsOpenInOneListingAndOneReadOfThe
     EXPECT_EQ(captions[kMaps / 2 + 3], "Map2999");
     EXPECT_EQ(captions.back(), "Map0001");
     EXPECT_GT(picker->GetLastPage(), 0) << "3,003 maps take more than one page";
+    // On the first page only the right arrow fades in.
+    picker->Update(1.0f / 60.0f, nullptr);
+    EXPECT_EQ(picker->mPage, 0);
+    EXPECT_EQ(picker->mRightArrow->mTargetOpacity, 1.0f);
+    EXPECT_EQ(picker->mLeftArrow->mTargetOpacity, 0.0f);
     picker->ExitScreen();
     mScreens->Update(1.0f / 60.0f);
     mScreens->Update(1.0f / 60.0f);

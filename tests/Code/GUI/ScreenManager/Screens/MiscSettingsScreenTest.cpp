@@ -17,6 +17,7 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/AboutScreen.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/KeyMappingScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
@@ -24,6 +25,7 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Platform/Os/FileSystem.h"
@@ -206,9 +208,11 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
     Press(screen->mCancelButton);
     EXPECT_FALSE(Leaving(screen)) << "closing waits for the key mapping screen too";
 
-    // Its confirmation closed it: the deferred switch happens.
-    screen->mChildScreen->ExitScreen();
+    // Its confirmation closed it (telling the settings first, as its confirm button does): the
+    // deferred switch happens.
+    MenuScreen* keyMapping = screen->mChildScreen;
     screen->OnChildScreenClosed();
+    keyMapping->ExitScreen();
     EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kAudio);
     EXPECT_EQ(screen->mRows.size(), 15u);
     EXPECT_EQ(screen->mPendingCategoryButton, nullptr);
@@ -221,9 +225,82 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
     Press(screen->mControlsOptionsButton);
     ASSERT_NE(screen->mChildScreen, nullptr);
     EXPECT_EQ(Stack(), (std::vector<std::string>{"MiscSettingsScreen", "KeyMappingScreen"}));
-    screen->mChildScreen->ExitScreen();
+    keyMapping = screen->mChildScreen;
     screen->OnChildScreenClosed();
+    keyMapping->ExitScreen();
     EXPECT_TRUE(Leaving(screen));
+}
+
+// The credits close themselves through their own Back while the settings keep a pointer to them:
+// the settings let go of them before the manager deletes them and open the page again, so that the
+// next category switch never reaches a freed screen. Run through the manager's update walk and
+// draw, with and without an off-transition of the credits.
+TEST_F(MiscSettingsScreenTest, CreditsClosedByTheirOwnBackAreLetGoOfAndEveryCategoryShowsAfter)
+{
+    constexpr float kStep = 1.0f / 60.0f;
+    // What the manager's draw hands on (no frame ring: the requests only).
+    size_t drawRequests = 0;
+    DrawManager::sRecorder = [&drawRequests](const DrawRequest&) { ++drawRequests; };
+    for (const char* offTime : {"0", "0.15"})
+    {
+        SCOPED_TRACE(offTime);
+        mContent.Write("GUI/AboutScreen.sjson", std::string("AboutScreen = {\n    TransitionOnTime = 0.15\n"
+                                                            "    TransitionOffTime = ") +
+                                                    offTime + "\n    CancelButton = { DisplayNameId = \"Back\" }\n}\n");
+        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+        MiscSettingsScreen* screen = Open(kAudio);
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i)
+            {
+                mScreens->Update(kStep);
+                drawRequests = 0;
+                mScreens->Draw(kStep);
+            }
+        };
+        // The page of the category: its sub-screen on top and fully shown, or its rows.
+        const auto expectPage = [&](const char* child) {
+            std::vector<std::string> stack{"MiscSettingsScreen"};
+            if (child != nullptr)
+                stack.emplace_back(child);
+            EXPECT_EQ(Stack(), stack);
+            EXPECT_EQ(mScreens->GetScreenCount(), stack.size()) << "the closed ones are deleted";
+            EXPECT_GT(drawRequests, 0u) << "the last frame drew";
+            if (child == nullptr)
+            {
+                EXPECT_EQ(screen->mChildScreen, nullptr);
+                ASSERT_FALSE(screen->mRows.empty());
+                EXPECT_EQ(screen->mRows.front()->mTargetOpacity, 1.0f);
+                return;
+            }
+            ASSERT_NE(screen->mChildScreen, nullptr);
+            EXPECT_EQ(mScreens->GetScreenAt(1), screen->mChildScreen);
+            EXPECT_EQ(screen->mChildScreen->GetScreenState(), ScreenState::Active);
+            EXPECT_EQ(screen->mChildScreen->GetSubScreenOwner(), screen);
+        };
+
+        Press(screen->mCreditsOptionsButton);
+        frames(20);
+        expectPage("AboutScreen");
+        auto* credits = dynamic_cast<AboutScreen*>(screen->mChildScreen);
+        ASSERT_NE(credits, nullptr);
+        Press(credits->mCancelButton);
+        EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kCredits);
+        frames(30);
+        expectPage("AboutScreen");
+        EXPECT_FALSE(Leaving(screen)) << "only the credits closed";
+
+        Press(screen->mLanguageOptionsButton);
+        frames(20);
+        expectPage("LanguageScreen");
+        Press(screen->mControlsOptionsButton);
+        frames(20);
+        expectPage("KeyMappingScreen");
+        Press(screen->mAudioOptionsButton);
+        frames(20);
+        expectPage(nullptr);
+        EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kAudio);
+    }
+    DrawManager::sRecorder = nullptr;
 }
 
 // Each switch frees the rows shown before: the screen's component list does not grow, and a
