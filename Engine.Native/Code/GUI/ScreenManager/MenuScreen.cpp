@@ -91,16 +91,16 @@ MenuScreen::~MenuScreen()
 {
     // A deletion without an exit (an immediate removal of the menus) would otherwise leave the
     // owner pointing at a freed screen.
-    LeaveSubScreenOwner();
+    LeaveSubScreenOwner(SubScreenLeave::Deleted);
 }
 
-void MenuScreen::LeaveSubScreenOwner()
+void MenuScreen::LeaveSubScreenOwner(SubScreenLeave how)
 {
     MenuScreen* owner = mSubScreenOwner;
     if (owner == nullptr)
         return;
     mSubScreenOwner = nullptr;
-    owner->OnSubScreenLeft(*this);
+    owner->OnSubScreenLeft(*this, how);
 }
 
 void MenuScreen::ReleaseSubScreen(MenuScreen* subScreen)
@@ -263,7 +263,7 @@ void MenuScreen::RegisterMemberComponent(GUIComponent* component, const std::str
 
 void MenuScreen::OnExit()
 {
-    LeaveSubScreenOwner();
+    LeaveSubScreenOwner(SubScreenLeave::Exited);
     GameScreen::OnExit();
     ScriptManager::OnMenuCloseFinished(mScreenData.Name);
 }

@@ -251,6 +251,13 @@ public:
     MenuScreen* mLinkedScreen = nullptr;
 
     // --- Sub-screens: a screen another menu opened beside itself and keeps a pointer to ---
+    // How a sub-screen left the stack: through its own exit, or deleted without one (an immediate
+    // removal of the menus, which may be deleting the owner as well).
+    enum class SubScreenLeave
+    {
+        Exited,
+        Deleted,
+    };
     // Links this screen to `owner` (null unlinks): the owner hears OnSubScreenLeft once when this
     // screen leaves the stack (its exit, or a deletion without one), before it is deleted. An
     // owner that goes first calls ReleaseSubScreen, so neither side keeps a pointer to the other.
@@ -258,8 +265,10 @@ public:
     MenuScreen* GetSubScreenOwner() const { return mSubScreenOwner; }
     // `subScreen` (null does nothing) forgets this screen as its owner and linked screen.
     void ReleaseSubScreen(MenuScreen* subScreen);
-    // The linked sub-screen leaves; it is still whole, and deleted soon after.
-    virtual void OnSubScreenLeft(MenuScreen& subScreen) {}
+    // The linked sub-screen leaves; it is still whole, and deleted soon after. Only an Exited leave
+    // may start anything of this screen's own (its exit): a Deleted one may come from a walk that
+    // deletes this screen next.
+    virtual void OnSubScreenLeft(MenuScreen& subScreen, SubScreenLeave how) {}
     GUIComponent* mMouseOverComponent = nullptr;
     Vector2 mCenter{960.0f, 540.0f};
     Vector2 mSize{1920.0f, 1080.0f};
@@ -287,7 +296,7 @@ private:
     void AdoptComponent(GUIComponent* component, const std::string& dataName);
     void ReportMemberCreated(bool alreadyCreated);
     // Tells the owner once and unlinks it.
-    void LeaveSubScreenOwner();
+    void LeaveSubScreenOwner(SubScreenLeave how);
     // Steps 1 (existence), 5 and 6 of the layout loads.
     bool LayoutExists(const std::string& path);
 

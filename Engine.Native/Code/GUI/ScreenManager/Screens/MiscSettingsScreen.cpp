@@ -267,10 +267,15 @@ void MiscSettingsScreen::OnChildScreenClosed()
         ExitScreen();
 }
 
-void MiscSettingsScreen::OnSubScreenLeft(MenuScreen& subScreen)
+void MiscSettingsScreen::OnSubScreenLeft(MenuScreen& subScreen, SubScreenLeave how)
 {
     if (&subScreen != mChildScreen)
         return;
+    if (how == SubScreenLeave::Exited && !mIsExiting)
+    {
+        OnChildScreenClosed();
+        return;
+    }
     ReleaseChildScreen();
     ShowPendingCategory();
 }
@@ -316,7 +321,8 @@ void MiscSettingsScreen::Update(float dt, PlayerManager* players)
         mDescriptionBox->SetTargetOpacityZero();
 
     const int32_t category = ConfigOptions::CurrentSettingsCategory;
-    if (mChildScreen == nullptr && !mIsExiting && GetScreenState() != ScreenState::Hidden)
+    // A screen that closed at once still has this last update before the manager deletes it.
+    if (mChildScreen == nullptr && !mIsExiting && !mMarkedForRemoval && GetScreenState() != ScreenState::Hidden)
     {
         if (category == kControls)
         {

@@ -135,10 +135,11 @@ public:
     // The key mapping screen closed itself after its confirmation: a deferred switch happens now,
     // otherwise this screen closes too.
     void OnChildScreenClosed();
-    // A sub-screen that leaves by itself (the credits' own Back, its cancel control) is let go of
-    // before the manager deletes it: a deferred switch happens now, otherwise the next update opens
-    // the category's page again.
-    void OnSubScreenLeft(MenuScreen& subScreen) override;
+    // A sub-screen that leaves by itself is let go of before the manager deletes it. Its own exit
+    // (the credits' Back, their cancel control) closes this screen as its Back does, unless a
+    // deferred switch happens now; a deletion without an exit only lets go of it and shows a
+    // deferred switch.
+    void OnSubScreenLeft(MenuScreen& subScreen, SubScreenLeave how) override;
     // The option a row edits; empty for a component that is no row.
     std::string GetRowOptionName(GUIComponent* component) const;
     // The button of `category`; null for a value that names no category.

@@ -232,10 +232,12 @@ TEST_F(MiscSettingsScreenTest, AKeyMappingScreenThatRefusesToCloseDefersTheSwitc
 }
 
 // The credits close themselves through their own Back while the settings keep a pointer to them:
-// the settings let go of them before the manager deletes them and open the page again, so that the
-// next category switch never reaches a freed screen. Run through the manager's update walk and
-// draw, with and without an off-transition of the credits.
-TEST_F(MiscSettingsScreenTest, CreditsClosedByTheirOwnBackAreLetGoOfAndEveryCategoryShowsAfter)
+// the settings let go of them before the manager deletes them and close with them, as their own
+// Back does (the page opened again would make Back do nothing). Credits deleted without an exit
+// are only let go of: the settings stay and open the page again. Either way no later switch
+// reaches a freed screen. Run through the manager's update walk and draw, with and without an
+// off-transition of the credits.
+TEST_F(MiscSettingsScreenTest, CreditsClosedByTheirOwnBackCloseTheSettingsAndEveryCategoryShowsAfter)
 {
     constexpr float kStep = 1.0f / 60.0f;
     // What the manager's draw hands on (no frame ring: the requests only).
@@ -286,8 +288,19 @@ TEST_F(MiscSettingsScreenTest, CreditsClosedByTheirOwnBackAreLetGoOfAndEveryCate
         Press(credits->mCancelButton);
         EXPECT_EQ(ConfigOptions::CurrentSettingsCategory, kCredits);
         frames(30);
+        EXPECT_TRUE(Stack().empty());
+        EXPECT_EQ(mScreens->GetScreenCount(), 0u) << "the settings closed with the credits and are deleted";
+
+        // Opened again, the remembered page shows the credits; deleted without an exit, they leave
+        // the settings open, and the next update shows the page again.
+        screen = Open(kCredits);
+        frames(20);
         expectPage("AboutScreen");
-        EXPECT_FALSE(Leaving(screen)) << "only the credits closed";
+        mScreens->RemoveScreensAbove(MiscSettingsScreen::kType, true);
+        EXPECT_EQ(screen->mChildScreen, nullptr);
+        EXPECT_FALSE(Leaving(screen));
+        frames(20);
+        expectPage("AboutScreen");
 
         Press(screen->mLanguageOptionsButton);
         frames(20);
