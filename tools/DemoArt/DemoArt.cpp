@@ -32,6 +32,8 @@ enum class DemoShape
 {
     Block,   // a box seen from above the front: a light top face over a darker front face
     Frame,   // a flat panel of one shade inside a lighter one-pixel border, lit nowhere else
+    Bar,     // a frame over the picture's left 95 %, clear in the rest: a slider shows at most 95 %
+             // of its fill picture, so a full fill covers a track drawn the same way to its end
     Column,  // a rounded column: a light ellipse over a shaded body
     Figure,  // a standing figure: a head over a body
     Facing,  // a unit's standing figure in its eight facings: the face and the arm show the way
@@ -78,9 +80,12 @@ constexpr DemoPicture kDemoPictures[] = {
     {"GUI/LaunchLogo", 256, 96, 200, 170, 90, DemoShape::Block},
     {"GUI/LoadingBar", 600, 12, 160, 200, 216, DemoShape::Block},
     {"Dev/Grid", 64, 64, 90, 90, 100, DemoShape::Patch},
-    // The frame of buttons and panels, and the slider's fill over that frame as its track.
+    // The frame of panels; the menu button's frame at the button's size (240 x 48 of the 1920 x
+    // 1080 layouts); the slider's track and its fill over it, the bar 96 pixels wide in both.
     {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Frame},
-    {"GUI/SliderFill", 96, 64, 200, 160, 80, DemoShape::Frame},
+    {"GUI/Button", 240, 48, 40, 45, 60, DemoShape::Frame},
+    {"GUI/SliderTrack", 101, 64, 40, 45, 60, DemoShape::Bar},
+    {"GUI/SliderFill", 101, 64, 200, 160, 80, DemoShape::Bar},
     {"GUI/Cursor", 16, 24, 240, 240, 240, DemoShape::Flame},
     {"GUI/Icons/ManaCrystal", 16, 24, 120, 190, 255, DemoShape::Flame},
     {"GUI/HUD/tooltip_arrow", 16, 16, 240, 200, 110, DemoShape::Flame},
@@ -164,6 +169,17 @@ void DrawFrame(DemoCanvas& canvas, const DemoPicture& p)
 {
     ForEachPixel(p, [&](int x, int y, float, float) {
         const bool edge = x == 0 || y == 0 || x == p.mWidth - 1 || y == p.mHeight - 1;
+        canvas.Shade(x, y, p, edge ? 1.6f : 1.0f);
+    });
+}
+
+void DrawBar(DemoCanvas& canvas, const DemoPicture& p)
+{
+    const int width = static_cast<int>(std::lround(static_cast<float>(p.mWidth) * 0.95f));
+    ForEachPixel(p, [&](int x, int y, float, float) {
+        if (x >= width)
+            return;
+        const bool edge = x == 0 || y == 0 || x == width - 1 || y == p.mHeight - 1;
         canvas.Shade(x, y, p, edge ? 1.6f : 1.0f);
     });
 }
@@ -717,6 +733,9 @@ int main(int argc, char** argv)
             break;
         case DemoShape::Frame:
             DrawFrame(canvas, picture);
+            break;
+        case DemoShape::Bar:
+            DrawBar(canvas, picture);
             break;
         case DemoShape::Column:
             DrawColumn(canvas, picture);
