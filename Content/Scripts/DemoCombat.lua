@@ -11,8 +11,8 @@ DemoCombat =
 	-- The kinds of thing that get a script table when their map loads.
 	TableNames = { "Hero", "Grunt", "Brute", "Sentinel", "Totem", "Wisp", "Crate", "CrateHeavy" },
 	-- How high over a thing's feet its health and the amounts show, by kind.
-	TextHeight = { Hero = 130, Brute = 190, Crate = 90 },
-	DefaultTextHeight = 130,
+	TextHeight = { Hero = 105, Brute = 160, Crate = 80 },
+	DefaultTextHeight = 105,
 	HealthColor = { Hero = { 150, 220, 255, 255 }, Other = { 255, 236, 200, 255 } },
 	DamageColor = { 255, 70, 60, 255 },
 	HealColor = { 90, 255, 120, 255 },
