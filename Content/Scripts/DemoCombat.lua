@@ -20,11 +20,15 @@ DemoCombat =
 	AmountFadeSpeed = 0.8,
 }
 
--- Shows the thing's health over it, in place of what it showed before, and the amount of a change
--- (negative for damage) above that, fading out.
+-- Shows the thing's health over it and the amount of a change (negative for damage) above that,
+-- fading out. The texts it showed before go first once it shows its health (the courtyard's name
+-- plate over the hero stays until he is hit).
 function DemoCombat.ShowHealth( thing, change )
 	local height = DemoCombat.TextHeight[thing.Name] or DemoCombat.DefaultTextHeight
-	DestroyTextBox( { Id = thing.Id } )
+	if thing.ShowsHealth then
+		DestroyTextBox( { Id = thing.Id } )
+	end
+	thing.ShowsHealth = true
 	CreateTextBox( { Id = thing.Id, RawText = string.format( "%d / %d", math.max( thing.Health, 0 ), thing.MaxHealth ),
 		Font = "Default", FontSize = 22, OffsetY = -height, FadeOpacity = 1,
 		Color = DemoCombat.HealthColor[thing.Name] or DemoCombat.HealthColor.Other } )

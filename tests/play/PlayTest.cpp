@@ -88,16 +88,36 @@ void ExpectOnlyExpectedErrors(const test::ToolRun& log, const char* allowed)
     }
 }
 
-TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
+// Each test's game runs in a fresh per-user folder, headless on SDL's offscreen driver.
+class PlayTest : public ::testing::Test
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const test::ToolRun run = test::RunTool("GameRun",
-                                            {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "1280x720",
-                                             "--script", test::DataPath("../play/Main.txt")},
-                                            test::ToolErrors::Merge);
+protected:
+    // GameRun plays tests/play/`script` on fixed frames under a fixed seed in a window of `size`,
+    // with `gameArguments` for the game.
+    test::ToolRun Play(const char* script, const char* size, const std::vector<std::string>& gameArguments = {}) const
+    {
+        std::vector<std::string> arguments = {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", size,
+                                              "--script", test::DataPath(std::string("../play/") + script)};
+        if (!gameArguments.empty())
+        {
+            arguments.push_back("--");
+            arguments.insert(arguments.end(), gameArguments.begin(), gameArguments.end());
+        }
+        return test::RunTool("GameRun", arguments, test::ToolErrors::Merge);
+    }
+
+    // The game's whole log (the console shows errors only once the settings are read).
+    test::ToolRun GameLog() const { return ReadLines(mFolder.File("data/Orvane II/Orvane II.log")); }
+
+    test::TempDir mFolder;
+    const test::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("data").c_str()};
+    const test::ScopedEnv mRuntime{"XDG_RUNTIME_DIR", mFolder.Path().c_str()};
+    const test::ScopedEnv mDriver{"SDL_VIDEODRIVER", "offscreen"};
+};
+
+TEST_F(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
+{
+    const test::ToolRun run = Play("Main.txt", "1280x720");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
     // boot, menu, the profiles, the opening yard stepping, the crypt stepping, pause (a load screen that comes
@@ -167,8 +187,7 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     const int cryptHealth = FindShownHealth(run, 100, Find(run, "shot second-map.png.*"));
     EXPECT_TRUE(cryptHealth > 0 && cryptHealth < 100 && (100 - cryptHealth) % 6 == 0) << cryptHealth;
 
-    // The game's whole log (the console shows errors only once the settings are read).
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun log = GameLog();
     const std::vector<std::string> logRoad = {
         ".*Setting RandomSeed: 1234",
         ".*World::Begin\\(\\)  -> F_Opening01",
@@ -212,7 +231,7 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
 
     // The checkpoints are in the per-user folder.
     size_t saves = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.File("data/Orvane II")))
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.File("data/Orvane II")))
         saves += entry.path().extension() == ".sav" && entry.path().filename() != "Profile1.sav" ? 1 : 0;
     EXPECT_GE(saves, 1u) << run.mOutput;
 
@@ -231,29 +250,19 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
 // A game killed with SIGKILL right after the crypt's checkpoint continues from that save when it is
 // started again: the profile's slot restores the crypt (no new game in the yard), and the run's
 // clock, kept in the saved script state, goes on from where the checkpoint left it.
-TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
+TEST_F(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const std::vector<std::string> options = {"--fixed-frames", "--option", "DebugRNGSeed=1234",
-                                              "--size",         "640x360",  "--script"};
-    std::vector<std::string> first = options;
-    first.push_back(test::DataPath("../play/Checkpoint.txt"));
-    const test::ToolRun killed = test::RunTool("GameRun", first, test::ToolErrors::Merge);
+    const test::ToolRun killed = Play("Checkpoint.txt", "640x360");
     ASSERT_NE(Find(killed, "killed"), std::string::npos) << killed.mOutput;
     EXPECT_NE(killed.mExitCode, 0) << killed.mOutput;
     EXPECT_EQ(Find(killed, "ASSERT .*"), std::string::npos) << killed.mOutput;
     double savedClock = 0.0;
     ASSERT_TRUE(ReadRunClock(killed, 0, savedClock)) << killed.mOutput;
-    const test::ToolRun firstLog = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun firstLog = GameLog();
     ASSERT_NE(Find(firstLog, ".*SaveCheckpoint.*", Find(firstLog, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
               std::string::npos);
 
-    std::vector<std::string> second = options;
-    second.push_back(test::DataPath("../play/Continue.txt"));
-    const test::ToolRun continued = test::RunTool("GameRun", second, test::ToolErrors::Merge);
+    const test::ToolRun continued = Play("Continue.txt", "640x360");
     ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
     EXPECT_NE(Find(continued, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << continued.mOutput;
     double restoredClock = 0.0;
@@ -263,7 +272,7 @@ TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
     EXPECT_GE(restoredClock, savedClock - 0.25);
     EXPECT_LE(restoredClock, savedClock + 0.25);
 
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun log = GameLog();
     EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
     EXPECT_EQ(Find(log, ".*World::Begin\\(\\) .*-> F_Opening01"), std::string::npos);
     EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
@@ -273,19 +282,12 @@ TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
 // A new game whose hero stands still in the crypt: the grunts' shots take his health, 6 at a time,
 // and at none he dies; the run goes back to the crypt's checkpoint, with the run's clock as that
 // checkpoint saved it, and plays on there.
-TEST(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
+TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const test::ToolRun run = test::RunTool("GameRun",
-                                            {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "640x360",
-                                             "--script", test::DataPath("../play/Death.txt")},
-                                            test::ToolErrors::Merge);
+    const test::ToolRun run = Play("Death.txt", "640x360");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun log = GameLog();
     size_t at = 0;
     for (const char* pattern :
          {".*World::Begin\\(\\) F_Opening01 -> Crypt01", ".*SaveCheckpoint.*", ".*INFO\\| Hit Hero 1 for 6: health 94",
@@ -323,17 +325,9 @@ TEST(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
 // saved) and is still playing there at the end, with no script error on the way. The crypt's enemies
 // kill it more than once on the way: each time the run goes back to the crypt's checkpoint, so the
 // run's clock never falls below the one it entered the crypt with.
-TEST(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
+TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const test::ToolRun run =
-        test::RunTool("GameRun",
-                      {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "320x180", "--script",
-                       test::DataPath("../play/AutoPlay.txt"), "--", "-FastForward=true", "-UseMouse=false"},
-                      test::ToolErrors::Merge);
+    const test::ToolRun run = Play("AutoPlay.txt", "320x180", {"-FastForward=true", "-UseMouse=false"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     double cryptClock = 0.0;
     ASSERT_EQ(sscanf(run.Line("crypt after ").c_str(), "crypt after %lf", &cryptClock), 1) << run.mOutput;
@@ -342,7 +336,7 @@ TEST(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
     ASSERT_TRUE(ReadRunClock(run, 0, clock)) << run.mOutput;
     EXPECT_GE(clock, cryptClock - 0.25);
 
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun log = GameLog();
     size_t at = 0;
     for (const char* pattern :
          {".*Setting RandomSeed: 1234", ".*World::Begin\\(\\)  -> F_Opening01", ".*INFO\\| OnKilled Grunt [0-9]+",
