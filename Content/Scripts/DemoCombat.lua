@@ -2,13 +2,43 @@
 -- table; a hit takes its damage away, and at none the thing dies: it is destroyed, the log says
 -- "OnKilled <name> <id>" and every handler registered with OnKilled{ function( victim, args ) }
 -- runs. When the hero dies the map starts again from the last checkpoint.
+-- Health shows in text over things: the hero's always, an enemy's or a prop's once it is hit; each
+-- hit and each heal shows its amount for a moment above it, red for damage and green for healing.
 DemoCombat =
 {
 	Health = { Hero = 100, Grunt = 30, Brute = 80, Sentinel = 40, Totem = 60, Wisp = 10, Crate = 20 },
 	DefaultHealth = 20,
 	-- The kinds of thing that get a script table when their map loads.
 	TableNames = { "Hero", "Grunt", "Brute", "Sentinel", "Totem", "Wisp", "Crate", "CrateHeavy" },
+	-- How high over a thing's feet its health and the amounts show, by kind.
+	TextHeight = { Hero = 105, Brute = 160, Crate = 80 },
+	DefaultTextHeight = 105,
+	HealthColor = { Hero = { 150, 220, 255, 255 }, Other = { 255, 236, 200, 255 } },
+	DamageColor = { 255, 70, 60, 255 },
+	HealColor = { 90, 255, 120, 255 },
+	-- Opacity lost per second by a shown amount.
+	AmountFadeSpeed = 0.8,
 }
+
+-- Shows the thing's health over it and the amount of a change (negative for damage) above that,
+-- fading out. The texts it showed before go first once it shows its health (the courtyard's name
+-- plate over the hero stays until he is hit).
+function DemoCombat.ShowHealth( thing, change )
+	local height = DemoCombat.TextHeight[thing.Name] or DemoCombat.DefaultTextHeight
+	if thing.ShowsHealth then
+		DestroyTextBox( { Id = thing.Id } )
+	end
+	thing.ShowsHealth = true
+	CreateTextBox( { Id = thing.Id, RawText = string.format( "%d / %d", math.max( thing.Health, 0 ), thing.MaxHealth ),
+		Font = "Default", FontSize = 22, OffsetY = -height, FadeOpacity = 1,
+		Color = DemoCombat.HealthColor[thing.Name] or DemoCombat.HealthColor.Other } )
+	if change ~= nil and change ~= 0 then
+		CreateTextBox( { Id = thing.Id, RawText = string.format( "%+d", change ), Font = "Default", FontSize = 28,
+			OffsetY = -height - 34, FadeOpacity = 1, FadeTarget = 0,
+			Color = change < 0 and DemoCombat.DamageColor or DemoCombat.HealColor,
+			DataProperties = { FadeSpeed = DemoCombat.AmountFadeSpeed } } )
+	end
+end
 
 _killedHandlers = _killedHandlers or {}
 
@@ -25,7 +55,11 @@ function DemoCombat.AttachTables()
 		end
 		local health = DemoCombat.Health[name] or DemoCombat.DefaultHealth
 		for _, id in ipairs( ids ) do
-			AttachLua( { Id = id, Table = { Id = id, Name = name, Health = health, MaxHealth = health } } )
+			local thing = { Id = id, Name = name, Health = health, MaxHealth = health }
+			AttachLua( { Id = id, Table = thing } )
+			if name == "Hero" then
+				DemoCombat.ShowHealth( thing )
+			end
 		end
 	end
 end
@@ -60,8 +94,10 @@ OnUsed{ "HealingFont", function( args )
 	if user == nil or user.Health == nil or user.Dead then
 		return
 	end
+	local healed = user.MaxHealth - user.Health
 	user.Health = user.MaxHealth
-	DebugPrint( { Text = "Healed " .. tostring( user.Name ), LogOnly = true } )
+	DemoCombat.ShowHealth( user, healed )
+	DebugPrint( { Text = "Healed " .. tostring( user.Name ) .. " by " .. tostring( healed ), LogOnly = true } )
 	UseableOff( { Id = args.triggeredById } )
 end }
 
@@ -70,7 +106,11 @@ OnHit{ function( args )
 	if victim == nil or victim.Health == nil or victim.Dead or args.IsInvulnerable then
 		return
 	end
-	victim.Health = victim.Health - ( args.DamageAmount or 0 )
+	local damage = args.DamageAmount or 0
+	victim.Health = victim.Health - damage
+	DemoCombat.ShowHealth( victim, -damage )
+	DebugPrint( { Text = string.format( "Hit %s %d for %d: health %d", tostring( victim.Name ), victim.Id, damage,
+		victim.Health ), LogOnly = true } )
 	if victim.Health <= 0 then
 		DemoCombat.Kill( victim, args )
 	end

@@ -19,8 +19,13 @@ local function Hunt( enemy )
 		if heroId ~= nil and heroId > 0 and IsAlive( { Id = heroId } ) then
 			local distance = GetDistance( { Id = enemy.Id, DestinationId = heroId } )
 			if distance <= reach and weapon ~= nil then
+				-- Shots leave toward the hero (the angle in radians; without one they leave the way
+				-- the enemy faces), and a ram charges where its unit faces, so it turns to him first.
 				Stop( { Id = enemy.Id } )
-				FireWeaponFromUnit( { Id = enemy.Id, Weapon = weapon, DestinationId = heroId } )
+				AngleTowardTarget( { Id = enemy.Id, DestinationId = heroId, CompleteAngle = true } )
+				local angle = GetAngleBetween( { Id = enemy.Id, DestinationId = heroId } )
+				FireWeaponFromUnit( { Id = enemy.Id, Weapon = weapon, DestinationId = heroId,
+					Angle = angle >= 0 and math.rad( angle ) or -1 } )
 			elseif distance <= DemoEnemies.SightRange then
 				Move( { Id = enemy.Id, DestinationId = heroId } )
 			end

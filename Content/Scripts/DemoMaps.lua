@@ -20,11 +20,12 @@ local function OpeningWaystone()
 		FontSize = 20, Color = { 235, 220, 180, 255 }, OffsetY = -70, FadeOpacity = 1 } )
 end
 
--- The hero's name plate: white text in the default font above the unit, "Hero" in the gold format.
+-- The hero's name plate: white text in the default font above the unit and his health, "Hero" in
+-- the gold format.
 local function CourtyardNamePlate()
 	CreateFormatContainer( { Name = "Gold", Font = "Default", FontSize = 22, Color = { 255, 200, 40, 255 } } )
 	CreateTextBox( { Id = 1, RawText = "The {#Gold}Hero {#Prev}of the yard", Font = "Default", FontSize = 22,
-		Color = { 255, 255, 255, 255 }, OffsetY = -90, FadeOpacity = 1 } )
+		Color = { 255, 255, 255, 255 }, OffsetY = -140, FadeOpacity = 1 } )
 end
 
 local function CourtyardIntro()

@@ -1,9 +1,11 @@
 // The demo game played whole as a user plays it: tools/GameRun starts the game program on the demo
-// content headless, tests/play/Main.txt drives it through real key and mouse input (the hero walks,
-// shoots a grunt dead and leaves through the archway), and the test reads the screen stack, the
-// world, the texts and the game's own log lines it printed. A second road kills the game right after
-// its checkpoint (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third
-// leaves a new game to the autoplay bot for three minutes (tests/play/AutoPlay.txt).
+// content headless, tests/play/Main.txt drives it through real key and mouse input (the hero shoots
+// a grunt dead and breaks a crate, the brute's slams and the grunts' shots take his health, and he
+// leaves through the archway), and the test reads the screen stack, the world, the texts and the
+// game's own log lines it printed. A second road kills the game right after its checkpoint
+// (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third lets the crypt's
+// enemies kill the hero (tests/play/Death.txt). A fourth leaves a new game to the autoplay bot for
+// three minutes (tests/play/AutoPlay.txt).
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -44,10 +46,24 @@ test::ToolRun ReadLines(const std::string& path)
     return lines;
 }
 
-// The update count and milliseconds of the `skip`-th "clock" line.
-bool ReadClock(const test::ToolRun& run, size_t skip, long long& update, long long& milliseconds)
+// The `skip`-th "run clock" line's seconds; false without one.
+bool ReadRunClock(const test::ToolRun& run, size_t skip, double& seconds)
 {
-    return sscanf(run.Line("clock ", skip).c_str(), "clock %lld %lld", &update, &milliseconds) == 2;
+    return sscanf(run.Line("run clock ", skip).c_str(), "run clock %lf", &seconds) == 1;
+}
+
+// The health a "text" line of the run shows as "«<health> / <most>»" at or after line `from`, for
+// a thing of that most health; -1 without one.
+int FindShownHealth(const test::ToolRun& run, int most, size_t from = 0)
+{
+    const std::regex expression("text [-0-9.]+ [-0-9.]+ «([0-9]+) / " + std::to_string(most) + "»");
+    for (size_t i = from; i < run.mLines.size(); ++i)
+    {
+        std::smatch match;
+        if (std::regex_match(run.mLines[i], match, expression))
+            return std::stoi(match[1].str());
+    }
+    return -1;
 }
 
 // The error lines every start may log: the profiler's report that its runtime is not installed, and
@@ -72,16 +88,36 @@ void ExpectOnlyExpectedErrors(const test::ToolRun& log, const char* allowed)
     }
 }
 
-TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
+// Each test's game runs in a fresh per-user folder, headless on SDL's offscreen driver.
+class PlayTest : public ::testing::Test
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const test::ToolRun run = test::RunTool("GameRun",
-                                            {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "1280x720",
-                                             "--script", test::DataPath("../play/Main.txt")},
-                                            test::ToolErrors::Merge);
+protected:
+    // GameRun plays tests/play/`script` on fixed frames under a fixed seed in a window of `size`,
+    // with `gameArguments` for the game.
+    test::ToolRun Play(const char* script, const char* size, const std::vector<std::string>& gameArguments = {}) const
+    {
+        std::vector<std::string> arguments = {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", size,
+                                              "--script", test::DataPath(std::string("../play/") + script)};
+        if (!gameArguments.empty())
+        {
+            arguments.push_back("--");
+            arguments.insert(arguments.end(), gameArguments.begin(), gameArguments.end());
+        }
+        return test::RunTool("GameRun", arguments, test::ToolErrors::Merge);
+    }
+
+    // The game's whole log (the console shows errors only once the settings are read).
+    test::ToolRun GameLog() const { return ReadLines(mFolder.File("data/Orvane II/Orvane II.log")); }
+
+    test::TempDir mFolder;
+    const test::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("data").c_str()};
+    const test::ScopedEnv mRuntime{"XDG_RUNTIME_DIR", mFolder.Path().c_str()};
+    const test::ScopedEnv mDriver{"SDL_VIDEODRIVER", "offscreen"};
+};
+
+TEST_F(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
+{
+    const test::ToolRun run = Play("Main.txt", "1280x720");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
     // boot, menu, the profiles, the opening yard stepping, the crypt stepping, pause (a load screen that comes
@@ -93,7 +129,8 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
         "stack [0-9]+ RemoteProfileScreen MainMenuScreen InGameUI GameplayScreen",
         "stack [0-9]+ InGameUI GameplayScreen",
         "world [0-9]+ frames [1-9][0-9]* running 1",
-        "play hero 1[0-9][0-9] 80",
+        "play hero -40 80",
+        "text [-0-9.]+ [-0-9.]+ «-12»",
         "world [0-9]+ frames [1-9][0-9]* running 1",
         "stack [0-9]+ PauseScreen InGameUI GameplayScreen",
         "world [0-9]+ frames [0-9]+ running 0",
@@ -142,16 +179,32 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     EXPECT_TRUE(heroB >= 60 && heroB >= heroR + 40) << run.Line("pixel ", 0);
     EXPECT_TRUE(bruteR >= 40 && bruteR >= bruteG + 20 && bruteR > bruteB) << run.Line("pixel ", 1);
 
-    // The game's whole log (the console shows errors only once the settings are read).
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    // Health shows over things: the grunt's once a bolt has hit it (beside the hit's amount, on the
+    // road above), the hero's whole in the yard before anything hit him, and in the crypt's picture
+    // less by a number of the grunts' shots of 6.
+    EXPECT_EQ(FindShownHealth(run, 30), 18) << run.mOutput;
+    EXPECT_EQ(FindShownHealth(run, 100), 100) << run.mOutput;
+    const int cryptHealth = FindShownHealth(run, 100, Find(run, "shot second-map.png.*"));
+    EXPECT_TRUE(cryptHealth > 0 && cryptHealth < 100 && (100 - cryptHealth) % 6 == 0) << cryptHealth;
+
+    const test::ToolRun log = GameLog();
     const std::vector<std::string> logRoad = {
         ".*Setting RandomSeed: 1234",
         ".*World::Begin\\(\\)  -> F_Opening01",
         ".*Finished loadScreen onExit.*",
-        ".*INFO\\| OnKilled Grunt [0-9]+",
+        // The hero's bolts (12 each) take the grunt's 30 and the crate's 20, and the brute's slam
+        // (20) hits the hero.
+        ".*INFO\\| Hit Grunt 20 for 12: health 18",
+        ".*INFO\\| OnKilled Grunt 20",
+        ".*INFO\\| Hit Crate 13 for 12: health 8",
+        ".*INFO\\| Hit Crate 13 for 12: health -4",
+        ".*INFO\\| OnKilled Crate 13",
+        ".*INFO\\| Hit Hero 1 for 20: health 80",
         ".*INFO\\| Door to Crypt01",
         ".*World::Begin\\(\\) F_Opening01 -> Crypt01",
         ".*SaveCheckpoint.*",
+        // The crypt begins with his health whole; a grunt's shot takes its damage, 6.
+        ".*INFO\\| Hit Hero 1 for 6: health 94",
         ".*Screen added: ExitConfirmDialog",
         ".*Screen added: MainMenuScreen",
         ".*World::Begin\\(\\) Crypt01 -> Crypt01",
@@ -167,8 +220,8 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     // The continued run is the crypt's checkpoint: its clock is the one the run had on entering the
     // crypt, behind the clock it showed when paused, and far from a new run's.
     double pausedClock = 0.0, continuedClock = 0.0;
-    ASSERT_EQ(sscanf(run.Line("run clock ", 0).c_str(), "run clock %lf", &pausedClock), 1) << run.mOutput;
-    ASSERT_EQ(sscanf(run.Line("run clock ", 1).c_str(), "run clock %lf", &continuedClock), 1) << run.mOutput;
+    ASSERT_TRUE(ReadRunClock(run, 0, pausedClock)) << run.mOutput;
+    ASSERT_TRUE(ReadRunClock(run, 1, continuedClock)) << run.mOutput;
     EXPECT_GE(continuedClock, 5.0);
     EXPECT_LT(continuedClock, pausedClock);
 
@@ -178,7 +231,7 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
 
     // The checkpoints are in the per-user folder.
     size_t saves = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.File("data/Orvane II")))
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.File("data/Orvane II")))
         saves += entry.path().extension() == ".sav" && entry.path().filename() != "Profile1.sav" ? 1 : 0;
     EXPECT_GE(saves, 1u) << run.mOutput;
 
@@ -186,79 +239,104 @@ TEST(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectOnlyExpectedErrors(log, kFirstStartErrors);
 
-    // The figures: the time from start to the main menu, and the crypt's frames per second.
-    long long menuUpdate = 0, menuMs = 0, fromUpdate = 0, fromMs = 0, toUpdate = 0, toMs = 0;
-    ASSERT_TRUE(ReadClock(run, 0, menuUpdate, menuMs)) << run.mOutput;
-    ASSERT_TRUE(ReadClock(run, 1, fromUpdate, fromMs)) << run.mOutput;
-    ASSERT_TRUE(ReadClock(run, 2, toUpdate, toMs)) << run.mOutput;
-    const double seconds = static_cast<double>(toMs - fromMs) / 1000.0;
-    printf("main menu after %lld ms; Crypt01 at 1280x720: %.1f frames per second\n", menuMs,
-           seconds > 0.0 ? static_cast<double>(toUpdate - fromUpdate) / seconds : 0.0);
+    // The figure: the wall-clock time from the game's start to the main menu. No frame rate is
+    // printed: with fixed frames and a read-back every scripted shot, the frames this run counts are
+    // not those the game shows in its own loop.
+    long long menuUpdate = 0, menuMs = 0;
+    ASSERT_EQ(sscanf(run.Line("clock ", 0).c_str(), "clock %lld %lld", &menuUpdate, &menuMs), 2) << run.mOutput;
+    printf("main menu after %lld ms\n", menuMs);
 }
 
 // A game killed with SIGKILL right after the crypt's checkpoint continues from that save when it is
 // started again: the profile's slot restores the crypt (no new game in the yard), and the run's
 // clock, kept in the saved script state, goes on from where the checkpoint left it.
-TEST(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
+TEST_F(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const std::vector<std::string> options = {"--fixed-frames", "--option", "DebugRNGSeed=1234",
-                                              "--size",         "640x360",  "--script"};
-    std::vector<std::string> first = options;
-    first.push_back(test::DataPath("../play/Checkpoint.txt"));
-    const test::ToolRun killed = test::RunTool("GameRun", first, test::ToolErrors::Merge);
+    const test::ToolRun killed = Play("Checkpoint.txt", "640x360");
     ASSERT_NE(Find(killed, "killed"), std::string::npos) << killed.mOutput;
     EXPECT_NE(killed.mExitCode, 0) << killed.mOutput;
+    EXPECT_EQ(Find(killed, "ASSERT .*"), std::string::npos) << killed.mOutput;
     double savedClock = 0.0;
-    ASSERT_EQ(sscanf(killed.Line("run clock ").c_str(), "run clock %lf", &savedClock), 1) << killed.mOutput;
-    const test::ToolRun firstLog = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    ASSERT_TRUE(ReadRunClock(killed, 0, savedClock)) << killed.mOutput;
+    const test::ToolRun firstLog = GameLog();
     ASSERT_NE(Find(firstLog, ".*SaveCheckpoint.*", Find(firstLog, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
               std::string::npos);
 
-    std::vector<std::string> second = options;
-    second.push_back(test::DataPath("../play/Continue.txt"));
-    const test::ToolRun continued = test::RunTool("GameRun", second, test::ToolErrors::Merge);
+    const test::ToolRun continued = Play("Continue.txt", "640x360");
     ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
     EXPECT_NE(Find(continued, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << continued.mOutput;
     double restoredClock = 0.0;
-    ASSERT_EQ(sscanf(continued.Line("run clock ").c_str(), "run clock %lf", &restoredClock), 1) << continued.mOutput;
+    ASSERT_TRUE(ReadRunClock(continued, 0, restoredClock)) << continued.mOutput;
     // Three seconds in the yard before the crypt; the clock may have ticked once more before the save.
     EXPECT_GE(savedClock, 2.5);
     EXPECT_GE(restoredClock, savedClock - 0.25);
     EXPECT_LE(restoredClock, savedClock + 0.25);
 
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun log = GameLog();
     EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
     EXPECT_EQ(Find(log, ".*World::Begin\\(\\) .*-> F_Opening01"), std::string::npos);
     EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
     ExpectOnlyExpectedErrors(log, kEveryStartErrors);
 }
 
+// A new game whose hero stands still in the crypt: the grunts' shots take his health, 6 at a time,
+// and at none he dies; the run goes back to the crypt's checkpoint, with the run's clock as that
+// checkpoint saved it, and plays on there.
+TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
+{
+    const test::ToolRun run = Play("Death.txt", "640x360");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+
+    const test::ToolRun log = GameLog();
+    size_t at = 0;
+    for (const char* pattern :
+         {".*World::Begin\\(\\) F_Opening01 -> Crypt01", ".*SaveCheckpoint.*", ".*INFO\\| Hit Hero 1 for 6: health 94",
+          ".*INFO\\| Hit Hero 1 for [0-9]+: health (0|-[0-9]+)", ".*INFO\\| OnKilled Hero 1",
+          ".*World::Begin\\(\\) Crypt01 -> Crypt01"})
+    {
+        at = Find(log, pattern, at);
+        ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
+        ++at;
+    }
+    EXPECT_EQ(Find(log, ".*OnKilled Hero.*", Find(log, ".*World::Begin\\(\\) Crypt01 -> Crypt01")), std::string::npos);
+
+    // The clock at the checkpoint, at his death, and some seconds after the checkpoint's map began
+    // again: less the time since then (the world's frames, 1/60 s each), it is the checkpoint's.
+    double savedClock = 0.0, killedClock = 0.0, laterClock = 0.0;
+    ASSERT_TRUE(ReadRunClock(run, 0, savedClock)) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("hero killed ").c_str(), "hero killed %lf", &killedClock), 1) << run.mOutput;
+    ASSERT_TRUE(ReadRunClock(run, 1, laterClock)) << run.mOutput;
+    long long update = 0, frames = 0;
+    ASSERT_EQ(sscanf(run.Line("world ").c_str(), "world %lld frames %lld", &update, &frames), 2) << run.mOutput;
+    EXPECT_GE(savedClock, 2.5);
+    EXPECT_GT(killedClock, savedClock + 5.0);
+    const double restoredClock = laterClock - static_cast<double>(frames) / 60.0;
+    EXPECT_NEAR(restoredClock, savedClock, 0.25) << laterClock << " after " << frames << " frames";
+    // He stands whole again over the checkpoint's map.
+    const int health = FindShownHealth(run, 100);
+    EXPECT_TRUE(health > 0 && health <= 100) << run.mOutput;
+
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+}
+
 // The autoplay bot, left alone with a new game at FastForward under a fixed seed, plays three minutes
 // of the run: it kills the yard's grunt, goes through the archway into the crypt (its checkpoint
-// saved) and is still playing there at the end, with no script error on the way.
-TEST(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
+// saved) and is still playing there at the end, with no script error on the way. The crypt's enemies
+// kill it more than once on the way: each time the run goes back to the crypt's checkpoint, so the
+// run's clock never falls below the one it entered the crypt with.
+TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
 {
-    test::TempDir folder;
-    const test::ScopedEnv data{"XDG_DATA_HOME", folder.File("data").c_str()};
-    const test::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-    const test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-    const test::ToolRun run =
-        test::RunTool("GameRun",
-                      {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", "320x180", "--script",
-                       test::DataPath("../play/AutoPlay.txt"), "--", "-FastForward=true", "-UseMouse=false"},
-                      test::ToolErrors::Merge);
+    const test::ToolRun run = Play("AutoPlay.txt", "320x180", {"-FastForward=true", "-UseMouse=false"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    EXPECT_NE(Find(run, "crypt after [0-9.]+"), std::string::npos) << run.mOutput;
+    double cryptClock = 0.0;
+    ASSERT_EQ(sscanf(run.Line("crypt after ").c_str(), "crypt after %lf", &cryptClock), 1) << run.mOutput;
     EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << run.mOutput;
     double clock = 0.0;
-    ASSERT_EQ(sscanf(run.Line("run clock ").c_str(), "run clock %lf", &clock), 1) << run.mOutput;
-    EXPECT_GE(clock, 180.0);
+    ASSERT_TRUE(ReadRunClock(run, 0, clock)) << run.mOutput;
+    EXPECT_GE(clock, cryptClock - 0.25);
 
-    const test::ToolRun log = ReadLines(folder.File("data/Orvane II/Orvane II.log"));
+    const test::ToolRun log = GameLog();
     size_t at = 0;
     for (const char* pattern :
          {".*Setting RandomSeed: 1234", ".*World::Begin\\(\\)  -> F_Opening01", ".*INFO\\| OnKilled Grunt [0-9]+",
