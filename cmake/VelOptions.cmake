@@ -56,6 +56,18 @@ if(VEL_FUZZ)
   list(APPEND _vel_san -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
 endif()
 
+# The engine's libraries may be optimised on their own in a sanitizer build (the asan preset: -O1),
+# which runs the tests' engine code several times faster while the test programs, whose code
+# generation dominates the build, stay at -O0. GCC's sanitizers make -Wmaybe-uninitialized report
+# false positives in optimised standard headers (<regex>, <functional>); the optimized build keeps
+# that warning for the same code.
+set(VEL_ENGINE_OPTIMIZE "" CACHE STRING "Optimisation flag of the engine libraries in a sanitizer build (-O1)")
+add_library(vel_engine_options INTERFACE)
+if(VEL_ENGINE_OPTIMIZE AND _vel_san)
+  target_compile_options(vel_engine_options INTERFACE ${VEL_ENGINE_OPTIMIZE} -fno-optimize-sibling-calls
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+endif()
+
 if(_vel_san)
   target_compile_options(vel_options INTERFACE ${_vel_san})
   target_link_options(vel_options INTERFACE ${_vel_san})
