@@ -76,14 +76,46 @@ function(vel_register_test_program name labels)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.xml"
-    TIMEOUT 1200)
+  # A program split into shards is that many ctest entries, <name>.0, <name>.1, ..., each running
+  # its share of the test cases (GoogleTest's sharding) and writing its own report.
+  set(_shards 1)
+  if(DEFINED VEL_TEST_SHARDS_${name})
+    set(_shards ${VEL_TEST_SHARDS_${name}})
+  endif()
+  set(_entries "")
+  if(_shards GREATER 1)
+    math(EXPR _last "${_shards} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME ${name}.${_i} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+      set_tests_properties(${name}.${_i} PROPERTIES
+        ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.${_i}.xml;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+      list(APPEND _entries ${name}.${_i})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.xml")
+    set(_entries ${name})
+  endif()
+  set_tests_properties(${_entries} PROPERTIES TIMEOUT 1200)
+  # A fresh build folder has no timings of its own yet: the long programs' measured cost starts
+  # them first, so that none of them is left to run alone at the end of a parallel run.
+  if(DEFINED VEL_TEST_COST_${name})
+    set_tests_properties(${_entries} PROPERTIES COST ${VEL_TEST_COST_${name}})
+  endif()
   if(labels)
-    set_tests_properties(${name} PROPERTIES LABELS ${labels})
+    set_tests_properties(${_entries} PROPERTIES LABELS ${labels})
   endif()
 endfunction()
+
+# Records the cost (seconds one run takes in the asan build, as measured) of a long test program
+# and the number of shards it is split into: vel_long_test(<program> <seconds> [<shards>]).
+macro(vel_long_test name seconds)
+  set(VEL_TEST_COST_${name} ${seconds})
+  if(${ARGC} GREATER 2)
+    set(VEL_TEST_SHARDS_${name} ${ARGV2})
+  endif()
+endmacro()
 
 # Sets `out` to the library the test source `file` needs: "engine" when it includes a file of
 # Engine.Native outside VEL_CORE_FILES and the lists of the standalone libraries, itself or through
