@@ -101,7 +101,8 @@ function(vel_register_test_program name labels)
   # A fresh build folder has no timings of its own yet: the long programs' measured cost starts
   # them first, so that none of them is left to run alone at the end of a parallel run.
   if(DEFINED VEL_TEST_COST_${name})
-    set_tests_properties(${_entries} PROPERTIES COST ${VEL_TEST_COST_${name}})
+    math(EXPR _cost "${VEL_TEST_COST_${name}} / ${_shards}")
+    set_tests_properties(${_entries} PROPERTIES COST ${_cost})
   endif()
   if(labels)
     set_tests_properties(${_entries} PROPERTIES LABELS ${labels})
