@@ -56,6 +56,23 @@ if(VEL_FUZZ)
   list(APPEND _vel_san -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
 endif()
 
+# The engine's libraries may be optimised on their own in a sanitizer build (the asan preset: -O1),
+# which runs the tests' engine code several times faster while the test programs, whose code
+# generation dominates the build, stay at -O0. GCC's sanitizer instrumentation misleads the warnings
+# that follow values through optimised code (false reports in <regex>, <functional> and snprintf
+# calls): those are left to the optimized build, which compiles the same code with them.
+set(VEL_ENGINE_OPTIMIZE "" CACHE STRING "Optimisation flag of the engine libraries in a sanitizer build (-O1)")
+add_library(vel_engine_options INTERFACE)
+if(VEL_ENGINE_OPTIMIZE AND _vel_san)
+  target_compile_options(vel_engine_options INTERFACE ${VEL_ENGINE_OPTIMIZE} -fno-optimize-sibling-calls)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(vel_engine_options INTERFACE -Wno-maybe-uninitialized -Wno-format-truncation
+      -Wno-format-overflow -Wno-stringop-overflow -Wno-stringop-overread -Wno-stringop-truncation
+      -Wno-array-bounds -Wno-restrict -Wno-nonnull -Wno-free-nonheap-object -Wno-use-after-free
+      -Wno-dangling-pointer)
+  endif()
+endif()
+
 if(_vel_san)
   target_compile_options(vel_options INTERFACE ${_vel_san})
   target_link_options(vel_options INTERFACE ${_vel_san})

@@ -76,14 +76,47 @@ function(vel_register_test_program name labels)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.xml"
-    TIMEOUT 1200)
+  # A program split into shards is that many ctest entries, <name>.0, <name>.1, ..., each running
+  # its share of the test cases (GoogleTest's sharding) and writing its own report.
+  set(_shards 1)
+  if(DEFINED VEL_TEST_SHARDS_${name})
+    set(_shards ${VEL_TEST_SHARDS_${name}})
+  endif()
+  set(_entries "")
+  if(_shards GREATER 1)
+    math(EXPR _last "${_shards} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME ${name}.${_i} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+      set_tests_properties(${name}.${_i} PROPERTIES
+        ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.${_i}.xml;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+      list(APPEND _entries ${name}.${_i})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${_env};GTEST_OUTPUT=xml:${VEL_TEST_RESULTS_DIR}/${name}.xml")
+    set(_entries ${name})
+  endif()
+  set_tests_properties(${_entries} PROPERTIES TIMEOUT 1200)
+  # A fresh build folder has no timings of its own yet: the long programs' measured cost starts
+  # them first, so that none of them is left to run alone at the end of a parallel run.
+  if(DEFINED VEL_TEST_COST_${name})
+    math(EXPR _cost "${VEL_TEST_COST_${name}} / ${_shards}")
+    set_tests_properties(${_entries} PROPERTIES COST ${_cost})
+  endif()
   if(labels)
-    set_tests_properties(${name} PROPERTIES LABELS ${labels})
+    set_tests_properties(${_entries} PROPERTIES LABELS ${labels})
   endif()
 endfunction()
+
+# Records the cost (seconds one run takes in the asan build, as measured) of a long test program
+# and the number of shards it is split into: vel_long_test(<program> <seconds> [<shards>]).
+macro(vel_long_test name seconds)
+  set(VEL_TEST_COST_${name} ${seconds})
+  if(${ARGC} GREATER 2)
+    set(VEL_TEST_SHARDS_${name} ${ARGV2})
+  endif()
+endmacro()
 
 # Sets `out` to the library the test source `file` needs: "engine" when it includes a file of
 # Engine.Native outside VEL_CORE_FILES and the lists of the standalone libraries, itself or through
@@ -192,8 +225,51 @@ function(vel_add_test_areas root)
   endforeach()
 endfunction()
 
+# Records the programs a test program may start: every quoted name ("GameRun", "Orvane2") in its
+# test files and in the other sources and headers of their folders. vel_add_started_programs()
+# later makes the test program depend on those of them that are tools or the game, so that a build
+# of the tests builds each tool they start even where the tools are left out of the default build
+# (VEL_TESTED_TOOLS_ONLY).
+function(_vel_record_started_programs name files)
+  set(_scan ${files})
+  foreach(_f IN LISTS files)
+    get_filename_component(_dir ${_f} DIRECTORY)
+    file(GLOB _beside ${_dir}/*.h ${_dir}/*.cpp)
+    list(FILTER _beside EXCLUDE REGEX "Test\\.cpp$")
+    list(APPEND _scan ${_beside})
+  endforeach()
+  list(REMOVE_DUPLICATES _scan)
+  set(_names "")
+  foreach(_f IN LISTS _scan)
+    file(STRINGS ${_f} _lines REGEX "\"[A-Z][A-Za-z0-9]+\"")
+    string(REGEX MATCHALL "\"[A-Z][A-Za-z0-9]+\"" _quoted "${_lines}")
+    list(APPEND _names ${_quoted})
+  endforeach()
+  list(TRANSFORM _names REPLACE "\"" "")
+  list(REMOVE_DUPLICATES _names)
+  set_property(GLOBAL APPEND PROPERTY VEL_TEST_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY VEL_STARTED_BY_${name} ${_names})
+endfunction()
+
+# Makes every test program depend on the tools (and the game) its sources name; called once every
+# tool is defined.
+function(vel_add_started_programs)
+  get_property(_programs GLOBAL PROPERTY VEL_TEST_PROGRAMS)
+  get_property(_tools GLOBAL PROPERTY VEL_TOOLS)
+  list(APPEND _tools Orvane2)
+  foreach(_program IN LISTS _programs)
+    get_property(_names GLOBAL PROPERTY VEL_STARTED_BY_${_program})
+    foreach(_n IN LISTS _names)
+      if(_n IN_LIST _tools AND TARGET ${_n})
+        add_dependencies(${_program} ${_n})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(_vel_test_program name files lib labels)
   add_executable(${name} ${files})
+  _vel_record_started_programs(${name} "${files}")
   target_link_libraries(${name} PRIVATE vel_test_support ${lib} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The support library's precompiled header (GoogleTest and the standard library) serves every
@@ -208,10 +284,20 @@ endfunction()
 # test builds a small driver of our own replays the corpus through it once, as one ctest entry.
 function(vel_add_fuzz_targets root)
   file(GLOB _fuzzers CONFIGURE_DEPENDS ${root}/Fuzz/*Fuzz.cpp)
-  # A target may start the real renderer headless (tests/Support/HeadlessRenderer.h).
-  add_library(vel_fuzz_support STATIC ${root}/Support/HeadlessRenderer.cpp ${root}/Support/ScopedEnv.cpp)
+  # A target may start the real renderer headless (tests/Support/HeadlessRenderer.h); the test
+  # builds compile it once for the test programs and the fuzz targets.
+  if(TARGET vel_test_headless)
+    add_library(vel_fuzz_support STATIC $<TARGET_OBJECTS:vel_test_headless> $<TARGET_OBJECTS:vel_test_scoped_env>)
+  else()
+    add_library(vel_fuzz_support STATIC ${root}/Support/HeadlessRenderer.cpp ${root}/Support/ScopedEnv.cpp)
+  endif()
   target_include_directories(vel_fuzz_support PUBLIC ${root})
   target_link_libraries(vel_fuzz_support PUBLIC vel_engine)
+  if(NOT VEL_FUZZ)
+    # The replay driver, compiled once for every target.
+    add_library(vel_fuzz_replay OBJECT ${root}/Fuzz/Replay/FuzzReplayMain.cpp)
+    target_link_libraries(vel_fuzz_replay PRIVATE vel_options)
+  endif()
   foreach(_f IN LISTS _fuzzers)
     get_filename_component(_base ${_f} NAME_WE)
     string(REGEX REPLACE "Fuzz$" "" _name ${_base})
@@ -228,7 +314,7 @@ function(vel_add_fuzz_targets root)
     if(VEL_FUZZ)
       target_link_options(fuzz_${_name} PRIVATE -fsanitize=fuzzer)
     else()
-      target_sources(fuzz_${_name} PRIVATE ${root}/Fuzz/Replay/FuzzReplayMain.cpp)
+      target_link_libraries(fuzz_${_name} PRIVATE vel_fuzz_replay)
       add_test(NAME fuzz.${_name} COMMAND fuzz_${_name} ${_corpus})
       set_tests_properties(fuzz.${_name} PROPERTIES LABELS fuzz TIMEOUT 1200)
     endif()
@@ -258,6 +344,11 @@ function(vel_add_tools root)
         add_executable(${_name} ${_src})
         target_link_libraries(${_name} PRIVATE vel_engine)
         set_target_properties(${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+        set_property(GLOBAL APPEND PROPERTY VEL_TOOLS ${_name})
+        # The test builds make a tool when a test starts it or the build runs it, not by default.
+        if(VEL_TESTED_TOOLS_ONLY)
+          set_target_properties(${_name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        endif()
       endif()
     endif()
   endforeach()
