@@ -81,9 +81,11 @@ constexpr DemoPicture kDemoPictures[] = {
     {"GUI/LoadingBar", 600, 12, 160, 200, 216, DemoShape::Block},
     {"Dev/Grid", 64, 64, 90, 90, 100, DemoShape::Patch},
     // The frame of panels; the menu button's frame at the button's size (240 x 48 of the 1920 x
-    // 1080 layouts); the slider's track and its fill over it, the bar 96 pixels wide in both.
+    // 1080 layouts) and the pause menu's wider one (360 x 48, for its longer labels); the slider's
+    // track and its fill over it, the bar 96 pixels wide in both.
     {"GUI/Panel", 96, 64, 40, 45, 60, DemoShape::Frame},
     {"GUI/Button", 240, 48, 40, 45, 60, DemoShape::Frame},
+    {"GUI/ButtonWide", 360, 48, 40, 45, 60, DemoShape::Frame},
     {"GUI/SliderTrack", 101, 64, 40, 45, 60, DemoShape::Bar},
     {"GUI/SliderFill", 101, 64, 200, 160, 80, DemoShape::Bar},
     {"GUI/Cursor", 16, 24, 240, 240, 240, DemoShape::Flame},
