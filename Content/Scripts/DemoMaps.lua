@@ -21,10 +21,10 @@ local function OpeningWaystone()
 end
 
 -- The hero's name plate: white text in the default font above the unit and his health, "Hero" in
--- the gold format.
+-- the gold format, in the player's language.
 local function CourtyardNamePlate()
 	CreateFormatContainer( { Name = "Gold", Font = "Default", FontSize = 22, Color = { 255, 200, 40, 255 } } )
-	CreateTextBox( { Id = 1, RawText = "The {#Gold}Hero {#Prev}of the yard", Font = "Default", FontSize = 22,
+	CreateTextBox( { Id = 1, Text = "CourtyardNamePlate", Font = "Default", FontSize = 22,
 		Color = { 255, 255, 255, 255 }, OffsetY = -140, FadeOpacity = 1 } )
 end
 
