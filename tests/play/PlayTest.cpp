@@ -117,7 +117,9 @@ protected:
 
 TEST_F(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
 {
-    const test::ToolRun run = Play("Main.txt", "1280x720");
+    // A small window: every check below is of the design space or of a box's share of lit pixels,
+    // and llvmpipe's cost follows the pixel count.
+    const test::ToolRun run = Play("Main.txt", "320x180");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
     // boot, menu, the profiles, the opening yard stepping, the crypt stepping, pause (a load screen that comes
@@ -151,16 +153,21 @@ TEST_F(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
     // The two pictures beside what was drawn into them (the script names the boxes): the menu's title
     // text lies in a lit box and an empty stretch of the menu is dark; in the crypt the hero's and the
     // brute's places show their colours (the hero blue, the brute red, on the crypt's dark floor), and
-    // the HUD's build text, drawn in the top right corner, lights that corner.
-    ASSERT_NE(Find(run, "shot main-menu.png 1280 720"), std::string::npos) << run.mOutput;
-    ASSERT_NE(Find(run, "shot second-map.png 1280 720"), std::string::npos) << run.mOutput;
-    size_t titleLit = 0, emptyLit = 0, hudLit = 0, total = 0;
-    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %zu of %zu", &titleLit, &total), 2) << run.mOutput;
-    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %zu of %zu", &emptyLit, &total), 2) << run.mOutput;
-    ASSERT_EQ(sscanf(run.Line("lit ", 2).c_str(), "lit %zu of %zu", &hudLit, &total), 2) << run.mOutput;
-    EXPECT_GE(titleLit, 200u);
-    EXPECT_EQ(emptyLit, 0u);
-    EXPECT_GE(hudLit, 50u);
+    // the HUD's build text, drawn in the top right corner, lights that corner. The lit boxes are
+    // counted as shares of their pixels, whatever the window's size: the title's letters light about
+    // a sixth of its box and the build text about a tenth of the corner's.
+    ASSERT_NE(Find(run, "shot main-menu.png 320 180"), std::string::npos) << run.mOutput;
+    ASSERT_NE(Find(run, "shot second-map.png 320 180"), std::string::npos) << run.mOutput;
+    size_t titleLit = 0, titleTotal = 0, emptyLit = 0, emptyTotal = 0, hudLit = 0, hudTotal = 0;
+    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %zu of %zu", &titleLit, &titleTotal), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %zu of %zu", &emptyLit, &emptyTotal), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 2).c_str(), "lit %zu of %zu", &hudLit, &hudTotal), 2) << run.mOutput;
+    EXPECT_GT(titleTotal, 0u);
+    EXPECT_GT(emptyTotal, 0u);
+    EXPECT_GT(hudTotal, 0u);
+    EXPECT_GE(titleLit * 20, titleTotal) << run.Line("lit ", 0);
+    EXPECT_EQ(emptyLit, 0u) << run.Line("lit ", 1);
+    EXPECT_GE(hudLit * 50, hudTotal) << run.Line("lit ", 2);
     float titleX = 0.0f, titleY = 0.0f, hudX = 0.0f, hudY = 0.0f;
     ASSERT_EQ(sscanf(run.Line("text ", 0).c_str(), "text %f %f", &titleX, &titleY), 2) << run.mOutput;
     EXPECT_TRUE(titleX >= 793.0f && titleX < 1133.0f && titleY >= 240.0f && titleY < 320.0f) << run.Line("text ");
@@ -252,7 +259,8 @@ TEST_F(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
 // clock, kept in the saved script state, goes on from where the checkpoint left it.
 TEST_F(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
 {
-    const test::ToolRun killed = Play("Checkpoint.txt", "640x360");
+    // Nothing of the picture is checked: a small window, as llvmpipe's cost follows the pixel count.
+    const test::ToolRun killed = Play("Checkpoint.txt", "160x90");
     ASSERT_NE(Find(killed, "killed"), std::string::npos) << killed.mOutput;
     EXPECT_NE(killed.mExitCode, 0) << killed.mOutput;
     EXPECT_EQ(Find(killed, "ASSERT .*"), std::string::npos) << killed.mOutput;
@@ -262,7 +270,7 @@ TEST_F(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
     ASSERT_NE(Find(firstLog, ".*SaveCheckpoint.*", Find(firstLog, ".*World::Begin\\(\\) F_Opening01 -> Crypt01")),
               std::string::npos);
 
-    const test::ToolRun continued = Play("Continue.txt", "640x360");
+    const test::ToolRun continued = Play("Continue.txt", "160x90");
     ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
     EXPECT_NE(Find(continued, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << continued.mOutput;
     double restoredClock = 0.0;
@@ -284,7 +292,8 @@ TEST_F(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
 // checkpoint saved it, and plays on there.
 TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
 {
-    const test::ToolRun run = Play("Death.txt", "640x360");
+    // Nothing of the picture is checked: a small window, as llvmpipe's cost follows the pixel count.
+    const test::ToolRun run = Play("Death.txt", "160x90");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
 
     const test::ToolRun log = GameLog();
@@ -327,7 +336,7 @@ TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
 // run's clock never falls below the one it entered the crypt with.
 TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
 {
-    const test::ToolRun run = Play("AutoPlay.txt", "320x180", {"-FastForward=true", "-UseMouse=false"});
+    const test::ToolRun run = Play("AutoPlay.txt", "160x90", {"-FastForward=true", "-UseMouse=false"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     double cryptClock = 0.0;
     ASSERT_EQ(sscanf(run.Line("crypt after ").c_str(), "crypt after %lf", &cryptClock), 1) << run.mOutput;

@@ -695,7 +695,7 @@ TEST_F(GameRunTest, ADialogOverThePauseMenuHidesTheMenuTextsBehindItsBacking)
                     "step 40\n"
                     "shot " +
                     mFolder.File("dialog.png") + "\n" + row + "quit\n",
-                {"--size", "1280x720", "--option", "DirectLoadShell=false", "--option", "DirectLoad=F_Opening01"});
+                {"--option", "DirectLoadShell=false", "--option", "DirectLoad=F_Opening01"});
         ASSERT_EQ(run.mExitCode, 0) << test.opens << run.mOutput;
         ASSERT_NE(Find(run, std::string("stack [0-9]+ ") + test.stack), std::string::npos) << test.opens << run.mOutput;
         size_t from = 0;
@@ -734,23 +734,23 @@ TEST_F(GameRunTest, WhileTheBowIsDrawnTheHudShowsItsAimLine)
 
 TEST_F(GameRunTest, TheAimLineRunsUnderTheStatueThatStandsInFrontOfIt)
 {
-    // Aimed up and to the left, the bow's line crosses the statue's body (466, 230 of the 1280 x
-    // 720 frame) and, nearer the hero, the bare ground (540, 322). The statue stands on the line's
-    // far side: its pixel stays as it was, while the ground lights up.
+    // Aimed up and to the left, the bow's line crosses the statue's body (233, 115 of the 640 x 360
+    // frame) and, nearer the hero, the bare ground (270, 161). The statue stands on the line's far
+    // side: its pixel stays as it was, while the ground lights up.
     const test::ToolRun run = Run("wait world 20000\n"
                                   "step 90\n"
                                   "shot before.png\n"
-                                  "probe 466 230\n"
-                                  "probe 540 322\n"
+                                  "probe 233 115\n"
+                                  "probe 270 161\n"
                                   "mouse 480 72\n"
                                   "step 5\n"
                                   "press 480 72\n"
                                   "step 20\n"
                                   "shot held.png\n"
-                                  "probe 466 230\n"
-                                  "probe 540 322\n"
+                                  "probe 233 115\n"
+                                  "probe 270 161\n"
                                   "quit\n",
-                                  {"--size", "1280x720", "--fixed-frames", "--option", "DebugRNGSeed=7", "--",
+                                  {"--size", "640x360", "--fixed-frames", "--option", "DebugRNGSeed=7", "--",
                                    "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
@@ -761,7 +761,7 @@ TEST_F(GameRunTest, TheAimLineRunsUnderTheStatueThatStandsInFrontOfIt)
         std::smatch match;
         if (!std::regex_match(line, match, pixel))
             continue;
-        if (match[1] == "466")
+        if (match[1] == "233")
             statue.push_back(match[3].str() + " " + match[4].str() + " " + match[5].str());
         else
             ground.push_back(std::stoi(match[3]));
@@ -908,7 +908,7 @@ TEST_F(GameRunTest, F3ListsTheDebugActionsInFourColumnsThatStayOnTheScreen)
                                       "lit 1390 200 380 800\n"
                                       "lit 1790 200 130 800\n"
                                       "quit\n",
-                                  {"--size", "1280x720", "--option", "DebugKeysEnabled=true", "--",
+                                  {"--option", "DebugKeysEnabled=true", "--",
                                    "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t open = Find(run, "stack [0-9]+ DebugKeyScreen InGameUI GameplayScreen");
