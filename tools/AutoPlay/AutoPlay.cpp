@@ -57,7 +57,7 @@ using namespace vel;
 
 constexpr float kAutoPlayStep = 1.0f / 60.0f;
 constexpr int32_t kAutoPlayLoadSteps = 2000;
-constexpr int32_t kAutoPlaySize[2] = {640, 360};
+constexpr int32_t kAutoPlaySize[2] = {160, 90};
 
 struct AutoPlayArguments
 {
