@@ -73,7 +73,9 @@ TEST_F(DevCommandsTest, TheBotPlaysTheSameForOneSeedPicksItsPersonaFromTheScript
                                               "--option", "UseMouse=false",
                                               "--option", "DebugDraw=true",
                                               "--option", std::string("DebugRNGSeed=") + seed,
-                                              "--frames", "300"};
+                                              "--frames", "300",
+                                              // Only the prints and the window's name are read.
+                                              "--size", "320x180"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return Run("", arguments);
     };
