@@ -38,6 +38,15 @@ protected:
         return test::RunTool("GameRun", all, test::ToolErrors::Discard);
     }
 
+    // A run whose checks read no picture (the stack, the world, the scripts' prints, texts and ImGui
+    // windows, all of the design space or the window's list): a small window, as llvmpipe's cost
+    // follows the pixel count.
+    test::ToolRun RunSmall(const std::string& script, std::vector<std::string> arguments = {}) const
+    {
+        arguments.insert(arguments.begin(), {"--size", "320x180"});
+        return Run(script, arguments);
+    }
+
     // The index of the first line at or after `from` that matches `pattern` whole; npos without one.
     static size_t Find(const test::ToolRun& run, const std::string& pattern, size_t from = 0)
     {
@@ -59,7 +68,7 @@ protected:
 
 TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 {
-    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
                                   "step 60\n"
                                   "key Space\n"
                                   "wait MainMenuScreen\n"
@@ -98,7 +107,7 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 // there; off the buttons it is the default one again.
 TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
 {
-    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
                                   "step 60\n"
                                   "key Space\n"
                                   "wait MainMenuScreen\n"
@@ -131,7 +140,7 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
     for (const bool fastForward : {true, false})
     {
         const test::ToolRun run =
-            Run(script, {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false",
+            RunSmall(script, {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false",
                          "-DirectLoad=F_Opening01", "-DebugKeysEnabled=true", "-UseMouse=false",
                          "-DebugDisplay=AutoPlay", fastForward ? "-FastForward=true" : "-FastForward=false"});
         ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
@@ -163,7 +172,7 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
 TEST_F(GameRunTest, WithFastForwardTheBotFightsThroughTheOpeningYardIntoTheCrypt)
 {
     const test::ToolRun run =
-        Run("wait world 20000\n"
+        RunSmall("wait world 20000\n"
             "lua OnWeaponFired{ function( args ) print( 'fired ' .. tostring( args.name ) ) end }\n"
             "lua OnAnyLoad{ function( args ) print( 'loaded ' .. args.name ) end }\n"
             "wait map Crypt01 10800\n"
@@ -186,7 +195,7 @@ TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndThe
 {
     const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
                               "print( 'hero ' .. id .. ' ' .. l.X .. ' ' .. l.Y )\n";
-    const test::ToolRun run = Run(std::string("wait world 20000\n"
+    const test::ToolRun run = RunSmall(std::string("wait world 20000\n"
                                               "lua OnWeaponFired{ function( args ) print( 'fired ' .. "
                                               "tostring( args.name ) ) end }\n"
                                               "step 90\n") +
@@ -239,7 +248,7 @@ TEST_F(GameRunTest, OnTheCourtyardTheHeroStandsUntilDWalksHimAndAPadsStartPauses
     const std::string where = "lua local l = GetLocation( { Id = GetActiveUnitId( {} ) } ); "
                               "print( 'hero ' .. l.X .. ' ' .. l.Y )\n";
     // Update 0 is the map's first; D goes down at 30 and up at 90, the pad's Start at 120.
-    const test::ToolRun run = Run("wait world 20000\n" + where + "step 29\n" + where +
+    const test::ToolRun run = RunSmall("wait world 20000\n" + where + "step 29\n" + where +
                                       "keydown D\n"
                                       "step 60\n"
                                       "keyup D\n" +
@@ -281,7 +290,7 @@ TEST_F(GameRunTest, OnTheCourtyardTheHeroStandsUntilDWalksHimAndAPadsStartPauses
 
 TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 {
-    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
                                   "step 60\n"
                                   "pad A\n"
                                   "wait MainMenuScreen\n"
@@ -302,7 +311,7 @@ TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 
 TEST_F(GameRunTest, AWaitForAMapEndsOnceThatMapStepsAndTheClockCountsUp)
 {
-    const test::ToolRun run = Run("wait AnnouncementScreen\n"
+    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
                                   "step 60\n"
                                   "key Space\n"
                                   "wait MainMenuScreen\n"
@@ -420,7 +429,7 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeys
 
 TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
 {
-    const test::ToolRun run = Run("wait world 20000\n"
+    const test::ToolRun run = RunSmall("wait world 20000\n"
                                   "step 2\n"
                                   "key Escape\n"
                                   "step 2\n"
@@ -835,7 +844,7 @@ TEST_F(GameRunTest, ASaveTurnsTheIndicatorAtTheBottomRightUntilItsTurnEnds)
                                "texts\n"
                                "quit\n";
     const test::ToolRun run =
-        Run(script, {"--fixed-frames", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+        RunSmall(script, {"--fixed-frames", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t saving = Find(run, "saving");
     const size_t turned = Find(run, "turned");
@@ -861,7 +870,7 @@ TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 
 TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
 {
-    const test::ToolRun run = Run("wait world 3000\n"
+    const test::ToolRun run = RunSmall("wait world 3000\n"
                                   "key F1\n"
                                   "wait LoadMapScreen 300\n"
                                   "step 5\n"
