@@ -57,6 +57,8 @@ using namespace vel;
 
 constexpr float kAutoPlayStep = 1.0f / 60.0f;
 constexpr int32_t kAutoPlayLoadSteps = 2000;
+// Nobody looks at the frames it draws, and the bot chooses alike at any size: a small window keeps
+// the software rasteriser's share of the run small.
 constexpr int32_t kAutoPlaySize[2] = {160, 90};
 
 struct AutoPlayArguments
