@@ -69,21 +69,21 @@ protected:
 TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 {
     const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
-                                  "step 60\n"
-                                  "key Space\n"
-                                  "wait MainMenuScreen\n"
-                                  "step 30\n"
-                                  "texts\n"
-                                  "world\n"
-                                  "key Enter\n"
-                                  "wait RemoteProfileScreen 600\n"
-                                  "step 30\n"
-                                  "key Enter\n"
-                                  "wait world 2000\n"
-                                  "world\n"
-                                  "lua print('lua ' .. 6 * 7)\n"
-                                  "quit\n"
-                                  "world\n");
+                                       "step 60\n"
+                                       "key Space\n"
+                                       "wait MainMenuScreen\n"
+                                       "step 30\n"
+                                       "texts\n"
+                                       "world\n"
+                                       "key Enter\n"
+                                       "wait RemoteProfileScreen 600\n"
+                                       "step 30\n"
+                                       "key Enter\n"
+                                       "wait world 2000\n"
+                                       "world\n"
+                                       "lua print('lua ' .. 6 * 7)\n"
+                                       "quit\n"
+                                       "world\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t menu = Find(run, "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen");
     ASSERT_NE(menu, std::string::npos) << run.mOutput;
@@ -108,17 +108,17 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
 {
     const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
-                                  "step 60\n"
-                                  "key Space\n"
-                                  "wait MainMenuScreen\n"
-                                  "step 30\n"
-                                  "mouse 960 555\n"
-                                  "step 5\n"
-                                  "cursor\n"
-                                  "mouse 300 300\n"
-                                  "step 5\n"
-                                  "cursor\n"
-                                  "quit\n");
+                                       "step 60\n"
+                                       "key Space\n"
+                                       "wait MainMenuScreen\n"
+                                       "step 30\n"
+                                       "mouse 960 555\n"
+                                       "step 5\n"
+                                       "cursor\n"
+                                       "mouse 300 300\n"
+                                       "step 5\n"
+                                       "cursor\n"
+                                       "quit\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
     ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
@@ -141,8 +141,8 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
     {
         const test::ToolRun run =
             RunSmall(script, {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false",
-                         "-DirectLoad=F_Opening01", "-DebugKeysEnabled=true", "-UseMouse=false",
-                         "-DebugDisplay=AutoPlay", fastForward ? "-FastForward=true" : "-FastForward=false"});
+                              "-DirectLoad=F_Opening01", "-DebugKeysEnabled=true", "-UseMouse=false",
+                              "-DebugDisplay=AutoPlay", fastForward ? "-FastForward=true" : "-FastForward=false"});
         ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
         const std::vector<std::string> places = run.LinesStartingWith("hero ");
         ASSERT_EQ(places.size(), 2u) << run.mOutput;
@@ -173,13 +173,13 @@ TEST_F(GameRunTest, WithFastForwardTheBotFightsThroughTheOpeningYardIntoTheCrypt
 {
     const test::ToolRun run =
         RunSmall("wait world 20000\n"
-            "lua OnWeaponFired{ function( args ) print( 'fired ' .. tostring( args.name ) ) end }\n"
-            "lua OnAnyLoad{ function( args ) print( 'loaded ' .. args.name ) end }\n"
-            "wait map Crypt01 10800\n"
-            "lua print( 'crypt after ' .. CurrentRun.GameplayTime )\n"
-            "quit\n",
-            {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01",
-             "-DebugKeysEnabled=true", "-UseMouse=false", "-FastForward=true"});
+                 "lua OnWeaponFired{ function( args ) print( 'fired ' .. tostring( args.name ) ) end }\n"
+                 "lua OnAnyLoad{ function( args ) print( 'loaded ' .. args.name ) end }\n"
+                 "wait map Crypt01 10800\n"
+                 "lua print( 'crypt after ' .. CurrentRun.GameplayTime )\n"
+                 "quit\n",
+                 {"--fixed-frames", "--option", "DebugRNGSeed=7", "--", "-DirectLoadShell=false",
+                  "-DirectLoad=F_Opening01", "-DebugKeysEnabled=true", "-UseMouse=false", "-FastForward=true"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t loaded = Find(run, "loaded Crypt01");
     ASSERT_NE(loaded, std::string::npos) << run.mOutput;
@@ -196,24 +196,24 @@ TEST_F(GameRunTest, ThePlayerTakesTheHeroWhomTheKeysWalkTheClickAndPadFireAndThe
     const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
                               "print( 'hero ' .. id .. ' ' .. l.X .. ' ' .. l.Y )\n";
     const test::ToolRun run = RunSmall(std::string("wait world 20000\n"
-                                              "lua OnWeaponFired{ function( args ) print( 'fired ' .. "
-                                              "tostring( args.name ) ) end }\n"
-                                              "step 90\n") +
-                                      where +
-                                      "keydown D\n"
-                                      "step 30\n"
-                                      "keyup D\n" +
-                                      where +
-                                      "click 1500 540\n"
-                                      "step 5\n"
-                                      "lua print( 'clicked' )\n"
-                                      "step 30\n"
-                                      "pad X\n"
-                                      "step 5\n"
-                                      "lua print( 'pressed' )\n"
-                                      "step 300\n"
-                                      "quit\n",
-                                  {"--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+                                                   "lua OnWeaponFired{ function( args ) print( 'fired ' .. "
+                                                   "tostring( args.name ) ) end }\n"
+                                                   "step 90\n") +
+                                           where +
+                                           "keydown D\n"
+                                           "step 30\n"
+                                           "keyup D\n" +
+                                           where +
+                                           "click 1500 540\n"
+                                           "step 5\n"
+                                           "lua print( 'clicked' )\n"
+                                           "step 30\n"
+                                           "pad X\n"
+                                           "step 5\n"
+                                           "lua print( 'pressed' )\n"
+                                           "step 300\n"
+                                           "quit\n",
+                                       {"--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> places = run.LinesStartingWith("hero ");
     ASSERT_EQ(places.size(), 2u) << run.mOutput;
@@ -249,17 +249,17 @@ TEST_F(GameRunTest, OnTheCourtyardTheHeroStandsUntilDWalksHimAndAPadsStartPauses
                               "print( 'hero ' .. l.X .. ' ' .. l.Y )\n";
     // Update 0 is the map's first; D goes down at 30 and up at 90, the pad's Start at 120.
     const test::ToolRun run = RunSmall("wait world 20000\n" + where + "step 29\n" + where +
-                                      "keydown D\n"
-                                      "step 60\n"
-                                      "keyup D\n" +
-                                      where + "step 10\n" + where + "step 10\n" + where +
-                                      "step 9\n"
-                                      "world\n"
-                                      "pad Start\n"
-                                      "step 5\n"
-                                      "world\n"
-                                      "quit\n",
-                                  {"--", "-DirectLoad=Courtyard01", "-DirectLoadShell=false"});
+                                           "keydown D\n"
+                                           "step 60\n"
+                                           "keyup D\n" +
+                                           where + "step 10\n" + where + "step 10\n" + where +
+                                           "step 9\n"
+                                           "world\n"
+                                           "pad Start\n"
+                                           "step 5\n"
+                                           "world\n"
+                                           "quit\n",
+                                       {"--", "-DirectLoad=Courtyard01", "-DirectLoadShell=false"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> places = run.LinesStartingWith("hero ");
     ASSERT_EQ(places.size(), 5u) << run.mOutput;
@@ -291,16 +291,16 @@ TEST_F(GameRunTest, OnTheCourtyardTheHeroStandsUntilDWalksHimAndAPadsStartPauses
 TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 {
     const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
-                                  "step 60\n"
-                                  "pad A\n"
-                                  "wait MainMenuScreen\n"
-                                  "pad A\n"
-                                  "wait RemoteProfileScreen 600\n"
-                                  "step 30\n"
-                                  "pad A\n"
-                                  "wait world 2000\n"
-                                  "wait NoSuchScreen 5\n"
-                                  "world\n");
+                                       "step 60\n"
+                                       "pad A\n"
+                                       "wait MainMenuScreen\n"
+                                       "pad A\n"
+                                       "wait RemoteProfileScreen 600\n"
+                                       "step 30\n"
+                                       "pad A\n"
+                                       "wait world 2000\n"
+                                       "wait NoSuchScreen 5\n"
+                                       "world\n");
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
     // The controller's A played the map (Play, then the active profile): the wait for the world
     // was met.
@@ -312,19 +312,19 @@ TEST_F(GameRunTest, AControllerConfirmPlaysAndAWaitThatIsNotMetEndsTheRun)
 TEST_F(GameRunTest, AWaitForAMapEndsOnceThatMapStepsAndTheClockCountsUp)
 {
     const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
-                                  "step 60\n"
-                                  "key Space\n"
-                                  "wait MainMenuScreen\n"
-                                  "clock\n"
-                                  "key Enter\n"
-                                  "wait RemoteProfileScreen 600\n"
-                                  "step 30\n"
-                                  "key Enter\n"
-                                  "wait map F_Opening01 2000\n"
-                                  "world\n"
-                                  "clock\n"
-                                  "wait map Crypt01 30\n"
-                                  "world\n");
+                                       "step 60\n"
+                                       "key Space\n"
+                                       "wait MainMenuScreen\n"
+                                       "clock\n"
+                                       "key Enter\n"
+                                       "wait RemoteProfileScreen 600\n"
+                                       "step 30\n"
+                                       "key Enter\n"
+                                       "wait map F_Opening01 2000\n"
+                                       "world\n"
+                                       "clock\n"
+                                       "wait map Crypt01 30\n"
+                                       "world\n");
     EXPECT_EQ(run.mExitCode, 1) << run.mOutput;
     EXPECT_FALSE(run.Has("timeout F_Opening01")) << run.mOutput;
     EXPECT_NE(Find(run, "world [0-9]+ frames [1-9][0-9]* running 1"), std::string::npos) << run.mOutput;
@@ -430,31 +430,31 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeys
 TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
 {
     const test::ToolRun run = RunSmall("wait world 20000\n"
-                                  "step 2\n"
-                                  "key Escape\n"
-                                  "step 2\n"
-                                  "world\n"
-                                  "texts\n"
-                                  // The first move of the keys takes the selection over
-                                  // from the mouse; the second reaches Settings.
-                                  "key Down\n"
-                                  "step 10\n"
-                                  "key Down\n"
-                                  "step 10\n"
-                                  "key Space\n"
-                                  "step 10\n"
-                                  "texts\n"
-                                  // The pointer on the first row shows its description.
-                                  "mouse 1000 250\n"
-                                  "step 30\n"
-                                  "texts\n"
-                                  "key Escape\n"
-                                  "step 20\n"
-                                  "key Escape\n"
-                                  "step 30\n"
-                                  "world\n"
-                                  "quit\n",
-                                  {"--option", "DirectLoadShell=false", "--option", "DirectLoad=Courtyard01"});
+                                       "step 2\n"
+                                       "key Escape\n"
+                                       "step 2\n"
+                                       "world\n"
+                                       "texts\n"
+                                       // The first move of the keys takes the selection over
+                                       // from the mouse; the second reaches Settings.
+                                       "key Down\n"
+                                       "step 10\n"
+                                       "key Down\n"
+                                       "step 10\n"
+                                       "key Space\n"
+                                       "step 10\n"
+                                       "texts\n"
+                                       // The pointer on the first row shows its description.
+                                       "mouse 1000 250\n"
+                                       "step 30\n"
+                                       "texts\n"
+                                       "key Escape\n"
+                                       "step 20\n"
+                                       "key Escape\n"
+                                       "step 30\n"
+                                       "world\n"
+                                       "quit\n",
+                                       {"--option", "DirectLoadShell=false", "--option", "DirectLoad=Courtyard01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t paused = Find(run, "stack [0-9]+ PauseScreen InGameUI GameplayScreen");
     ASSERT_NE(paused, std::string::npos) << run.mOutput;
@@ -694,17 +694,16 @@ TEST_F(GameRunTest, ADialogOverThePauseMenuHidesTheMenuTextsBehindItsBacking)
     const std::string row = "lit 850 605 220 30 96\n";
     for (const Case& test : cases)
     {
-        const test::ToolRun run =
-            Run("wait world 20000\n"
-                "step 30\n"
-                "key Escape\n"
-                "step 30\n"
-                "shot " +
-                    mFolder.File("pause.png") + "\n" + row + test.opens +
-                    "step 40\n"
-                    "shot " +
-                    mFolder.File("dialog.png") + "\n" + row + "quit\n",
-                {"--option", "DirectLoadShell=false", "--option", "DirectLoad=F_Opening01"});
+        const test::ToolRun run = Run("wait world 20000\n"
+                                      "step 30\n"
+                                      "key Escape\n"
+                                      "step 30\n"
+                                      "shot " +
+                                          mFolder.File("pause.png") + "\n" + row + test.opens +
+                                          "step 40\n"
+                                          "shot " +
+                                          mFolder.File("dialog.png") + "\n" + row + "quit\n",
+                                      {"--option", "DirectLoadShell=false", "--option", "DirectLoad=F_Opening01"});
         ASSERT_EQ(run.mExitCode, 0) << test.opens << run.mOutput;
         ASSERT_NE(Find(run, std::string("stack [0-9]+ ") + test.stack), std::string::npos) << test.opens << run.mOutput;
         size_t from = 0;
@@ -871,24 +870,24 @@ TEST_F(GameRunTest, LinesThatAreNoCommandStopTheRunBeforeTheGameStarts)
 TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
 {
     const test::ToolRun run = RunSmall("wait world 3000\n"
-                                  "key F1\n"
-                                  "wait LoadMapScreen 300\n"
-                                  "step 5\n"
-                                  "texts\n"
-                                  "world\n"
-                                  "key F1\n"
-                                  "step 5\n"
-                                  "key F1\n"
-                                  "wait LoadMapScreen 300\n"
-                                  "key C\n"
-                                  "key R\n"
-                                  "key Y\n"
-                                  "key Enter\n"
-                                  "wait map Crypt01 3000\n"
-                                  "world\n"
-                                  "quit\n",
-                                  {"--option", "DebugKeysEnabled=true", "--option", "UnsafeDebugKeysEnabled=true", "--",
-                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+                                       "key F1\n"
+                                       "wait LoadMapScreen 300\n"
+                                       "step 5\n"
+                                       "texts\n"
+                                       "world\n"
+                                       "key F1\n"
+                                       "step 5\n"
+                                       "key F1\n"
+                                       "wait LoadMapScreen 300\n"
+                                       "key C\n"
+                                       "key R\n"
+                                       "key Y\n"
+                                       "key Enter\n"
+                                       "wait map Crypt01 3000\n"
+                                       "world\n"
+                                       "quit\n",
+                                       {"--option", "DebugKeysEnabled=true", "--option", "UnsafeDebugKeysEnabled=true",
+                                        "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t open = Find(run, "stack [0-9]+ LoadMapScreen InGameUI GameplayScreen");
     ASSERT_NE(open, std::string::npos) << run.mOutput;
@@ -906,19 +905,19 @@ TEST_F(GameRunTest, F1OpensTheMapPickerWhoseFilterAndEnterLoadTheChosenMap)
 
 TEST_F(GameRunTest, F3ListsTheDebugActionsInFourColumnsThatStayOnTheScreen)
 {
-    const test::ToolRun run = Run("wait world 3000\n"
-                                  "key F3\n"
-                                  "wait DebugKeyScreen 300\n"
-                                  "step 5\n"
-                                  "texts\n"
-                                  "shot " +
-                                      mFolder.File("keys.png") +
-                                      "\n"
-                                      "lit 1390 200 380 800\n"
-                                      "lit 1790 200 130 800\n"
-                                      "quit\n",
-                                  {"--option", "DebugKeysEnabled=true", "--",
-                                   "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    const test::ToolRun run =
+        Run("wait world 3000\n"
+            "key F3\n"
+            "wait DebugKeyScreen 300\n"
+            "step 5\n"
+            "texts\n"
+            "shot " +
+                mFolder.File("keys.png") +
+                "\n"
+                "lit 1390 200 380 800\n"
+                "lit 1790 200 130 800\n"
+                "quit\n",
+            {"--option", "DebugKeysEnabled=true", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t open = Find(run, "stack [0-9]+ DebugKeyScreen InGameUI GameplayScreen");
     ASSERT_NE(open, std::string::npos) << run.mOutput;
