@@ -67,6 +67,7 @@ protected:
 
 TEST_F(DevCommandsTest, TheBotPlaysTheSameForOneSeedPicksItsPersonaFromTheScriptsAndShowsItsWindow)
 {
+    // Only the prints and the window's name are read: a small window.
     auto botRun = [this](const char* seed, std::vector<std::string> extra = {}) {
         std::vector<std::string> arguments = {"--option", "FastForward=true",
                                               "--option", "DebugDisplay=AutoPlay",
@@ -74,15 +75,17 @@ TEST_F(DevCommandsTest, TheBotPlaysTheSameForOneSeedPicksItsPersonaFromTheScript
                                               "--option", "DebugDraw=true",
                                               "--option", std::string("DebugRNGSeed=") + seed,
                                               "--frames", "300",
-                                              // Only the prints and the window's name are read.
-                                              "--size", "320x180"};
+                                              "--size",   "320x180"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return Run("", arguments);
     };
+    // The debug prints, but for the scripts' note that a voice line has finished: the line's end
+    // follows the audio's clock, not the game's updates, so it falls between other prints wherever
+    // the machine's speed puts it.
     auto prints = [](const test::ToolRun& run) {
         std::vector<std::string> lines;
         for (const std::string& line : run.mLines)
-            if (line.rfind("print ", 0) == 0)
+            if (line.rfind("print ", 0) == 0 && line.rfind("print Script notifyExistingWaiters( /VO/", 0) != 0)
                 lines.push_back(line);
         return lines;
     };
