@@ -2,7 +2,6 @@
 
 #include "Linux/Code/AppWindow.h"
 #include "Linux/Code/QuitSignals.h"
-#include "Platform/Gpu/GpuSwapChain.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Thread.h"
@@ -68,8 +67,6 @@ void SetAppFrameHandler(AppFrameHandler handler)
 void SetFixedFrameTime(float seconds)
 {
     sFixedFrameTime = seconds > 0.0f ? seconds : 0.0f;
-    // Frames that do not follow the clock have no display to keep pace with.
-    GpuSwapChain::SetFreeRunning(sFixedFrameTime > 0.0f);
 }
 
 bool PumpNextAppEvent(bool& quit)

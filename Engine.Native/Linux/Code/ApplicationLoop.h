@@ -38,8 +38,7 @@ void SetAppFrameHandler(AppFrameHandler handler);
 
 // A frame time above 0 makes every frame of the loop hand that time to Update, whatever the wall
 // clock measured: a scripted run then plays the same game on a fast machine and on a slow one.
-// 0 (the default) goes back to the measured time. While a fixed time is set, presents are not paced
-// to the display's refresh (a sync the driver refused): the frames run as fast as they are made.
+// 0 (the default) goes back to the measured time.
 void SetFixedFrameTime(float seconds);
 
 // Runs `app` and returns 0 after a normal end, 1 when the window, Init or Load failed. After Exit

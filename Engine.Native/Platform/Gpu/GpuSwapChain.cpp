@@ -11,7 +11,6 @@
 #include "Platform/Os/Thread.h"
 
 #include <SDL2/SDL.h>
-#include <atomic>
 #include <cstring>
 
 namespace vel
@@ -21,23 +20,11 @@ namespace
 // The refresh rate assumed when the display does not give one.
 constexpr int kDefaultRefreshRate = 60;
 
-std::atomic<bool> sFreeRunning{false};
-
 GLsync AsSync(void* fence)
 {
     return static_cast<GLsync>(fence);
 }
 }  // namespace
-
-void GpuSwapChain::SetFreeRunning(bool freeRunning)
-{
-    sFreeRunning.store(freeRunning, std::memory_order_relaxed);
-}
-
-bool GpuSwapChain::IsFreeRunning()
-{
-    return sFreeRunning.load(std::memory_order_relaxed);
-}
 
 bool GpuSwapChain::Init(GpuDevice& device, uint32_t width, uint32_t height, bool vsync)
 {
@@ -149,14 +136,13 @@ bool GpuSwapChain::Present(uint32_t image)
                              static_cast<GLint>(windowHeight), static_cast<GLint>(windowWidth), 0, GL_COLOR_BUFFER_BIT,
                              sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(mDevice->GetWindow());
-    if (mPaceIntervalNs != 0 && !sFreeRunning.load(std::memory_order_relaxed))
+    if (mPaceIntervalNs != 0)
     {
         uint64_t now = Clock::GetTimeNs();
         uint64_t due = mLastPresentNs + mPaceIntervalNs;
         if (mLastPresentNs != 0 && now < due)
         {
             Thread::Sleep(static_cast<uint32_t>((due - now) / 1000000));
-            ++mPacedWaits;
             now = Clock::GetTimeNs();
         }
         mLastPresentNs = now;

@@ -55,13 +55,6 @@ public:
     bool SetVSync(bool vsync);
     bool IsVSyncApplied() const { return mVSyncApplied; }
     bool IsPacingPresents() const { return mPaceIntervalNs != 0; }
-    // While frames do not follow the wall clock (a loop handing every frame a fixed time), a paced
-    // present waits for nothing a frame needs: every swap chain then presents at once, its pacing
-    // kept for when the frames follow the clock again.
-    static void SetFreeRunning(bool freeRunning);
-    static bool IsFreeRunning();
-    // How often Present has waited to pace a sync the driver refused.
-    uint64_t GetPacedWaitCount() const { return mPacedWaits; }
 
     // Takes the next image and waits until the GPU has presented the frame that last used it.
     uint32_t AcquireNextImage();
@@ -105,7 +98,6 @@ private:
     void* mFences[kImageCount] = {};  // the GPU's fence for the last present of each image
     uint64_t mPaceIntervalNs = 0;     // non-zero while Present paces a sync the driver refused
     uint64_t mLastPresentNs = 0;
-    uint64_t mPacedWaits = 0;
 };
 
 struct GpuSwapChainDesc

@@ -115,20 +115,6 @@ TEST_F(GpuSwapChainTest, SyncTheDriverRefusesIsPacedByPresent)
     EXPECT_FALSE(mSwapChain.IsPacingPresents());
 }
 
-TEST_F(GpuSwapChainTest, FreeRunningFramesAreNotPacedAndPacingComesBackAfter)
-{
-    if (mSwapChain.SetVSync(true))
-        GTEST_SKIP() << "the driver syncs by itself";
-    ASSERT_TRUE(mSwapChain.IsPacingPresents());
-    GpuSwapChain::SetFreeRunning(true);
-    for (int frame = 0; frame < 6; ++frame)
-        ASSERT_TRUE(mSwapChain.Present(mSwapChain.AcquireNextImage()));
-    GpuSwapChain::SetFreeRunning(false);
-    EXPECT_EQ(mSwapChain.GetPacedWaitCount(), 0u);
-    // The pacing itself stays set for when the frames follow the clock again.
-    EXPECT_TRUE(mSwapChain.IsPacingPresents());
-}
-
 TEST_F(GpuSwapChainTest, ImageRowsRunTopFirstAndPresentTurnsThemUpright)
 {
     uint32_t image = mSwapChain.AcquireNextImage();
