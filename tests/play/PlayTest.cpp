@@ -6,6 +6,7 @@
 // (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third lets the crypt's
 // enemies kill the hero (tests/play/Death.txt). A fourth leaves a new game to the autoplay bot for
 // three minutes (tests/play/AutoPlay.txt).
+#include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,10 +27,10 @@ namespace
 // The index of the first line at or after `from` that matches `pattern` whole; npos without one.
 size_t Find(const test::ToolRun& run, const std::string& pattern, size_t from = 0)
 {
-    const std::regex expression(pattern);
+    const test::Pattern expression(pattern);
     for (size_t i = from; i < run.mLines.size(); ++i)
     {
-        if (std::regex_match(run.mLines[i], expression))
+        if (expression.Matches(run.mLines[i]))
             return i;
     }
     return std::string::npos;
@@ -56,12 +56,12 @@ bool ReadRunClock(const test::ToolRun& run, size_t skip, double& seconds)
 // a thing of that most health; -1 without one.
 int FindShownHealth(const test::ToolRun& run, int most, size_t from = 0)
 {
-    const std::regex expression("text [-0-9.]+ [-0-9.]+ «([0-9]+) / " + std::to_string(most) + "»");
+    const test::Pattern expression("text [-0-9.]+ [-0-9.]+ «([0-9]+) / " + std::to_string(most) + "»");
     for (size_t i = from; i < run.mLines.size(); ++i)
     {
-        std::smatch match;
-        if (std::regex_match(run.mLines[i], match, expression))
-            return std::stoi(match[1].str());
+        const std::vector<std::string> match = expression.Match(run.mLines[i]);
+        if (!match.empty())
+            return std::stoi(match[1]);
     }
     return -1;
 }
@@ -78,12 +78,12 @@ const char* const kFirstStartErrors = "unable to read last active profile file|L
 // script error, a failed load or any other fault fails the test with its line.
 void ExpectOnlyExpectedErrors(const test::ToolRun& log, const char* allowed)
 {
-    const std::regex expected(".*(" + std::string(allowed) + ").*");
+    const test::Pattern expected(".*(" + std::string(allowed) + ").*");
     for (const std::string& line : log.mLines)
     {
         if (line.find(" ERR| ") != std::string::npos)
         {
-            EXPECT_TRUE(std::regex_match(line, expected)) << line;
+            EXPECT_TRUE(expected.Matches(line)) << line;
         }
     }
 }
@@ -96,8 +96,13 @@ protected:
     // with `gameArguments` for the game.
     test::ToolRun Play(const char* script, const char* size, const std::vector<std::string>& gameArguments = {}) const
     {
-        std::vector<std::string> arguments = {"--fixed-frames", "--option", "DebugRNGSeed=1234", "--size", size,
-                                              "--script", test::DataPath(std::string("../play/") + script)};
+        std::vector<std::string> arguments = {"--fixed-frames",
+                                              "--option",
+                                              "DebugRNGSeed=1234",
+                                              "--size",
+                                              size,
+                                              "--script",
+                                              test::DataPath(std::string("../play/") + script)};
         if (!gameArguments.empty())
         {
             arguments.push_back("--");

@@ -5,11 +5,11 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Thread.h"
 #include "Support/AssertRecorder.h"
+#include "Support/Pattern.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,9 +49,9 @@ TEST_F(EditorLogTest, ALineHasTheTimeTheThreadThePlaceAndTheMessage)
     }).join();
     // One blank, then nine of alignment before the 13-character base name; the line number is
     // padded to five, then one more blank.
-    const std::regex layout(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[EditorThread   \] {10}Selection\.cpp:1109  )"
-                            R"(Undo transaction: Move\r\n)");
-    EXPECT_TRUE(std::regex_match(Logged(), layout)) << Logged();
+    const test::Pattern layout(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[EditorThread   \] {10}Selection\.cpp:1109  )"
+                               R"(Undo transaction: Move\r\n)");
+    EXPECT_TRUE(layout.Matches(Logged())) << Logged();
 }
 
 TEST_F(EditorLogTest, AThreadWithoutANameIsNoNameAndLongNamesAreCut)

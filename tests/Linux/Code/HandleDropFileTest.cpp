@@ -13,11 +13,11 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
+#include "Support/Pattern.h"
 #include "Support/TempDir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,7 +85,8 @@ protected:
         {
             const size_t at = line.find(marker);
             if (at != std::string::npos)
-                calls.push_back("StartDevLoad " + line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
+                calls.push_back("StartDevLoad " +
+                                line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
         }
         return calls;
     }
@@ -159,7 +160,7 @@ TEST_F(HandleDropFileTest, ADroppedSaveIsCopiedUnderATimeStampedNameAndLoaded)
     std::vector<std::string> names = Entries(mUserData);
     ASSERT_EQ(names.size(), 1u);
     const std::string& copy = names[0];
-    EXPECT_TRUE(std::regex_match(copy, std::regex(R"(Profile1_\d\d_\d\d_\d\d_\d\d_\d\d\.sav)"))) << copy;
+    EXPECT_TRUE(test::Pattern(R"(Profile1_\d\d_\d\d_\d\d_\d\d_\d\d\.sav)").Matches(copy)) << copy;
     EXPECT_EQ(mRoot.Read("userdata/" + copy), std::string("save\0bytes", 10));
     EXPECT_EQ(Calls(), std::vector<std::string>{"StartDevLoad " + copy});
     EXPECT_EQ(ConfigOptions::DirectLoadSave, copy);

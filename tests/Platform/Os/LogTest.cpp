@@ -1,10 +1,10 @@
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Thread.h"
+#include "Support/Pattern.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 
 namespace vel
@@ -27,8 +27,9 @@ TEST_F(LogTest, LineCarriesEveryEnabledPrefix)
     auto lines = capture.Lines();
     ASSERT_EQ(lines.size(), 1u);
     // Time stamp, thread name padded to 16, the last 22 characters of the path, line, tag.
-    std::regex expected(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[MainThread      \] to/the/source/File.cpp:42    WARN\| value 7\n$)");
-    EXPECT_TRUE(std::regex_match(lines[0], expected)) << lines[0];
+    const test::Pattern expected(
+        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[MainThread      \] to/the/source/File.cpp:42    WARN\| value 7\n$)");
+    EXPECT_TRUE(expected.Matches(lines[0])) << lines[0];
 }
 
 TEST_F(LogTest, LevelTagsAndPrefixSelection)

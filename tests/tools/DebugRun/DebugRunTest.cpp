@@ -2,6 +2,7 @@
 // lines, the category cycle and the message timer, the capture without a profiler runtime, the
 // version-control client, the editor log, the animation dump and the debug GUI's frame.
 #include "Support/FakeP4.h"
+#include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -141,10 +141,10 @@ TEST_F(DebugRunTest, TheEditorLogOfARunReplacesTheLastRunsOne)
     EXPECT_TRUE(run.Has("file " + log));
     run = Run(script);
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[MainThread     \] {10}Selection\.cpp:1109  )"
-                          R"(Undo transaction: Move\r\n)");
+    const test::Pattern line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[MainThread     \] {10}Selection\.cpp:1109  )"
+                             R"(Undo transaction: Move\r\n)");
     const std::string logged = mFolder.Read("data/Orvane II/Orvane2-Editor.log");
-    EXPECT_TRUE(std::regex_match(logged, line)) << logged;
+    EXPECT_TRUE(line.Matches(logged)) << logged;
 }
 
 TEST_F(DebugRunTest, TheAnimationDumpListsTheManagersInOrder)
@@ -154,7 +154,7 @@ TEST_F(DebugRunTest, TheAnimationDumpListsTheManagersInOrder)
     const std::string file = run.Line("file ");
     ASSERT_FALSE(file.empty()) << run.mOutput;
     const std::string path = file.substr(5);
-    EXPECT_TRUE(std::regex_match(path, std::regex(mFolder.File("debug") + "/anims_[0-9]+\\.txt"))) << path;
+    EXPECT_TRUE(test::Pattern(mFolder.File("debug") + "/anims_[0-9]+\\.txt").Matches(path)) << path;
     EXPECT_EQ(mFolder.Read(path.substr(mFolder.Path().size() + 1)), "{DemoDust}:\t{3}{DemoDust}:\t{1}");
 }
 

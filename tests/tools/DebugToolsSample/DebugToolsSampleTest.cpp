@@ -1,5 +1,6 @@
 // The DebugToolsSample tool, started as a program on the demo courtyard: the draw-sort debugger's
 // commands, the benchmarks' sums and charts, the entity inspector's windows and the curve value.
+#include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,15 +66,15 @@ TEST_F(DebugToolsSampleTest, TheFullGraphDrawsEveryElementsOverlayInOneBatch)
 
     const float zoom = std::stof(Words(run.Line("zoom "))[1]);
     const float scale = std::max(std::min(zoom, 0.75f), 0.3333f);
-    const std::regex label(
+    const test::Pattern label(
         R"(text \S+ \S+ (\S+) .* \(-?\d+\) Entity -?\d+ \\n SortScore: -?\d+ -?\d+ -?\d+ \((Isometric|FromParent|Id|Secondary|UnkownMode)\) GridIndex: -?\d+)");
     const std::vector<std::string> texts = run.LinesStartingWith("text ");
     ASSERT_FALSE(texts.empty()) << run.mOutput;
     for (const std::string& text : texts)
     {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(text, match, label)) << text;
-        EXPECT_NEAR(std::stof(match[1].str()), scale, 1e-3f) << text;
+        const std::vector<std::string> match = label.Match(text);
+        ASSERT_FALSE(match.empty()) << text;
+        EXPECT_NEAR(std::stof(match[1]), scale, 1e-3f) << text;
     }
     // Each drawn element: one label, four cyan quads and one footprint of alpha 100.
     const std::vector<std::string> quads = run.LinesStartingWith("quad ");
@@ -157,7 +157,7 @@ TEST_F(DebugToolsSampleTest, TheInspectorShowsTheHeroTheTemplatesAndTheChunks)
     for (const char* prefix :
          {"| Idx ", "| Template Idx ", "| Chunk Idx ", "| Systems:", "| Id ", "| Index Next Index"})
         EXPECT_NE(run.Line(prefix), "") << prefix << "\n" << run.mOutput;
-    EXPECT_TRUE(std::regex_search(run.mOutput, std::regex(R"(\| Templates In Use \d+ / \d+ \(1024\))"))) << run.mOutput;
+    EXPECT_TRUE(test::Pattern(R"(\| Templates In Use \d+ / \d+ \(1024\))").Finds(run.mOutput)) << run.mOutput;
     EXPECT_TRUE(run.LinesStartingWith("| Invalid or dead entity").empty()) << run.mOutput;
 }
 

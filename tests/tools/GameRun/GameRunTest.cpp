@@ -1,6 +1,7 @@
 // The GameRun tool, started as a program: the game itself runs on the demo content headless while
 // a script drives it between frames through its own input road, and the tool reports the screen
 // stack, the world, drawn texts, shots and their pixels, and the debug GUI's windows.
+#include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,10 +50,10 @@ protected:
     // The index of the first line at or after `from` that matches `pattern` whole; npos without one.
     static size_t Find(const test::ToolRun& run, const std::string& pattern, size_t from = 0)
     {
-        const std::regex expression(pattern);
+        const test::Pattern expression(pattern);
         for (size_t i = from; i < run.mLines.size(); ++i)
         {
-            if (std::regex_match(run.mLines[i], expression))
+            if (expression.Matches(run.mLines[i]))
                 return i;
         }
         return std::string::npos;
@@ -122,8 +122,8 @@ TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusF
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
     ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
-    EXPECT_TRUE(std::regex_match(cursors[0], std::regex("cursor [0-9]+ kind 4 focus PlayGameButton"))) << cursors[0];
-    EXPECT_TRUE(std::regex_match(cursors[1], std::regex("cursor [0-9]+ kind 0 focus -"))) << cursors[1];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus PlayGameButton").Matches(cursors[0])) << cursors[0];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 0 focus -").Matches(cursors[1])) << cursors[1];
 }
 
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
@@ -394,8 +394,8 @@ TEST_F(GameRunTest, ADebugWindowIsFoundInTheShotAndGoesWithItsOptionAndDebugKeys
     // P, a developer command, pauses the world and a second P lets it run again.
     const std::vector<std::string> worlds = run.LinesStartingWith("world ");
     ASSERT_EQ(worlds.size(), 2u) << run.mOutput;
-    EXPECT_TRUE(std::regex_match(worlds[0], std::regex("world [0-9]+ frames [0-9]+ running 0"))) << worlds[0];
-    EXPECT_TRUE(std::regex_match(worlds[1], std::regex("world [0-9]+ frames [0-9]+ running 1"))) << worlds[1];
+    EXPECT_TRUE(test::Pattern("world [0-9]+ frames [0-9]+ running 0").Matches(worlds[0])) << worlds[0];
+    EXPECT_TRUE(test::Pattern("world [0-9]+ frames [0-9]+ running 1").Matches(worlds[1])) << worlds[1];
     ASSERT_TRUE(run.Has("shot " + before + " 640 360")) << run.mOutput;
     ASSERT_TRUE(run.Has("shot " + after + " 640 360")) << run.mOutput;
 
@@ -481,16 +481,16 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
         labelOfRow[y] = x;
     }
     int values = 0;
-    const std::regex valueText("text ([0-9.]+) ([0-9.]+) «[0-9]+%?»");
+    const test::Pattern valueText("text ([0-9.]+) ([0-9.]+) «[0-9]+%?»");
     for (size_t i = settings + 1; i < run.mLines.size() && run.mLines[i].rfind("stack ", 0) != 0; ++i)
     {
-        std::smatch match;
-        if (!std::regex_match(run.mLines[i], match, valueText))
+        const std::vector<std::string> match = valueText.Match(run.mLines[i]);
+        if (match.empty())
             continue;
-        const float y = std::stof(match[2].str());
+        const float y = std::stof(match[2]);
         if (labelOfRow.count(y) == 0)
             continue;
-        EXPECT_GE(std::stof(match[1].str()) - labelOfRow[y], 300.0f) << run.mLines[i];
+        EXPECT_GE(std::stof(match[1]) - labelOfRow[y], 300.0f) << run.mLines[i];
         ++values;
     }
     EXPECT_GE(values, 3) << run.mOutput;
@@ -761,16 +761,16 @@ TEST_F(GameRunTest, TheAimLineRunsUnderTheStatueThatStandsInFrontOfIt)
                                   {"--size", "640x360", "--fixed-frames", "--option", "DebugRNGSeed=7", "--",
                                    "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
+    const test::Pattern pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
     std::vector<std::string> statue;
     std::vector<int> ground;
     for (const std::string& line : run.mLines)
     {
-        std::smatch match;
-        if (!std::regex_match(line, match, pixel))
+        const std::vector<std::string> match = pixel.Match(line);
+        if (match.empty())
             continue;
         if (match[1] == "233")
-            statue.push_back(match[3].str() + " " + match[4].str() + " " + match[5].str());
+            statue.push_back(match[3] + " " + match[4] + " " + match[5]);
         else
             ground.push_back(std::stoi(match[3]));
     }
@@ -811,12 +811,12 @@ TEST_F(GameRunTest, PointingAtTheYardsWaystoneStacksTheTooltipsOfTheTwoWordsItsT
     EXPECT_NE(Find(run, "text 1496 [0-9.]+ «enemies lose the trail ?»"), std::string::npos) << run.mOutput;
     EXPECT_NE(Find(run, "text 1496 [0-9.]+ «inside\\.»"), std::string::npos) << run.mOutput;
     // The backing's dark panel lies under the texts, the yard's ground below it.
-    const std::regex pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
+    const test::Pattern pixel("pixel ([0-9]+) ([0-9]+) = ([0-9]+) ([0-9]+) ([0-9]+) 255");
     std::vector<int> reds;
     for (const std::string& line : run.mLines)
     {
-        std::smatch match;
-        if (std::regex_match(line, match, pixel))
+        const std::vector<std::string> match = pixel.Match(line);
+        if (!match.empty())
             reds.push_back(std::stoi(match[3]));
     }
     ASSERT_EQ(reds.size(), 2u) << run.mOutput;

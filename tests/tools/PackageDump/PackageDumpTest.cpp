@@ -1,12 +1,11 @@
 // The package dump tool on the demo base package: an atlas frame is found with its rectangle inside
 // the atlas texture, and a name no package holds answers the missing texture, reported once.
+#include "Support/Pattern.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
-
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ test::ToolRun RunPackageDump(const std::vector<std::string>& arguments)
 // The handle part of a TEXTURE line.
 std::string HandleOf(const std::string& line)
 {
-    std::smatch match;
-    return std::regex_search(line, match, std::regex(" = ([0-9]+) ")) ? match[1].str() : std::string();
+    const std::vector<std::string> match = test::Pattern(" = ([0-9]+) ").Search(line);
+    return match.empty() ? std::string() : match[1];
 }
 
 TEST(PackageDumpToolTest, TheDemoBasePackageAnswersAtlasFramesAndTheMissingTexture)
@@ -35,7 +34,8 @@ TEST(PackageDumpToolTest, TheDemoBasePackageAnswersAtlasFramesAndTheMissingTextu
     const std::string& output = run.mOutput;
     ASSERT_EQ(run.mExitCode, 0) << output;
     EXPECT_EQ(run.LinesStartingWith("LOG Package Loaded: Base").size(), 1u) << output;
-    for (const char* name : {"NAME Demo/Spark", "NAME Demo/Tile", "NAME Dev/Missing", "NAME EffectHelpers/RGBTable32x1"})
+    for (const char* name :
+         {"NAME Demo/Spark", "NAME Demo/Tile", "NAME Dev/Missing", "NAME EffectHelpers/RGBTable32x1"})
         EXPECT_EQ(run.LinesStartingWith(name).size(), 1u) << name << "\n" << output;
 
     const std::vector<std::string> textures = run.LinesStartingWith("TEXTURE ");

@@ -3,6 +3,7 @@
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
+#include "Support/Pattern.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -217,13 +217,13 @@ TEST_F(SaveToolTest, ASaveFlushesItsTemporaryFileAndTheFolderAroundTheRename)
     std::remove(trace.c_str());
 
     // The temporary file of the save: created exclusively, flushed, then renamed onto the save.
-    const std::regex create("openat\\(.*\"([^\"]*Profile1[0-9A-F]{4}\\.tmp)\".*O_EXCL.*\\) = ([0-9]+)");
-    std::smatch match;
+    const test::Pattern create("openat\\(.*\"([^\"]*Profile1[0-9A-F]{4}\\.tmp)\".*O_EXCL.*\\) = ([0-9]+)");
+    std::vector<std::string> match;
     size_t created = calls.size();
     std::string tempPath;
     std::string tempFd;
     for (size_t i = 0; i < calls.size(); ++i)
-        if (std::regex_search(calls[i], match, create))
+        if (!(match = create.Search(calls[i])).empty())
         {
             created = i;
             tempPath = match[1];
@@ -243,12 +243,12 @@ TEST_F(SaveToolTest, ASaveFlushesItsTemporaryFileAndTheFolderAroundTheRename)
     }
     ASSERT_LT(synced, renamed);
     ASSERT_LT(renamed, calls.size());
-    const std::regex folderOpen("openat\\(.*\"" + mRoot.Path() + "\".*O_DIRECTORY.*\\) = ([0-9]+)");
+    const test::Pattern folderOpen("openat\\(.*\"" + mRoot.Path() + "\".*O_DIRECTORY.*\\) = ([0-9]+)");
     bool folderSynced = false;
     for (size_t i = renamed + 1; i + 1 < calls.size() && !folderSynced; ++i)
-        if (std::regex_search(calls[i], match, folderOpen))
+        if (!(match = folderOpen.Search(calls[i])).empty())
             for (size_t j = i + 1; j < calls.size() && !folderSynced; ++j)
-                folderSynced = calls[j].find("fsync(" + std::string(match[1]) + ")") != std::string::npos;
+                folderSynced = calls[j].find("fsync(" + match[1] + ")") != std::string::npos;
     EXPECT_TRUE(folderSynced) << "the save folder is flushed after the rename";
 
     // The backup comes from its own flushed temporary copy and is never opened for writing itself.
