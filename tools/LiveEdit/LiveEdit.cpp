@@ -102,7 +102,7 @@
 //   print textures                       "textures loaded <names> visible <names> spawn <names> remove
 //                                        <names>" of the swatch, each sorted ("-" when empty)
 //   print packages                       "package <name> <state>" per package file the asset manager
-//                                        holds an entry of
+//                                        holds an entry of, once the queued loads are done
 //   print user-file NAME                 "file <line>" for each line of that per-user file, once
 //                                        the queued saves are written
 // Reports print as "ASSERT <message>", debug-print lines as "debug <text>", editor-log lines as
@@ -976,6 +976,8 @@ bool Print(const ScriptLine& line)
     }
     else if (what == "packages")
     {
+        // A package the swatch loads is loaded by the loader thread: the list is read once it is idle.
+        LoadTaskScheduler.WaitIdle();
         GameAssetManager& assets = *GameAssetManager::sInstance;
         for (const std::string& name : ImAssetSwatch::ListPackageNames())
         {

@@ -2157,7 +2157,7 @@ TEST_F(LiveEditSwatchTest, ThePackagesTabOffersEachPackageAndLoadsTheChecked)
     std::ofstream(packages / "1080p" / "Crypts.pkg_manifest") << "";
     const test::ToolRun run = RunSwatch("ui-mouse 708 230\nframe\npress Asset Swatch|Packages\nframe 3\nprint texts\n"
                                         "press Asset Swatch|Crypts\nframe 2\npress Asset Swatch|Load Selected\n"
-                                        "frame 20\nprint packages\n");
+                                        "print packages\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     // One box per package; the manifest beside Crypts.pkg gets none.
     EXPECT_TRUE(run.Has("| Base Courtyard01 Crypts")) << run.mOutput;
