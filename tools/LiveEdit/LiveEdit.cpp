@@ -66,6 +66,9 @@
 //                                        overlay and windows, the debug GUI's frame); from the first
 //                                        one on, every step, key and hold of the script is such a
 //                                        frame
+//   frame until WINDOW|TEXT [N]          drawn frames until one shows that widget (as press finds
+//                                        it; "error no item ..." and status 1 when none has after
+//                                        600 frames)
 //   press WINDOW|TEXT [N]                a left click (down one frame, up the next) at the centre of
 //                                        the N-th widget (default 1) of that window whose shown text
 //                                        is TEXT in the last frame ("error no item ..." and status 1
@@ -99,7 +102,7 @@
 //   print textures                       "textures loaded <names> visible <names> spawn <names> remove
 //                                        <names>" of the swatch, each sorted ("-" when empty)
 //   print packages                       "package <name> <state>" per package file the asset manager
-//                                        holds an entry of
+//                                        holds an entry of, once the queued loads are done
 //   print user-file NAME                 "file <line>" for each line of that per-user file, once
 //                                        the queued saves are written
 // Reports print as "ASSERT <message>", debug-print lines as "debug <text>", editor-log lines as
@@ -187,6 +190,8 @@ using namespace vel;
 
 constexpr float kLiveEditStep = 1.0f / 60.0f;
 constexpr int32_t kLiveEditLoadSteps = 6000;
+// "frame until" gives up after this many frames (ten seconds of the game's time).
+constexpr int32_t kLiveEditWaitFrames = 600;
 // The window is the size of the 1920 x 1080 design space, so a window pixel is a screen unit.
 constexpr int32_t kLiveEditWidth = 1920;
 constexpr int32_t kLiveEditHeight = 1080;
@@ -971,6 +976,8 @@ bool Print(const ScriptLine& line)
     }
     else if (what == "packages")
     {
+        // A package the swatch loads is loaded by the loader thread: the list is read once it is idle.
+        LoadTaskScheduler.WaitIdle();
         GameAssetManager& assets = *GameAssetManager::sInstance;
         for (const std::string& name : ImAssetSwatch::ListPackageNames())
         {
@@ -1252,6 +1259,25 @@ int32_t RunFrameLine(LiveEditRun& run, const ScriptLine& line)
 {
     const std::vector<std::string>& w = line.mWords;
     const std::string& verb = w[0];
+    if (verb == "frame" && w.size() >= 3 && w[1] == "until")
+    {
+        // The rest after "until": frames are drawn until one shows the item (the streaming of a
+        // texture, say, ends when a loader thread is done, in no fixed number of frames).
+        std::string window;
+        std::string text;
+        int32_t n = 1;
+        const size_t start = line.mRest.find_first_not_of(' ', line.mRest.find("until") + 5);
+        if (start == std::string::npos || !ParseItem(line.mRest.substr(start), window, text, n))
+            return 0;
+        for (int32_t i = 0; i < kLiveEditWaitFrames; ++i)
+        {
+            run.DrawFrame();
+            if (run.mCapture.FindItem(window, text, n) != nullptr)
+                return 1;
+        }
+        printf("error no item %s|%s after %d frames\n", window.c_str(), text.c_str(), kLiveEditWaitFrames);
+        return -1;
+    }
     if (verb == "frame" && w.size() <= 2)
     {
         int32_t count = 1;

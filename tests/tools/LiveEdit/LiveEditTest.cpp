@@ -1988,9 +1988,12 @@ TEST_F(LiveEditSwatchTest, TheSearchAndTheTreeNarrowTheGridAndAClickArmsARecord)
 // The streamed textures show without AutoHotLoad, which never publishes them.
 TEST_F(LiveEditSwatchTest, MissingTexturesInViewStreamInOnlyWithLiveCreation)
 {
-    const std::string script = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nprint images\nframe 60\n"
-                               "print texts\nprint textures\nprint images\n";
-    const test::ToolRun on = RunSwatch(script, {"LiveCreateTextures=true", "AutoHotLoad=false"});
+    // With live creation the frames are drawn until the last texture is in; without it, sixty
+    // frames show that none ever streams.
+    const std::string search = "ui-click 420 194\nframe\ntype Zz\nframe\nprint texts\nprint images\n";
+    const std::string shown = "print texts\nprint textures\nprint images\n";
+    const test::ToolRun on = RunSwatch(search + "frame until *|Missing 0 textures in current view\n" + shown,
+                                       {"LiveCreateTextures=true", "AutoHotLoad=false"});
     ASSERT_EQ(on.mExitCode, 0) << on.mOutput;
     EXPECT_LT(on.IndexOf("| Missing 3 textures in current view"), on.IndexOf("| Missing 0 textures in current view"))
         << on.mOutput;
@@ -1999,7 +2002,7 @@ TEST_F(LiveEditSwatchTest, MissingTexturesInViewStreamInOnlyWithLiveCreation)
     // Each cell shows its picture: the missing texture's while streaming, then the record's own.
     EXPECT_EQ(on.Line("images "), "images Dev/Missing") << on.mOutput;
     EXPECT_EQ(on.Line("images ", 1), "images Zz/One.png Zz/Three.png Zz/Two.png") << on.mOutput;
-    const test::ToolRun off = RunSwatch("option LiveCreateTextures false\n" + script);
+    const test::ToolRun off = RunSwatch("option LiveCreateTextures false\n" + search + "frame 60\n" + shown);
     ASSERT_EQ(off.mExitCode, 0) << off.mOutput;
     EXPECT_TRUE(off.Has("| Hot loading disabled")) << off.mOutput;
     EXPECT_FALSE(off.Has("| Missing 0 textures in current view")) << off.mOutput;
@@ -2054,8 +2057,8 @@ std::vector<float> NumbersAfter(const std::string& line, const std::string& word
 // go through the window's own buttons and canvas.
 TEST_F(LiveEditSwatchTest, TheExtentEditorAddsPointsSavesTheRecordAndRefusesAConcaveOutline)
 {
-    const std::string open = "ui-click 420 194\nframe\ntype Zz\nframe 60\nui-click 558 346 right\nframe 2\n"
-                             "press *|Edit Extents\nframe 2\n";
+    const std::string open = "ui-click 420 194\nframe\ntype Zz\nframe until *|Missing 0 textures in current view\n"
+                             "ui-click 558 346 right\nframe 2\npress *|Edit Extents\nframe 2\n";
     const test::ToolRun run = RunSwatch(
         open + "print windows\nprint extents\n" +
             "press ExtentEditor|Add New Point\npress ExtentEditor|Add New Point\n" +
@@ -2154,7 +2157,7 @@ TEST_F(LiveEditSwatchTest, ThePackagesTabOffersEachPackageAndLoadsTheChecked)
     std::ofstream(packages / "1080p" / "Crypts.pkg_manifest") << "";
     const test::ToolRun run = RunSwatch("ui-mouse 708 230\nframe\npress Asset Swatch|Packages\nframe 3\nprint texts\n"
                                         "press Asset Swatch|Crypts\nframe 2\npress Asset Swatch|Load Selected\n"
-                                        "frame 20\nprint packages\n");
+                                        "print packages\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     // One box per package; the manifest beside Crypts.pkg gets none.
     EXPECT_TRUE(run.Has("| Base Courtyard01 Crypts")) << run.mOutput;
