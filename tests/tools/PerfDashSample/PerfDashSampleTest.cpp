@@ -17,10 +17,13 @@ namespace
 class PerfDashSampleTest : public testing::Test
 {
 protected:
+    // No check reads the picture: the records, assertions, plots and window rows are printed, and
+    // the rows come from a tall context of their own, so a small window, as llvmpipe's cost follows
+    // the pixel count.
     test::ToolRun Run(const std::string& script, std::vector<std::string> arguments) const
     {
         mFolder.Write("script.txt", script);
-        arguments.insert(arguments.end(), {"--script", mFolder.File("script.txt")});
+        arguments.insert(arguments.end(), {"--script", mFolder.File("script.txt"), "--size", "160x90"});
         return test::RunTool("PerfDashSample", arguments, test::ToolErrors::Discard);
     }
 

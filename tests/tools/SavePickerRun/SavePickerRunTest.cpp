@@ -294,10 +294,12 @@ TEST(SavePickerInTheGameTest, F2OpensThePickerAndEnterDevLoadsTheChosenSave)
     home.Write("picker.txt", "wait world 20000\nstep 10\nkey F2\nwait LoadSaveScreen 600\nstep 5\nkey P\nkey R\n"
                              "key O\nkey F\nstep 5\ntexts\nkey Enter\nstep 5\nwait world 20000\nstep 30\nquit\n");
     const auto play = [&home](const std::string& script, const std::vector<std::string>& options) {
+        // Nothing of the picture is checked (the stack, the texts' strings and the save are): a small
+        // window, as llvmpipe's cost follows the pixel count.
         std::vector<std::string> arguments = options;
         for (const std::string& argument :
-             {std::string("--fixed-frames"), std::string("--script"), home.File(script), std::string("--"),
-              std::string("-DirectLoad=Courtyard01"),
+             {std::string("--size"), std::string("160x90"), std::string("--fixed-frames"), std::string("--script"),
+              home.File(script), std::string("--"), std::string("-DirectLoad=Courtyard01"),
               std::string("-DirectLoadShell=false")})
             arguments.push_back(argument);
         return test::RunTool("GameRun", arguments, test::ToolErrors::Discard);
