@@ -240,10 +240,8 @@ TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThat
     test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
     home.Write("script.txt", "wait world 20000\nstep 30\nquit\n");
     const auto play = [&home](const std::vector<std::string>& options) {
-        // Nothing of the picture is checked: a small window, as llvmpipe's cost follows the pixel count.
-        std::vector<std::string> arguments = {"--size", "160x90", "--fixed-frames", "--script",
-                                              home.File("script.txt")};
-        arguments.insert(arguments.end(), {"--", "-DirectLoad=Courtyard01", "-DirectLoadShell=false"});
+        std::vector<std::string> arguments = {"--fixed-frames", "--script", home.File("script.txt"), "--",
+                                              "-DirectLoad=Courtyard01", "-DirectLoadShell=false"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         return test::RunTool("GameRun", arguments, test::ToolErrors::Discard).mExitCode;
     };
