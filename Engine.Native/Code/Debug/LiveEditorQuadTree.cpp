@@ -18,6 +18,7 @@
 #include "Code/World/World.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace vel
@@ -174,10 +175,12 @@ QuadTreeNode* QuadTreeNode::Child(int32_t index) const
 
 bool QuadTreeNode::ContainsPoint(Vector2 point) const
 {
-    const int64_t px = static_cast<int64_t>(point.x);
-    const int64_t py = static_cast<int64_t>(point.y);
-    return mNodeBounds.x <= px && px < int64_t{mNodeBounds.x} + mNodeBounds.width && mNodeBounds.y <= py &&
-           py < int64_t{mNodeBounds.y} + mNodeBounds.height;
+    // The point's whole part, kept in floating point: a non-finite point (a cursor off every
+    // surface) is in no node, and a far one is compared without an out-of-range conversion.
+    const double px = std::trunc(static_cast<double>(point.x));
+    const double py = std::trunc(static_cast<double>(point.y));
+    return mNodeBounds.x <= px && px < static_cast<double>(mNodeBounds.x) + mNodeBounds.width && mNodeBounds.y <= py &&
+           py < static_cast<double>(mNodeBounds.y) + mNodeBounds.height;
 }
 
 void QuadTreeNode::Subdivide()
