@@ -191,9 +191,10 @@ private:
 
 TEST(ScreenStackTest, ScreensRemovedAtOnceDuringTheWalkAreNeitherVisitedNorTouchedAfterDeletion)
 {
-    ScreenManager screens(nullptr, nullptr);
+    // The counters outlive the manager, whose destructor deletes the screens that count.
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     screens.PushScreen(VEL_NEW(CountingScreen, 0x101, updates, deletions));
     screens.PushScreen(VEL_NEW(CountingScreen, 0x43, updates, deletions));
     ResettingScreen* resetting = VEL_NEW(ResettingScreen, nullptr);
@@ -210,9 +211,9 @@ TEST(ScreenStackTest, ScreensRemovedAtOnceDuringTheWalkAreNeitherVisitedNorTouch
 
 TEST(ScreenStackTest, RemovalsThatAreNotImmediateExitAtOnceAndGoWithTheNextUpdate)
 {
-    ScreenManager screens(nullptr, nullptr);
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     for (uint32_t type : {0x101u, 0x7u, 0x100003u, 0x40003u})
         screens.PushScreen(VEL_NEW(CountingScreen, type, updates, deletions));
     screens.GetScreenAt(2)->mTransitionOffTime = TimeSpan(500);
@@ -232,9 +233,9 @@ TEST(ScreenStackTest, RemovalsThatAreNotImmediateExitAtOnceAndGoWithTheNextUpdat
 
 TEST(ScreenStackTest, QueriesTellBitsFromExactTypes)
 {
-    ScreenManager screens(nullptr, nullptr);
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     // A plain menu screen reports 0x1: no menu query finds it. (Pushed first: every screen has bit
     // 0x1, so a 0x1 screen above any other counts as a duplicate.)
     screens.PushScreen(VEL_NEW(CountingScreen, ScreenTypeValue::MenuScreen, updates, deletions));
@@ -281,9 +282,9 @@ TEST(ScreenStackTest, QueriesTellBitsFromExactTypes)
 
 TEST(ScreenStackTest, FindingByNameSkipsScreensOnTheirWayOut)
 {
-    ScreenManager screens(nullptr, nullptr);
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     GameScreen* menu = VEL_NEW(CountingScreen, 0x20003, updates, deletions);
     screens.PushScreen(menu);
     EXPECT_EQ(screens.FindScreenByName("MainMenu"), menu);
@@ -294,9 +295,9 @@ TEST(ScreenStackTest, FindingByNameSkipsScreensOnTheirWayOut)
 
 TEST(ScreenStackTest, GoingToTheMainMenuKeepsAStackedOneAndWaitsForTheLaunchScreen)
 {
-    ScreenManager screens(nullptr, nullptr);
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     GameScreen* launch = VEL_NEW(CountingScreen, 0x2003, updates, deletions);
     screens.PushScreen(launch);
     screens.GoToMainMenu();
@@ -320,9 +321,10 @@ TEST(ScreenStackTest, GoingToTheMainMenuKeepsAStackedOneAndWaitsForTheLaunchScre
 
 TEST(ScreenStackTest, ScriptsOpenThePauseScreenUnderTheScreenTheyName)
 {
-    ScreenManager screens(nullptr, nullptr);
+    // The counters outlive the manager, whose destructor deletes the screens that count.
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     screens.PushScreen(VEL_NEW(CountingScreen, 0x101, updates, deletions));
     ScriptActionArgs args;
     GameScreen* pause = screens.AddScreen("PauseScreen", args);
