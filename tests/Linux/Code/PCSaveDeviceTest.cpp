@@ -10,6 +10,7 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/SmallRenderRing.h"
