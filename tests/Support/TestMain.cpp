@@ -4,13 +4,14 @@
 #include "Support/TempDir.h"
 
 #include "Platform/Os/Log.h"
+#include "Platform/Os/Sanitizers.h"
 #include "Platform/Os/Thread.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEL_ADDRESS_SANITIZER)
 // System libraries stay mapped until the process ends. The OpenGL driver that EGL loads is closed
 // again when the video subsystem shuts down; a one-time allocation it leaves behind would then be
 // reported from an unknown module, which no suppression can name. Kept mapped, the report names

@@ -6,6 +6,7 @@
 #include "Support/ToolProcess.h"
 #include "Support/VirtualDisplay.h"
 #include "Support/WaitFor.h"
+#include "Platform/Os/Sanitizers.h"
 
 #include <cerrno>
 #include <chrono>
@@ -33,7 +34,7 @@ constexpr const char* kFirstFrameLine = "Render thread presented its first frame
 // How soon a quit signal ends a start that is waiting on missing files: the few seconds a user
 // waits for Ctrl-C to take effect, on the shipping build; the checking build runs several times
 // slower.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEL_ADDRESS_SANITIZER)
 constexpr int kQuitDuringStartMs = 15000;
 #else
 constexpr int kQuitDuringStartMs = 5000;

@@ -2,11 +2,12 @@
 #include "Platform/Movie/MovieFileFormat.h"
 #include "Platform/Movie/MovieFileWriter.h"
 #include "Platform/Movie/Vp9FrameHeader.h"
+#include "Platform/Os/Sanitizers.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEL_ADDRESS_SANITIZER)
 // The sanitizer runtime's count (its header comes with clang only).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -311,7 +312,7 @@ TEST(BinkRuntimeTest, PicturesOfAnotherSizeThanTheHeaderSaysAreRefused)
 // until it is destroyed, so the growth over an open handle shows what a decode asked for.
 size_t AllocatedBytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEL_ADDRESS_SANITIZER)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
