@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
 #include <unistd.h>
 
@@ -27,6 +28,38 @@ std::string Demangle(const char* name)
     std::string result = status == 0 && demangled ? demangled : name;
     free(demangled);
     return result;
+}
+
+// The source line of `lookup` found by walking the module's compile units for the one whose own
+// ranges hold it: a binary whose address-range table lacks the unit (clang writes none unless
+// asked, and a linker may leave a unit's entries out) still names its lines.
+bool FindLineByUnits(Dwfl_Module* module, Dwarf_Addr lookup, FrameSymbol& symbol)
+{
+    Dwarf_Addr bias = 0;
+    Dwarf* dwarf = dwfl_module_getdwarf(module, &bias);
+    if (!dwarf)
+        return false;
+    const Dwarf_Addr address = lookup - bias;
+    Dwarf_CU* unit = nullptr;
+    Dwarf_Half version = 0;
+    uint8_t unitType = 0;
+    Dwarf_Die unitDie;
+    while (dwarf_get_units(dwarf, unit, &unit, &version, &unitType, &unitDie, nullptr) == 0)
+    {
+        if (dwarf_haspc(&unitDie, address) != 1)
+            continue;
+        Dwarf_Line* line = dwarf_getsrc_die(&unitDie, address);
+        int lineNumber = 0;
+        Dwarf_Addr lineAddress = 0;
+        const char* file = line ? dwarf_linesrc(line, nullptr, nullptr) : nullptr;
+        if (!file || dwarf_lineno(line, &lineNumber) != 0 || dwarf_lineaddr(line, &lineAddress) != 0)
+            return false;
+        symbol.mFile = file;
+        symbol.mLine = static_cast<uint32_t>(lineNumber);
+        symbol.mLineAddress = lineAddress + bias;
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -90,6 +123,8 @@ bool FindFrameSymbol(uint64_t address, bool isCallReturn, FrameSymbol& symbol)
             symbol.mLineAddress = lineAddress;
         }
     }
+    if (symbol.mFile.empty())
+        FindLineByUnits(module, lookup, symbol);
     return !symbol.mName.empty();
 }
 
