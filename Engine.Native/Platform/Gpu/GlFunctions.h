@@ -73,6 +73,7 @@ namespace vel::gl
     X(PFNGLGETNAMEDBUFFERSUBDATAPROC, GetNamedBufferSubData)                     \
     X(PFNGLMAPNAMEDBUFFERRANGEPROC, MapNamedBufferRange)                         \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                           \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                           \
     X(PFNGLBINDBUFFERRANGEPROC, BindBufferRange)                                 \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                     \
     X(PFNGLCREATEVERTEXARRAYSPROC, CreateVertexArrays)                           \
@@ -113,6 +114,10 @@ namespace vel::gl
 #define VEL_GL_DECLARE(type, name) extern type name;
 VEL_GL_FUNCTIONS(VEL_GL_DECLARE)
 #undef VEL_GL_DECLARE
+
+// The buffer target of AMD_pinned_memory, which the core header leaves out: a buffer given data
+// there uses that memory itself, for its whole life.
+constexpr GLenum kExternalVirtualMemoryBufferAmd = 0x9160;
 
 // Block-compressed formats of EXT_texture_compression_s3tc, which the core header leaves out.
 constexpr GLenum kCompressedRgbaS3tcDxt1 = 0x83F1;

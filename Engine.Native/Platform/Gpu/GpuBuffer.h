@@ -60,6 +60,10 @@ struct GpuBuffer
     // OpenGL's side, for the layer.
     uint32_t mGlName = 0;
     GpuObjectFence mFence;
+    // The layer's own mapping the buffer lives in (guard pages included), or null when the driver
+    // holds the memory.
+    void* mClientMemory = nullptr;
+    uint64_t mClientMemoryBytes = 0;
 };
 
 // The buffer in the calling thread's context with `data` (mSize bytes, or null) as its first

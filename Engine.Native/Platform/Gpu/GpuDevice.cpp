@@ -332,6 +332,7 @@ void GpuDevice::DescribeAdapter()
     mAdapter.mVersion = GetGlString(GL_VERSION);
     mAdapter.mSoftware = IsSoftwareRenderer(mAdapter.mName);
     mAdapter.mSharedSystemMemory = SystemInfo::GetTotalPhysicalMemory();
+    mAdapter.mClientMemoryBuffers = mAdapter.mSoftware && SDL_GL_ExtensionSupported("GL_AMD_pinned_memory");
 
     if (QueryRendererInteger query = FindGlxRendererQuery())
     {

@@ -46,6 +46,9 @@ struct GpuAdapterInfo
     uint64_t mSharedSystemMemory = 0;  // the system's physical memory
     bool mUnifiedMemory = false;
     bool mSoftware = false;  // drawn by the CPU (Mesa's llvmpipe or softpipe)
+    // Buffers may live in memory the layer maps itself (GL_AMD_pinned_memory); taken on a software
+    // renderer only, whose buffers are system memory anyway.
+    bool mClientMemoryBuffers = false;
 };
 
 struct GpuRendererDesc

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vel
@@ -357,6 +361,66 @@ TEST_F(GpuResourceTest, ABufferWrittenThroughItsMappingReadsBack)
     EXPECT_TRUE(isTokenCompleted(&mDevice, &token));
     EXPECT_EQ(ReadBuffer(buffer), expected);
     removeResource(buffer);
+}
+
+// The protection of the mapping that holds `address` in this process ("rw-p", "---p"), or empty
+// when nothing is mapped there.
+std::string ProtectionAt(const void* address)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    FILE* maps = fopen("/proc/self/maps", "r");
+    if (!maps)
+        return {};
+    std::string found;
+    unsigned long long begin = 0;
+    unsigned long long end = 0;
+    char protection[5] = {};
+    char rest[4096];
+    while (fscanf(maps, "%llx-%llx %4s", &begin, &end, protection) == 3)
+    {
+        if (begin <= at && at < end)
+            found = protection;
+        if (!fgets(rest, sizeof(rest), maps))
+            break;
+    }
+    fclose(maps);
+    return found;
+}
+
+TEST_F(GpuResourceTest, ALargeMappedUploadBufferLivesInTheLayersOwnMemoryBetweenGuardPages)
+{
+    if (!mDevice.GetAdapterInfo().mClientMemoryBuffers)
+        GTEST_SKIP() << "this driver keeps the memory of every buffer";
+    const uint64_t size = (3u << 20) + 5;  // not a whole number of pages
+    std::vector<uint8_t> first(size);
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = static_cast<uint8_t>(i * 7 + 3);
+    GpuBuffer* buffer = AddBuffer(size, GpuMemoryUsage::CpuToGpu, kGpuBufferFlagPersistentMap, first.data());
+    GpuBuffer* small = AddBuffer(64, GpuMemoryUsage::CpuToGpu, kGpuBufferFlagPersistentMap);
+    ASSERT_TRUE(buffer && small);
+    EXPECT_EQ(small->mClientMemory, nullptr) << "a small buffer stays with the driver";
+    ASSERT_NE(buffer->mClientMemory, nullptr);
+    auto* mapped = static_cast<uint8_t*>(buffer->mCpuMappedAddress);
+    ASSERT_NE(mapped, nullptr);
+
+    // What it was made with, and what is written through the mapping, is what the GPU reads.
+    EXPECT_EQ(ReadBuffer(buffer), first);
+    mapped[0] = 0xA5;
+    mapped[size - 1] = 0x5A;
+    first[0] = 0xA5;
+    first[size - 1] = 0x5A;
+    EXPECT_EQ(ReadBuffer(buffer), first);
+
+    // A page that can be neither read nor written lies on either side.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const uint8_t* lastPageEnd = mapped + (size + page - 1) / page * page;
+    EXPECT_EQ(ProtectionAt(mapped), "rw-p");
+    EXPECT_EQ(ProtectionAt(mapped - 1), "---p");
+    EXPECT_EQ(ProtectionAt(lastPageEnd - 1), "rw-p");
+    EXPECT_EQ(ProtectionAt(lastPageEnd), "---p");
+
+    removeResource(buffer);
+    removeResource(small);
 }
 
 TEST_F(GpuResourceTest, UnmappedBuffersAreFilledThroughTheirUpload)
