@@ -76,6 +76,7 @@
 #include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformService.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/Script.h"
@@ -101,6 +102,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -907,8 +909,18 @@ const Command* GameRun::FindCommand(const ScriptLine& line)
 
 GameRun* sRun = nullptr;
 
+// On fixed frames the saves' least interval follows the frames too (1/60 s each), so that whether a
+// save comes too soon after the last one does not follow the machine's speed either.
+std::atomic<int64_t> sFixedFrames{0};
+
+int64_t FixedFrameMilliseconds()
+{
+    return sFixedFrames.load() * 1000 / 60;
+}
+
 void OnGameFrame(IApp& app)
 {
+    sFixedFrames.fetch_add(1);
     sRun->OnFrame(app);
 }
 
@@ -984,8 +996,12 @@ int main(int argc, char** argv)
 
     sRun = &run;
     SetAppFrameHandler(&OnGameFrame);
+    const ProgressManager::MillisecondClock wallClock = ProgressManager::sMonotonicClock;
     if (fixedFrames)
+    {
         SetFixedFrameTime(kFixedFrameSeconds);
+        ProgressManager::sMonotonicClock = &FixedFrameMilliseconds;
+    }
     SetAssertHandler(&PrintAssertLine);
     int32_t result = -1;
     if (StartApp(gameArgc, gameArgv.data()) == 0 && InitWindow() == 0)
@@ -997,6 +1013,7 @@ int main(int argc, char** argv)
     run.Finish();
     SetAppFrameHandler(nullptr);
     SetFixedFrameTime(0.0f);
+    ProgressManager::sMonotonicClock = wallClock;
     fflush(stdout);
     Log::Shutdown();
     SDL_Quit();

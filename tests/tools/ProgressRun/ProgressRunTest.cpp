@@ -240,7 +240,8 @@ TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThat
     test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
     home.Write("script.txt", "wait world 20000\nstep 30\nquit\n");
     const auto play = [&home](const std::vector<std::string>& options) {
-        std::vector<std::string> arguments = {"--fixed-frames", "--script", home.File("script.txt"), "--",
+        std::vector<std::string> arguments = {"--fixed-frames",          "--script",
+                                              home.File("script.txt"),   "--",
                                               "-DirectLoad=Courtyard01", "-DirectLoadShell=false"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         return test::RunTool("GameRun", arguments, test::ToolErrors::Discard).mExitCode;
@@ -256,7 +257,13 @@ TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThat
                                     "0 meta 0 easy 0 tags - location Courtyard");
     ASSERT_EQ(play({"-DirectLoadCheckpoint=true"}), 0);
     EXPECT_NE(info("Profile1.sav").find(" runs 2 "), std::string::npos) << info("Profile1.sav");
-    EXPECT_NE(info("Profile1.sav.bak").find(" runs 1 "), std::string::npos) << "the backup holds the first save";
+    // The boot's first save keeps the one before it in the session's numbered backup (the
+    // profile's second session: ".bak2"); ".bak" holds the save before the latest, which is the
+    // boot's own when its scripts saved twice.
+    EXPECT_NE(info("Profile1.sav.bak2").find(" runs 1 "), std::string::npos)
+        << "the numbered backup holds the first save";
+    EXPECT_EQ(info("Profile1.sav.bak").rfind("info Profile1.sav.bak result 3 exists 1 corrupt 0 ", 0), 0u)
+        << info("Profile1.sav.bak");
 }
 
 }  // namespace
