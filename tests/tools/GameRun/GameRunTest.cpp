@@ -126,6 +126,54 @@ TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusF
     EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 0 focus -").Matches(cursors[1])) << cursors[1];
 }
 
+// A click that closes a screen leaves the resting mouse over another button of the main menu (the
+// settings' Back lies over the Store link, the patch notes' Back over nothing): until the mouse
+// moves the focus is the button that opened the closed screen, and Enter opens that screen again;
+// the mouse moved onto a button takes the focus back.
+TEST_F(GameRunTest, AfterAClickClosesAScreenEnterActsOnTheMainMenusFocusUntilTheMouseMoves)
+{
+    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
+                                       "step 60\n"
+                                       "key Space\n"
+                                       "wait MainMenuScreen\n"
+                                       "step 30\n"
+                                       "click 960 610\n"
+                                       "wait MiscSettingsScreen\n"
+                                       "step 30\n"
+                                       "click 1760 1000\n"
+                                       "step 30\n"
+                                       "cursor\n"
+                                       "key Enter\n"
+                                       "wait MiscSettingsScreen\n"
+                                       "step 30\n"
+                                       "key Escape\n"
+                                       "step 30\n"
+                                       "click 960 680\n"
+                                       "wait PatchNotesScreen\n"
+                                       "step 30\n"
+                                       "click 1160 960\n"
+                                       "step 30\n"
+                                       "cursor\n"
+                                       "mouse 960 750\n"
+                                       "step 5\n"
+                                       "cursor\n"
+                                       "quit\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
+    ASSERT_EQ(cursors.size(), 3u) << run.mOutput;
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus SettingsButton").Matches(cursors[0])) << cursors[0];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus AnnouncementButton").Matches(cursors[1])) << cursors[1];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus ExitButton").Matches(cursors[2])) << cursors[2];
+    // The settings opened twice, the second time by Enter.
+    const std::vector<std::string> stacks = run.LinesStartingWith("stack ");
+    EXPECT_EQ(std::count_if(stacks.begin(), stacks.end(),
+                            [](const std::string& line) {
+                                return test::Pattern("stack [0-9]+ MiscSettingsScreen MainMenuScreen .*").Matches(line);
+                            }),
+              2)
+        << run.mOutput;
+}
+
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
 // pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
 // wait for the player's unit, hunt and fire at him.
