@@ -174,6 +174,39 @@ TEST_F(GameRunTest, AfterAClickClosesAScreenEnterActsOnTheMainMenusFocusUntilThe
         << run.mOutput;
 }
 
+// Without sound (here switched off) the warning over every screen says so in the game's language:
+// a switch to German on the language screen turns it, and the build text's language, German too.
+TEST_F(GameRunTest, TheSoundWarningFollowsALanguageSwitch)
+{
+    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
+                                       "step 60\n"
+                                       "key Space\n"
+                                       "wait MainMenuScreen\n"
+                                       "step 30\n"
+                                       "texts\n"
+                                       "click 960 610\n"
+                                       "wait MiscSettingsScreen\n"
+                                       "step 30\n"
+                                       "click 260 502\n"
+                                       "wait LanguageScreen\n"
+                                       "step 30\n"
+                                       "click 1160 242\n"
+                                       "step 30\n"
+                                       "lua print('switched')\n"
+                                       "texts\n"
+                                       "quit\n",
+                                       {"--option", "DisableAudio=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t switched = Find(run, "switched");
+    ASSERT_NE(switched, std::string::npos) << run.mOutput;
+    const std::string english = "text [-0-9.]+ [-0-9.]+ «Sound could not start: the game plays silent\\.»";
+    const std::string german = "text [-0-9.]+ [-0-9.]+ «Der Ton konnte nicht starten: das Spiel bleibt stumm\\.»";
+    EXPECT_LT(Find(run, english), switched) << run.mOutput;
+    EXPECT_NE(Find(run, german, switched), std::string::npos) << run.mOutput;
+    EXPECT_EQ(Find(run, english, switched), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [-0-9.]+ [-0-9.]+ «.*\\[de\\].*»", switched), std::string::npos) << run.mOutput;
+}
+
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the
 // pad's button fire his bow (the scripts hear it only after the input), and the enemies, which
 // wait for the player's unit, hunt and fire at him.
