@@ -69,13 +69,12 @@ int FindShownHealth(const test::ToolRun& run, int most, size_t from = 0)
     return -1;
 }
 
-// The error lines every start may log: the profiler's report that its runtime is not installed, and
-// the map change's note that a slow renderer (llvmpipe) held the old map's frames longer than its
-// short wait. A first start also finds no profile or settings saved yet.
-const char* const kEveryStartErrors = "tmInitializeContext:: 3|Rendering took [0-9]+ ms before unload\\.";
+// The error lines every start may log: the map change's note that a slow renderer (llvmpipe) held
+// the old map's frames longer than its short wait. A first start also finds no profile or settings
+// saved yet.
+const char* const kEveryStartErrors = "Rendering took [0-9]+ ms before unload\\.";
 const char* const kFirstStartErrors = "unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
-                                      "failed! Load status: 1|tmInitializeContext:: 3|Rendering took [0-9]+ ms "
-                                      "before unload\\.";
+                                      "failed! Load status: 1|Rendering took [0-9]+ ms before unload\\.";
 
 // Every error-level line of the game's log is one of `allowed` (alternatives of one pattern); a
 // script error, a failed load or any other fault fails the test with its line.
