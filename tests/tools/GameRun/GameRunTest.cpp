@@ -144,6 +144,7 @@ TEST_F(GameRunTest, AfterAClickClosesAScreenEnterActsOnTheMainMenusFocusUntilThe
                                                       "key Enter\n"
                                                       "wait MiscSettingsScreen\n"
                                                       "step 30\n"
+                                                      "cursor\n"
                                                       "key Escape\n"
                                                       "step 30\n"
                                                       "click 960 680\n"
@@ -158,10 +159,12 @@ TEST_F(GameRunTest, AfterAClickClosesAScreenEnterActsOnTheMainMenusFocusUntilThe
                                                       "quit\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
-    ASSERT_EQ(cursors.size(), 3u) << run.mOutput;
+    ASSERT_EQ(cursors.size(), 4u) << run.mOutput;
     EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus SettingsButton").Matches(cursors[0])) << cursors[0];
-    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus AnnouncementButton").Matches(cursors[1])) << cursors[1];
-    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus ExitButton").Matches(cursors[2])) << cursors[2];
+    // The settings opened again take their focus from the resting mouse (their Back) once more.
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus CancelButton").Matches(cursors[1])) << cursors[1];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus AnnouncementButton").Matches(cursors[2])) << cursors[2];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus ExitButton").Matches(cursors[3])) << cursors[3];
     // The settings opened twice, the second time by Enter.
     const std::vector<std::string> stacks = run.LinesStartingWith("stack ");
     EXPECT_EQ(std::count_if(stacks.begin(), stacks.end(),

@@ -246,6 +246,7 @@ void MainMenuScreen::Update(float dt, PlayerManager* players)
     else
     {
         mWasCovered = true;
+        mHeldFocus = nullptr;
     }
     MenuScreen::Update(dt, players);
 }
@@ -254,7 +255,8 @@ bool MainMenuScreen::HandleInput(InputHandler* input, float dt)
 {
     // The mouse cursor follows the mouse each update; while the mouse rests where it was when this
     // menu took the focus back, the cursor is put back on the focused button.
-    if (mHeldFocus != nullptr && (!ConfigOptions::UseMouse || input->IsAnyMouseButtonPressed() ||
+    const bool onTop = mScreenManager != nullptr && mScreenManager->GetTopMenuScreen(false) == this;
+    if (mHeldFocus != nullptr && (!onTop || !ConfigOptions::UseMouse || input->IsAnyMouseButtonPressed() ||
                                   !(input->mCursor.mPosition == mHeldFocusMouse) || !mHeldFocus->IsActivated()))
         mHeldFocus = nullptr;
     if (mHeldFocus != nullptr)
