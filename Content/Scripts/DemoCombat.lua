@@ -1,8 +1,8 @@
 -- The demo's fighting. Every unit and every breakable prop carries its health in its script
 -- table; a hit takes its damage away, and at none the thing dies: it is destroyed, the log says
 -- "OnKilled <name> <id>" and every handler registered with OnKilled{ function( victim, args ) }
--- runs. When the hero dies his fall is said over him, and the map starts again from the last
--- checkpoint.
+-- runs. When the hero dies he takes no more input, his fall is said over him, and the map starts
+-- again from the last checkpoint.
 -- Health shows in text over things: the hero's always, an enemy's or a prop's once it is hit; each
 -- hit and each heal shows its amount for a moment above it, red for damage and green for healing.
 DemoCombat =
@@ -77,6 +77,11 @@ function DemoCombat.Kill( victim, args )
 	end
 	notifyExistingWaiters( "OnKilled" )
 	if victim.Name == "Hero" then
+		-- A fallen hero takes no more orders: his input stays blocked, and the walk and the shots he
+		-- was given end, until the checkpoint's restore resets the player.
+		AddInputBlock( { Name = "HeroFallen" } )
+		Stop( { Id = victim.Id } )
+		CancelWeaponFireRequests( { Id = victim.Id } )
 		-- The fall is said over him until the checkpoint's map replaces this one.
 		local height = DemoCombat.TextHeight.Hero
 		CreateTextBox( { Id = victim.Id, Text = "HeroFallen", Font = "Default", FontSize = 32, OffsetY = -height - 80,

@@ -4,8 +4,9 @@
 // leaves through the archway), and the test reads the screen stack, the world, the texts and the
 // game's own log lines it printed. A second road kills the game right after its checkpoint
 // (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third lets the crypt's
-// enemies kill the hero (tests/play/Death.txt). A fourth leaves a new game to the autoplay bot for
-// three minutes (tests/play/AutoPlay.txt).
+// enemies kill the hero (tests/play/Death.txt), and another kills him while he walks and checks that
+// he takes no input until the checkpoint's map begins again (tests/play/Fallen.txt). A last leaves a
+// new game to the autoplay bot for three minutes (tests/play/AutoPlay.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,13 +69,12 @@ int FindShownHealth(const test::ToolRun& run, int most, size_t from = 0)
     return -1;
 }
 
-// The error lines every start may log: the profiler's report that its runtime is not installed, and
-// the map change's note that a slow renderer (llvmpipe) held the old map's frames longer than its
-// short wait. A first start also finds no profile or settings saved yet.
-const char* const kEveryStartErrors = "tmInitializeContext:: 3|Rendering took [0-9]+ ms before unload\\.";
+// The error lines every start may log: the map change's note that a slow renderer (llvmpipe) held
+// the old map's frames longer than its short wait. A first start also finds no profile or settings
+// saved yet.
+const char* const kEveryStartErrors = "Rendering took [0-9]+ ms before unload\\.";
 const char* const kFirstStartErrors = "unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
-                                      "failed! Load status: 1|tmInitializeContext:: 3|Rendering took [0-9]+ ms "
-                                      "before unload\\.";
+                                      "failed! Load status: 1|Rendering took [0-9]+ ms before unload\\.";
 
 // Every error-level line of the game's log is one of `allowed` (alternatives of one pattern); a
 // script error, a failed load or any other fault fails the test with its line.
@@ -330,6 +332,36 @@ TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
     const int health = FindShownHealth(run, 100);
     EXPECT_TRUE(health > 0 && health <= 100) << run.mOutput;
 
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+}
+
+// A hero who falls while a click's walk and a held movement key drive him stays where he fell until
+// the checkpoint's map begins again, clicks and keys notwithstanding; the restored map gives the
+// same key back to him.
+TEST_F(PlayTest, AFallenHeroTakesNoInputUntilTheCheckpointsMapBegins)
+{
+    const test::ToolRun run = Play("Fallen.txt", "160x90");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+
+    std::map<std::string, double> at;
+    for (const char* label : {"start", "walking", "killed", "fallen", "fallen later", "restored", "walking again"})
+    {
+        const std::string prefix = std::string("at ") + label + " ";
+        const std::string line = run.Line(prefix);
+        ASSERT_FALSE(line.empty()) << "no line " << prefix << "\n" << run.mOutput;
+        at[label] = std::stod(line.substr(prefix.size()));
+    }
+    EXPECT_GT(std::abs(at["walking"] - at["start"]), 20.0) << run.mOutput;
+    EXPECT_DOUBLE_EQ(at["fallen"], at["killed"]) << run.mOutput;
+    EXPECT_DOUBLE_EQ(at["fallen later"], at["killed"]) << run.mOutput;
+    EXPECT_DOUBLE_EQ(at["restored"], at["start"]) << run.mOutput;
+    EXPECT_GT(std::abs(at["walking again"] - at["restored"]), 20.0) << run.mOutput;
+
+    const test::ToolRun log = GameLog();
+    const size_t killed = Find(log, ".*INFO\\| OnKilled Hero 1");
+    ASSERT_NE(killed, std::string::npos);
+    EXPECT_NE(Find(log, ".*World::Begin\\(\\) F_Opening01 -> F_Opening01", killed), std::string::npos);
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectOnlyExpectedErrors(log, kFirstStartErrors);
 }

@@ -2,7 +2,7 @@
 //
 //   SpriteFontTool write [--version 5|6] OUT
 //   SpriteFontTool write --fixed ADVANCE --size N OUT
-//   SpriteFontTool ttf FONT.ttf --size N OUT
+//   SpriteFontTool ttf FONT.ttf --size N OUT [--more FALLBACK.ttf LETTERS.txt]
 //   SpriteFontTool measure FILE TEXT...
 //   SpriteFontTool draw FILE TEXT OUT.png
 //
@@ -11,8 +11,11 @@
 // Latin-1, the general punctuation block and a CJK range is ADVANCE pixels wide and N high.
 // ttf: printable ASCII (U+0020 to U+007E), printable Latin-1 (U+00A0 to U+00FF), dashes, quotes,
 // the ellipsis and the euro sign rasterised from the TrueType font FONT.ttf at N pixels to the em,
-// as white on transparent, lines 1.2 N apart; the font's size is N. The demo fonts
-// (scripts/demo-fonts) are made this way from the bundled font.
+// as white on transparent, lines 1.2 N apart; the font's size is N. With --more, every other
+// character of the UTF-8 file LETTERS.txt joins them (white space skipped), taken from FONT.ttf
+// where it has it and else from FALLBACK.ttf (a collection's first font), on the same baseline.
+// The demo fonts (scripts/demo-fonts) are made this way from the bundled font, with the letters of
+// the languages' own names from a system font.
 // measure: reads FILE with the game's content reader (the font is named after the file, without
 // its folder and extension) and prints "size <w> <h> count <n>" for each TEXT; the font's reports
 // (a missing character, once per character) print as "ASSERT <message>" before the line.
@@ -31,6 +34,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/Matrix4.h"
+#include "Code/Helpers/utf8.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ContentAssetReader.h"
 #include "Code/Rendering/DrawManager.h"
@@ -56,6 +60,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +78,7 @@ int Usage()
 {
     fprintf(stderr, "usage: SpriteFontTool write [--version 5|6] OUT\n"
                     "       SpriteFontTool write --fixed ADVANCE --size N OUT\n"
-                    "       SpriteFontTool ttf FONT.ttf --size N OUT\n"
+                    "       SpriteFontTool ttf FONT.ttf --size N OUT [--more FALLBACK.ttf LETTERS.txt]\n"
                     "       SpriteFontTool measure FILE TEXT...\n"
                     "       SpriteFontTool draw FILE TEXT OUT.png\n");
     return 2;
@@ -116,8 +121,9 @@ int Write(int argc, char** argv)
 }
 
 // The characters of the demo fonts: printable ASCII, the printable half of Latin-1 and the
-// punctuation German and English texts set (dashes, quotes, the ellipsis) with the euro sign.
-std::vector<uint32_t> TtfCharacters()
+// punctuation German and English texts set (dashes, quotes, the ellipsis) with the euro sign, then
+// the other characters of `more` (UTF-8) in code point order, each once, white space skipped.
+std::vector<uint32_t> TtfCharacters(const std::string& more)
 {
     std::vector<uint32_t> characters;
     for (uint32_t c = 0x20; c <= 0x7E; ++c)
@@ -126,8 +132,32 @@ std::vector<uint32_t> TtfCharacters()
         characters.push_back(c);
     for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2026u, 0x20ACu})
         characters.push_back(c);
+    std::vector<char32_t> decoded(more.size());
+    decoded.resize(DecodeUtf8(decoded.data(), decoded.size(), more.data(), more.size()));
+    std::set<uint32_t> extra;
+    for (char32_t c : decoded)
+        if (c > 0x20 && c != 0x7F && c != kReplacementCharacter &&
+            std::find(characters.begin(), characters.end(), static_cast<uint32_t>(c)) == characters.end())
+            extra.insert(static_cast<uint32_t>(c));
+    characters.insert(characters.end(), extra.begin(), extra.end());
     return characters;
 }
+
+// One TrueType font of the file's bytes (a collection's first), scaled to `size` pixels to the em.
+struct TtfFace
+{
+    stbtt_fontinfo mInfo{};
+    float mScale = 0.0f;
+
+    bool Open(const std::vector<uint8_t>& file, int32_t size)
+    {
+        const int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&mInfo, file.data(), offset))
+            return false;
+        mScale = stbtt_ScaleForMappingEmToPixels(&mInfo, static_cast<float>(size));
+        return true;
+    }
+};
 
 constexpr int32_t kTtfPad = 3;
 constexpr float kTtfLineSpacing = 1.2f;
@@ -135,27 +165,29 @@ constexpr float kTtfLineSpacing = 1.2f;
 // The font's characters rasterised at `size` pixels to the em, as premultiplied white on
 // transparent, packed in rows `atlasWidth` texels wide. Each glyph's quad is its ink box: the
 // cropping places it below the line's top (the ascent), the kerning holds its left bearing, its
-// width and the rest of the advance. Lines are 1.2 ems apart. False when the file is not a font or
-// lacks one of the characters.
-bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWidth, test::SpriteFontSpec& spec)
+// width and the rest of the advance. Lines are 1.2 ems apart. A character `file` lacks comes from
+// `fallback` (when given) on the same baseline. False when a file is not a font or neither has one
+// of the characters.
+bool MakeTtfFont(const std::vector<uint8_t>& file, const std::vector<uint8_t>* fallback, const std::string& more,
+                 int32_t size, int32_t atlasWidth, test::SpriteFontSpec& spec)
 {
-    stbtt_fontinfo font;
-    const int offset = file.empty() ? -1 : stbtt_GetFontOffsetForIndex(file.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
+    TtfFace main;
+    TtfFace second;
+    if (!main.Open(file, size) || (fallback != nullptr && !second.Open(*fallback, size)))
     {
         fprintf(stderr, "not a TrueType font\n");
         return false;
     }
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(size));
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
-    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
-    const auto baseline = static_cast<int32_t>(std::lround(static_cast<float>(ascent) * scale));
+    stbtt_GetFontVMetrics(&main.mInfo, &ascent, &descent, &lineGap);
+    const auto baseline = static_cast<int32_t>(std::lround(static_cast<float>(ascent) * main.mScale));
     const auto lineHeight = static_cast<int32_t>(std::lround(static_cast<float>(size) * kTtfLineSpacing));
     struct Placed
     {
         uint32_t mCharacter;
+        const TtfFace* mFace;
         int mGlyph;
         int32_t mX;
         int32_t mY;
@@ -166,20 +198,27 @@ bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWi
     int32_t x = kTtfPad;
     int32_t y = kTtfPad;
     int32_t rowHeight = 0;
-    for (uint32_t c : TtfCharacters())
+    for (uint32_t c : TtfCharacters(more))
     {
-        const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(c));
+        const TtfFace* face = &main;
+        int glyph = stbtt_FindGlyphIndex(&main.mInfo, static_cast<int>(c));
+        if (glyph == 0 && c != ' ' && fallback != nullptr)
+        {
+            face = &second;
+            glyph = stbtt_FindGlyphIndex(&second.mInfo, static_cast<int>(c));
+        }
         if (glyph == 0 && c != ' ')
         {
             fprintf(stderr, "the font has no glyph for U+%04X\n", c);
             return false;
         }
-        Placed p{c, glyph, 0, 0, {0, 0, 0, 0}, 0};
+        Placed p{c, face, glyph, 0, 0, {0, 0, 0, 0}, 0};
         int advance = 0;
         int bearing = 0;
-        stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
+        const float scale = face->mScale;
+        stbtt_GetGlyphHMetrics(&face->mInfo, glyph, &advance, &bearing);
         p.mAdvance = static_cast<int32_t>(std::lround(static_cast<float>(advance) * scale));
-        stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &p.mBox[0], &p.mBox[1], &p.mBox[2], &p.mBox[3]);
+        stbtt_GetGlyphBitmapBox(&face->mInfo, glyph, scale, scale, &p.mBox[0], &p.mBox[1], &p.mBox[2], &p.mBox[3]);
         const int32_t width = std::max(p.mBox[2] - p.mBox[0], 0);
         const int32_t height = std::max(p.mBox[3] - p.mBox[1], 0);
         // A glyph that cannot fit a row of the atlas (or a box no em could hold) is a broken font.
@@ -211,7 +250,8 @@ bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWi
         if (width > 0 && height > 0)
         {
             coverage.assign(static_cast<size_t>(width * height), 0);
-            stbtt_MakeGlyphBitmap(&font, coverage.data(), width, height, width, scale, scale, p.mGlyph);
+            stbtt_MakeGlyphBitmap(&p.mFace->mInfo, coverage.data(), width, height, width, p.mFace->mScale,
+                                  p.mFace->mScale, p.mGlyph);
             for (int32_t ty = 0; ty < height; ++ty)
                 for (int32_t tx = 0; tx < width; ++tx)
                 {
@@ -235,30 +275,47 @@ bool MakeTtfFont(const std::vector<uint8_t>& file, int32_t size, int32_t atlasWi
     return true;
 }
 
-int Ttf(int argc, char** argv)
+// The whole file at `path`; empty (with a line on standard error) when it cannot be read.
+std::vector<uint8_t> ReadWholeFile(const char* path)
 {
-    if (argc != 6 || strcmp(argv[3], "--size") != 0)
-        return Usage();
-    const int size = atoi(argv[4]);
-    if (size < 6 || size > 96)
-        return Usage();
     FileStream in;
     std::vector<uint8_t> file;
-    if (in.OpenPath(argv[2], kFileRead | kFileBinary) && in.GetSize() > 0)
+    if (in.OpenPath(path, kFileRead | kFileBinary) && in.GetSize() > 0)
     {
         file.resize(static_cast<size_t>(in.GetSize()));
         if (in.Read(file.data(), file.size()) != file.size())
             file.clear();
     }
     if (file.empty())
-    {
-        fprintf(stderr, "cannot read %s\n", argv[2]);
+        fprintf(stderr, "cannot read %s\n", path);
+    return file;
+}
+
+int Ttf(int argc, char** argv)
+{
+    const bool withMore = argc == 9 && strcmp(argv[6], "--more") == 0;
+    if ((argc != 6 && !withMore) || strcmp(argv[3], "--size") != 0)
+        return Usage();
+    const int size = atoi(argv[4]);
+    if (size < 6 || size > 96)
+        return Usage();
+    const std::vector<uint8_t> file = ReadWholeFile(argv[2]);
+    if (file.empty())
         return 1;
+    std::vector<uint8_t> fallback;
+    std::string more;
+    if (withMore)
+    {
+        fallback = ReadWholeFile(argv[7]);
+        const std::vector<uint8_t> letters = ReadWholeFile(argv[8]);
+        if (fallback.empty() || letters.empty())
+            return 1;
+        more.assign(letters.begin(), letters.end());
     }
     // Wide enough that the largest sizes stay within a few hundred rows.
     const int32_t atlasWidth = size > 32 ? 1024 : 512;
     test::SpriteFontSpec spec;
-    if (!MakeTtfFont(file, size, atlasWidth, spec))
+    if (!MakeTtfFont(file, withMore ? &fallback : nullptr, more, size, atlasWidth, spec))
         return 1;
     return WriteBytes(argv[5], test::MakeSpriteFontFile(spec)) ? 0 : 1;
 }

@@ -41,8 +41,11 @@ int32_t Profiler::Init()
         if (auto initialize = api->Get<TelemetryInitializeContextFn>(kTelemetryInitializeContext))
             result = initialize(kTelemetryArenaSize, sTelemetryArena);
     }
-    if (result != 0)
-        VEL_LOG(kLogError, "tmInitializeContext:: %d", result);
+    // Most runs have no runtime: that is no fault, only the reason captures stay off.
+    if (api == nullptr)
+        VEL_LOG(kLogInfo, "No profiler runtime is installed: profiler captures are off");
+    else if (result != 0)
+        VEL_LOG(kLogError, "The profiler runtime could not start (code %d): profiler captures are off", result);
     return result;
 }
 

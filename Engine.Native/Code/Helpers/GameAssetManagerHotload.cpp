@@ -12,6 +12,7 @@
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/SurfaceFormat.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
@@ -38,13 +39,10 @@ constexpr size_t kMaxHotloadPath = 511;
 constexpr int32_t kHotloadSizeLimit = 4096;
 constexpr uint32_t kDuplicateWaitCapMs = 10;
 constexpr uint32_t kRetryWaitCapMs = 1000;
+// A wait between attempts sleeps in slices this long, so that a quit ends it within one.
+constexpr uint32_t kWaitSliceMs = 10;
 constexpr int32_t kDefaultGradingEdge = 16;
 constexpr uint32_t kBytesPerPixel = 4;
-
-void SleepMs(uint32_t ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // 2^i capped: the shift is bounded before it can pass the word.
 uint32_t CappedPowerOfTwo(int32_t i, uint32_t cap)
@@ -61,6 +59,44 @@ int32_t ReportedWait(int32_t j)
 int32_t HotloadAttempts(int32_t limit)
 {
     return std::min(std::max(ConfigOptions::LiveCreateTexturesRetryAttempts, 1), limit);
+}
+
+// The game was asked to quit: a signal, or the application loop stopped (the window closed).
+bool IsQuitting()
+{
+    return QuitSignals::IsQuitRequested() || (App::Exists() && !App::Instance()->IsRunning());
+}
+
+// Sleeps `ms` unless the game is asked to quit first; false (at once, or within a slice) then, so
+// a quit during streaming never waits out the retries.
+bool SleepUnlessQuitting(uint32_t ms)
+{
+    for (uint32_t slept = 0; slept < ms; slept += kWaitSliceMs)
+    {
+        if (IsQuitting())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kWaitSliceMs, ms - slept)));
+    }
+    return !IsQuitting();
+}
+
+void LogQuitGivesUp(HashGuid name)
+{
+    VEL_LOG(kLogInfo, "Hotload %s given up: the game is quitting", name.c_str());
+}
+
+// After failed attempt `attempt` of `name`: the retry's line and its growing wait; false (with a
+// line saying so) when the game is asked to quit before or during the wait.
+bool RetryUnlessQuitting(HashGuid name, int32_t attempt)
+{
+    if (!IsQuitting())
+    {
+        VEL_RAWLOG(kLogError, "Unable to hotload %s, retrying in %d ms\n", name.c_str(), ReportedWait(attempt));
+        if (SleepUnlessQuitting(CappedPowerOfTwo(attempt, kRetryWaitCapMs)))
+            return true;
+    }
+    LogQuitGivesUp(name);
+    return false;
 }
 
 // Seconds since the last call (the first since construction); restarts at each call.
@@ -200,7 +236,12 @@ TextureHandle GameAssetManager::HotloadTexture(HashGuid name, bool searchLooseAr
                 if (mHotloadsInFlight.insert(name).second)
                     break;
             }
-            SleepMs(CappedPowerOfTwo(i, kDuplicateWaitCapMs));
+            // The name stays another load's: nothing of it was made here.
+            if (!SleepUnlessQuitting(CappedPowerOfTwo(i, kDuplicateWaitCapMs)))
+            {
+                LogQuitGivesUp(name);
+                return TextureHandle();
+            }
         }
         {
             std::lock_guard<std::mutex> lock(mHotloadMutex);
@@ -254,8 +295,9 @@ TextureHandle GameAssetManager::HotloadTexture(HashGuid name, bool searchLooseAr
                     VEL_RAWLOG(kLogInfo, "Done loading %s\n", name.c_str());
                     return handle;
                 }
-                VEL_RAWLOG(kLogError, "Unable to hotload %s, retrying in %d ms\n", name.c_str(), ReportedWait(j));
-                SleepMs(CappedPowerOfTwo(j, kRetryWaitCapMs));
+                // A texture is only ever made whole above; a quit between attempts leaves none.
+                if (!RetryUnlessQuitting(name, j))
+                    break;
             }
         }
     }
@@ -306,8 +348,8 @@ Texture3D* GameAssetManager::HotloadTexture3D(HashGuid name, HashGuid tablePath,
                 return texture;
             }
         }
-        VEL_RAWLOG(kLogError, "Unable to hotload %s, retrying in %d ms\n", name.c_str(), ReportedWait(i));
-        SleepMs(CappedPowerOfTwo(i, kRetryWaitCapMs));
+        if (!RetryUnlessQuitting(name, i))
+            break;
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "ConfigOptionTestSupport.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -132,9 +133,12 @@ protected:
 TEST_F(ProfilerTest, WithoutARuntimeNothingIsEnteredAndACaptureFailsWithThree)
 {
     LogCapture log;
+    LogCapture errors(kLogError);
     EXPECT_EQ(Profiler::Init(), Profiler::kRuntimeMissing);
     EXPECT_FALSE(Profiler::IsRuntimeLoaded());
-    EXPECT_TRUE(log.Contains("tmInitializeContext:: 3"));
+    // A missing runtime is the usual case: said plainly, and no error.
+    EXPECT_TRUE(log.Contains("No profiler runtime is installed: profiler captures are off"));
+    EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
 
     // The dashboard's start: every category but heavy, the open, then bit 0 whatever it answered.
     sProfilerMask = (sProfilerMask & 1u) | 0xFFFFFFFCu;

@@ -5,6 +5,7 @@
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/TextureHandleManager.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -229,6 +231,38 @@ TEST_F(HotloadTest, AMissingFileIsRetriedWithGrowingWaits)
     ConfigOptions::LiveCreateTexturesRetryAttempts = 0;
     EXPECT_FALSE(mAssets.HotloadTexture(HashGuid("Nope"), true, 2).IsValid());
     EXPECT_EQ(none.Count("Unable to hotload"), 1u) << "the option counts at least 1";
+}
+
+// A game asked to quit (here by SIGTERM) waits out no retry: a missing texture or volume is given
+// up after the attempt under way, with no handle or texture made for it, and its name is free for
+// a later load; a file that is there still loads whole.
+TEST_F(HotloadTest, AQuitEndsTheRetriesWithoutATexture)
+{
+    ConfigOptions::LiveCreateTexturesRetryAttempts = 20;
+    {
+        // The request is forgotten again however the block ends.
+        struct QuitRequest
+        {
+            QuitRequest() { QuitSignals::Install(); }
+            ~QuitRequest() { QuitSignals::Uninstall(); }
+        } quit;
+        ASSERT_EQ(raise(SIGTERM), 0);
+        ASSERT_TRUE(QuitSignals::IsQuitRequested());
+        LogCapture log;
+        EXPECT_FALSE(mAssets.HotloadTexture(HashGuid("Nope"), true, 20).IsValid());
+        EXPECT_EQ(mAssets.HotloadTexture3D(HashGuid("NoGrade"), HashGuid("Grades/None"), 20), nullptr);
+        EXPECT_EQ(log.Count("retrying in"), 0u);
+        EXPECT_TRUE(log.Contains("Hotload Nope given up: the game is quitting"));
+        EXPECT_TRUE(log.Contains("Hotload NoGrade given up: the game is quitting"));
+        EXPECT_EQ(mAssets.GetHotLoadedTextureCount(), 0u);
+        EXPECT_FALSE(mAssets.FindPendingHotloadHandle(HashGuid("Nope")).IsValid());
+
+        WriteImage(Art("Late.png"), 4, 4, {1, 2, 3, 255});
+        EXPECT_TRUE(mAssets.HotloadTexture(HashGuid("Late"), true, 20).IsValid());
+    }
+    EXPECT_FALSE(QuitSignals::IsQuitRequested());
+    WriteImage(Art("Nope.png"), 4, 4, {1, 2, 3, 255});
+    EXPECT_TRUE(mAssets.HotloadTexture(HashGuid("Nope"), true, 1).IsValid()) << "the name is free again";
 }
 
 TEST_F(HotloadTest, NamesThatLeaveTheArtFolderOrAnOptionOffTouchNoFile)

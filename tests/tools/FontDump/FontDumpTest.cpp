@@ -1,8 +1,9 @@
 // The font dump tool: the fixture tree's fonts as the game loads them (file order, the reports of
 // missing, escaping and sizeless fonts, the handles' ratios, a language's own files and the
 // fallback), the demo fonts of Content/ for two languages, the committed demo sprite fonts are
-// what tools/SpriteFontTool ttf writes now from the bundled font (scripts/demo-fonts writes them
-// again), and they hold every character the demo's texts use.
+// what tools/SpriteFontTool ttf writes now from the bundled font and the system font of the
+// languages' own names (scripts/demo-fonts writes them again), and they hold every character the
+// demo's texts use.
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
@@ -103,6 +104,10 @@ struct DemoFont
 };
 const DemoFont kDemoFonts[] = {{"MonospaceTypewriterBold", "20"}, {"Default", "20"}, {"P22UndergroundSCMedium", "40"}};
 
+// The system font scripts/demo-fonts takes the Chinese, Japanese and Korean letters of the
+// languages' own names from.
+const char* const kLanguageNameFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 std::string DemoFontFile(const DemoFont& font)
 {
     return test::DataPath(std::string("../../Content/Fonts/bin/en/") + font.mName + ".xnb");
@@ -117,10 +122,12 @@ TEST(FontDumpToolTest, TheDemoSpriteFontsAreCurrent)
         const std::string written = folder.File(std::string(font.mName) + ".xnb");
         ASSERT_EQ(test::RunTool("SpriteFontTool",
                                 {"ttf", test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf"), "--size",
-                                 font.mSize, written},
+                                 font.mSize, written, "--more", kLanguageNameFont,
+                                 test::DataPath("../../Content/Fonts/ttf/LanguageNames.txt")},
                                 test::ToolErrors::Discard)
                       .mExitCode,
-                  0);
+                  0)
+            << "scripts/setup installs " << kLanguageNameFont;
         const std::vector<char> bytes = ReadAll(written);
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(ReadAll(DemoFontFile(font)), bytes) << "run scripts/demo-fonts";
@@ -171,8 +178,10 @@ std::string DemoTextCharacters()
 TEST(FontDumpToolTest, EveryDemoFontHoldsEveryCharacterOfTheDemoTexts)
 {
     const std::string characters = DemoTextCharacters();
-    // The German texts are part of the set.
+    // The German texts are part of the set, and so are the languages' own names ("日本語", "Русский").
     ASSERT_NE(characters.find("\xC3\xBC"), std::string::npos) << characters;
+    ASSERT_NE(characters.find("\xE6\x97\xA5"), std::string::npos) << characters;
+    ASSERT_NE(characters.find("\xD0\xA0"), std::string::npos) << characters;
     for (const DemoFont& font : kDemoFonts)
     {
         SCOPED_TRACE(font.mName);
@@ -187,6 +196,7 @@ TEST(FontDumpToolTest, TheFontToolRefusesWhatIsNoFontAndSizesOutOfRange)
 {
     const test::TempDir folder;
     folder.Write("NotAFont.ttf", "plain text, no font tables");
+    folder.Write("Kana.txt", "\xE3\x81\x8B\xE3\x81\xAA");
     const std::string ttf = test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf");
     struct Case
     {
@@ -199,6 +209,15 @@ TEST(FontDumpToolTest, TheFontToolRefusesWhatIsNoFontAndSizesOutOfRange)
         {{"ttf", ttf, "--size", "0", folder.File("out.xnb")}, 2},
         {{"ttf", ttf, "--size", "500", folder.File("out.xnb")}, 2},
         {{"ttf", ttf, "--scale", "20", folder.File("out.xnb")}, 2},
+        // Letters neither font has, and a fallback that is no font or is missing.
+        {{"ttf", ttf, "--size", "20", folder.File("out.xnb"), "--more", ttf, folder.File("Kana.txt")}, 1},
+        {{"ttf", ttf, "--size", "20", folder.File("out.xnb"), "--more", folder.File("NotAFont.ttf"),
+          folder.File("Kana.txt")},
+         1},
+        {{"ttf", ttf, "--size", "20", folder.File("out.xnb"), "--more", folder.File("Missing.ttf"),
+          folder.File("Kana.txt")},
+         1},
+        {{"ttf", ttf, "--size", "20", folder.File("out.xnb"), "--more", ttf}, 2},
     };
     for (const Case& c : cases)
     {

@@ -47,6 +47,19 @@ protected:
         return Run(script, arguments);
     }
 
+    // RunSmall of `script` once the boot announcement has closed (after its close delay) and the
+    // main menu is up.
+    test::ToolRun RunSmallFromTheMainMenu(const std::string& script, std::vector<std::string> arguments = {}) const
+    {
+        return RunSmall("wait AnnouncementScreen\n"
+                        "step 60\n"
+                        "key Space\n"
+                        "wait MainMenuScreen\n"
+                        "step 30\n" +
+                            script,
+                        std::move(arguments));
+    }
+
     // The index of the first line at or after `from` that matches `pattern` whole; npos without one.
     static size_t Find(const test::ToolRun& run, const std::string& pattern, size_t from = 0)
     {
@@ -68,22 +81,17 @@ protected:
 
 TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 {
-    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
-                                       "step 60\n"
-                                       "key Space\n"
-                                       "wait MainMenuScreen\n"
-                                       "step 30\n"
-                                       "texts\n"
-                                       "world\n"
-                                       "key Enter\n"
-                                       "wait RemoteProfileScreen 600\n"
-                                       "step 30\n"
-                                       "key Enter\n"
-                                       "wait world 2000\n"
-                                       "world\n"
-                                       "lua print('lua ' .. 6 * 7)\n"
-                                       "quit\n"
-                                       "world\n");
+    const test::ToolRun run = RunSmallFromTheMainMenu("texts\n"
+                                                      "world\n"
+                                                      "key Enter\n"
+                                                      "wait RemoteProfileScreen 600\n"
+                                                      "step 30\n"
+                                                      "key Enter\n"
+                                                      "wait world 2000\n"
+                                                      "world\n"
+                                                      "lua print('lua ' .. 6 * 7)\n"
+                                                      "quit\n"
+                                                      "world\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t menu = Find(run, "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen");
     ASSERT_NE(menu, std::string::npos) << run.mOutput;
@@ -107,23 +115,92 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 // there; off the buttons it is the default one again.
 TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
 {
-    const test::ToolRun run = RunSmall("wait AnnouncementScreen\n"
-                                       "step 60\n"
-                                       "key Space\n"
-                                       "wait MainMenuScreen\n"
-                                       "step 30\n"
-                                       "mouse 960 555\n"
-                                       "step 5\n"
-                                       "cursor\n"
-                                       "mouse 300 300\n"
-                                       "step 5\n"
-                                       "cursor\n"
-                                       "quit\n");
+    const test::ToolRun run = RunSmallFromTheMainMenu("mouse 960 555\n"
+                                                      "step 5\n"
+                                                      "cursor\n"
+                                                      "mouse 300 300\n"
+                                                      "step 5\n"
+                                                      "cursor\n"
+                                                      "quit\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
     ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
     EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus PlayGameButton").Matches(cursors[0])) << cursors[0];
     EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 0 focus -").Matches(cursors[1])) << cursors[1];
+}
+
+// A click that closes a screen leaves the resting mouse over another button of the main menu (the
+// settings' Back lies over the Store link, the patch notes' Back over nothing): until the mouse
+// moves the focus is the button that opened the closed screen, and Enter opens that screen again;
+// the mouse moved onto a button takes the focus back.
+TEST_F(GameRunTest, AfterAClickClosesAScreenEnterActsOnTheMainMenusFocusUntilTheMouseMoves)
+{
+    const test::ToolRun run = RunSmallFromTheMainMenu("click 960 610\n"
+                                                      "wait MiscSettingsScreen\n"
+                                                      "step 30\n"
+                                                      "click 1760 1000\n"
+                                                      "step 30\n"
+                                                      "cursor\n"
+                                                      "key Enter\n"
+                                                      "wait MiscSettingsScreen\n"
+                                                      "step 30\n"
+                                                      "cursor\n"
+                                                      "key Escape\n"
+                                                      "step 30\n"
+                                                      "click 960 680\n"
+                                                      "wait PatchNotesScreen\n"
+                                                      "step 30\n"
+                                                      "click 1160 960\n"
+                                                      "step 30\n"
+                                                      "cursor\n"
+                                                      "mouse 960 750\n"
+                                                      "step 5\n"
+                                                      "cursor\n"
+                                                      "quit\n");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
+    ASSERT_EQ(cursors.size(), 4u) << run.mOutput;
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus SettingsButton").Matches(cursors[0])) << cursors[0];
+    // The settings opened again take their focus from the resting mouse (their Back) once more.
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus CancelButton").Matches(cursors[1])) << cursors[1];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus AnnouncementButton").Matches(cursors[2])) << cursors[2];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus ExitButton").Matches(cursors[3])) << cursors[3];
+    // The settings opened twice, the second time by Enter.
+    const std::vector<std::string> stacks = run.LinesStartingWith("stack ");
+    EXPECT_EQ(std::count_if(stacks.begin(), stacks.end(),
+                            [](const std::string& line) {
+                                return test::Pattern("stack [0-9]+ MiscSettingsScreen MainMenuScreen .*").Matches(line);
+                            }),
+              2)
+        << run.mOutput;
+}
+
+// Without sound (here switched off) the warning over every screen says so in the game's language:
+// a switch to German on the language screen turns it, and the build text's language, German too.
+TEST_F(GameRunTest, TheSoundWarningFollowsALanguageSwitch)
+{
+    const test::ToolRun run = RunSmallFromTheMainMenu("texts\n"
+                                                      "click 960 610\n"
+                                                      "wait MiscSettingsScreen\n"
+                                                      "step 30\n"
+                                                      "click 260 502\n"
+                                                      "wait LanguageScreen\n"
+                                                      "step 30\n"
+                                                      "click 1160 242\n"
+                                                      "step 30\n"
+                                                      "lua print('switched')\n"
+                                                      "texts\n"
+                                                      "quit\n",
+                                                      {"--option", "DisableAudio=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t switched = Find(run, "switched");
+    ASSERT_NE(switched, std::string::npos) << run.mOutput;
+    const std::string english = "text [-0-9.]+ [-0-9.]+ «Sound could not start: the game plays silent\\.»";
+    const std::string german = "text [-0-9.]+ [-0-9.]+ «Der Ton konnte nicht starten: das Spiel bleibt stumm\\.»";
+    EXPECT_LT(Find(run, english), switched) << run.mOutput;
+    EXPECT_NE(Find(run, german, switched), std::string::npos) << run.mOutput;
+    EXPECT_EQ(Find(run, english, switched), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [-0-9.]+ [-0-9.]+ «.*\\[de\\].*»", switched), std::string::npos) << run.mOutput;
 }
 
 // On the opening yard player 0 takes the hero: the keyboard walks him, the mouse's click and the

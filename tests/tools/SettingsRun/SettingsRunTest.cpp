@@ -385,7 +385,8 @@ TEST_F(SettingsRunTest, ATogglePlaysTheSoundOfItsNewState)
 }
 
 // The language screen beside the settings: a switch refreshes every open menu screen, calls the
-// scripts' hook once and re-reads the buttons' names in the new language; pressing the current
+// scripts' hook once and re-reads the buttons' names in the new language, where each language is
+// named by its own name, so a player finds his own whatever the current one; pressing the current
 // language again changes nothing, and without the hook the switch still completes.
 TEST_F(SettingsRunTest, ALanguageSwitchRefreshesEveryOpenScreenAndTellsTheScriptsOnce)
 {
@@ -424,11 +425,15 @@ TEST_F(SettingsRunTest, ALanguageSwitchRefreshesEveryOpenScreenAndTellsTheScript
     ASSERT_EQ(names.size(), 3u) << run.mOutput;
     for (const std::vector<std::string>& shown : names)
         ASSERT_EQ(shown.size(), 15u) << run.mOutput;
-    EXPECT_EQ(names[0][0], "text «English»");
-    EXPECT_EQ(names[0][1], "text «German»");
-    EXPECT_EQ(names[1][0], "text «Englisch»");
-    EXPECT_EQ(names[1][1], "text «Deutsch»");
-    EXPECT_EQ(names[2][1], "text «German»");
+    for (const std::vector<std::string>& shown : names)
+    {
+        EXPECT_EQ(shown[0], "text «English»");
+        EXPECT_EQ(shown[1], "text «Deutsch»");
+        EXPECT_EQ(shown[2], "text «Ελληνικά»");
+        EXPECT_EQ(shown[6], "text «日本語»");
+        EXPECT_EQ(shown[10], "text «Русский»");
+        EXPECT_EQ(shown[13], "text «简体中文»");
+    }
     const std::vector<std::string> toGerman = {"refresh-texts InGameUI",           "refresh-texts PauseScreen",
                                                "refresh-texts MiscSettingsScreen", "refresh-texts LanguageScreen",
                                                "call OnLanguageChanged",           "language de"};

@@ -413,6 +413,11 @@ void InGameUI::RefreshTexts()
     mSaveText->RefreshLocalizedText();
     mSaveText->ResetScale();
     mSaveText->RefreshFontForLanguage();
+    // The sound warning is read from the text data by its id and the build text names the
+    // language: both follow a switch, as the other texts do.
+    mAudioWarningText->RefreshLocalizedText();
+    mAudioWarningText->ResetScale();
+    FillBuildText();
     mBuildNumberText->SetFont(mBuildNumberText->mData.Font);
     for (GUIComponentTextBox* timer : {mElapsedBiomeTimeText, mElapsedRunTimeText})
     {

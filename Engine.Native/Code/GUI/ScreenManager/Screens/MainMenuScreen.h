@@ -85,6 +85,12 @@ public:
     bool mWasCovered = false;
 
 private:
+    // The button the menu takes the focus back to once it is uncovered while the mouse drives the
+    // cursor, and where the mouse then rested (design space): the mouse cursor stays on that
+    // button, for the keys to act on, until the mouse moves or clicks.
+    GUIComponent* mHeldFocus = nullptr;
+    Vector2 mHeldFocusMouse;
+
     // A button of this menu registered as `memberName`, its press running `action`.
     GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName,
                                   void (MainMenuScreen::*action)());
