@@ -62,13 +62,21 @@ bool MapClientMemory(uint64_t size, ClientMemory& memory)
     return true;
 }
 
-void UnmapClientMemory(void* base, uint64_t bytes)
+// `size` is the buffer's: the marks after it are taken away with the mapping.
+void UnmapClientMemory(void* base, uint64_t bytes, uint64_t size)
 {
     if (!base)
         return;
 #if defined(VEL_ADDRESS_SANITIZER)
-    // The addresses may be mapped again for something else: no mark may outlive the mapping.
-    __asan_unpoison_memory_region(base, static_cast<size_t>(bytes));
+    // The addresses may be mapped again for something else: no mark may outlive the mapping. Only
+    // the rest of the last page was marked (clearing the whole range would touch every page of its
+    // shadow).
+    const size_t page = PageBytes();
+    uint8_t* data = static_cast<uint8_t*>(base) + page;
+    const size_t dataBytes = static_cast<size_t>(bytes) - 2 * page;
+    __asan_unpoison_memory_region(data + size, dataBytes - static_cast<size_t>(size));
+#else
+    (void)size;
 #endif
     munmap(base, static_cast<size_t>(bytes));
 }
@@ -86,7 +94,7 @@ bool PlaceInClientMemory(GLuint glName, uint64_t size, const void* data, ClientM
     gl::BindBuffer(gl::kExternalVirtualMemoryBufferAmd, 0);
     if (gl::CheckErrors("buffer creation in the layer's memory"))
         return true;
-    UnmapClientMemory(memory.mBase, memory.mBytes);
+    UnmapClientMemory(memory.mBase, memory.mBytes, size);
     memory = ClientMemory();
     return false;
 }
@@ -177,7 +185,7 @@ GpuBuffer* CreateGpuBuffer(GpuDevice* renderer, const GpuBufferDesc& desc, const
         VEL_LOG(kLogError, "Buffer %s of %llu bytes could not be made", name,
                 static_cast<unsigned long long>(desc.mSize));
         gl::DeleteBuffers(1, &glName);
-        UnmapClientMemory(client.mBase, client.mBytes);
+        UnmapClientMemory(client.mBase, client.mBytes, desc.mSize);
         return nullptr;
     }
     buffer->mDevice = renderer;
@@ -213,7 +221,7 @@ void removeBuffer(GpuDevice*, GpuBuffer* buffer)
             // are finished before it goes. (Such buffers go as the renderer does, or on the render
             // thread, whose commands are the ones that draw from them.)
             gl::Finish();
-            UnmapClientMemory(buffer->mClientMemory, buffer->mClientMemoryBytes);
+            UnmapClientMemory(buffer->mClientMemory, buffer->mClientMemoryBytes, buffer->mSize);
         }
     }
     else
