@@ -608,9 +608,15 @@ BinarySaveData& ProgressManager::SaveData(int slot)
     return *data;
 }
 
+namespace
+{
+// The scripts' serialised state between the script host and a save or load; made at its first use,
+// so that a run that never saves or loads never clears its megabytes.
+std::vector<uint8_t> sLuaStateBuffer;
+}  // namespace
+
 std::vector<uint8_t>& ProgressManager::ScriptStateBuffer()
 {
-    static std::vector<uint8_t> sLuaStateBuffer(kScriptStateBufferSize);
     if (sLuaStateBuffer.empty())
         sLuaStateBuffer.resize(kScriptStateBufferSize);
     return sLuaStateBuffer;
@@ -1566,9 +1572,7 @@ void ProgressManager::Reset()
 
 void ProgressManager::CleanUp()
 {
-    std::vector<uint8_t>& buffer = ScriptStateBuffer();
-    buffer.clear();
-    buffer.shrink_to_fit();
+    std::vector<uint8_t>().swap(sLuaStateBuffer);
     // The seal jobs' containers are freed once no job holds them: the one waiting goes unrun, the
     // one on the worker is waited for (the scheduler is stopped next, which waits for it as well).
     {
