@@ -39,6 +39,8 @@ enum class DemoShape
     Facing,  // a unit's standing figure in its eight facings: the face and the arm show the way
     Patch,   // a flat patch on the ground
     Flame,   // a small bright flame
+    Pennant, // a cloth hanging from a dark rod along its top, a lighter band across it, its lower
+             // edge cut in a V
 };
 
 struct DemoPicture
@@ -66,6 +68,7 @@ constexpr DemoPicture kDemoPictures[] = {
     {"Props/TorchFlame", 16, 24, 255, 180, 60, DemoShape::Flame},
     {"Props/Dummy", 32, 96, 175, 145, 95, DemoShape::Figure},
     {"Props/Gravel", 192, 128, 140, 130, 115, DemoShape::Patch},
+    {"Props/Banner", 32, 64, 150, 40, 45, DemoShape::Pennant},
     {"Hero/Idle", 40, 72, 70, 120, 210, DemoShape::Facing},
     {"Hero/Fire", 40, 72, 95, 145, 230, DemoShape::Facing},
     {"Enemies/Base/Idle", 48, 80, 190, 70, 60, DemoShape::Facing},
@@ -286,6 +289,28 @@ void DrawFlame(DemoCanvas& canvas, const DemoPicture& p)
         // Narrower toward the tip.
         if (std::fabs(fx - w / 2.0f) <= (w / 2.0f) * (fy / h))
             canvas.Shade(x, y, p, 0.8f + 0.4f * (fy / h));
+    });
+}
+
+void DrawPennant(DemoCanvas& canvas, const DemoPicture& p)
+{
+    const float w = static_cast<float>(p.mWidth);
+    const float h = static_cast<float>(p.mHeight);
+    const float rod = std::max(2.0f, h / 16.0f);
+    const float notch = h / 5.0f;
+    ForEachPixel(p, [&](int x, int y, float fx, float fy) {
+        if (fy < rod)
+        {
+            canvas.Shade(x, y, p, 0.35f);
+            return;
+        }
+        // The V: the lower edge rises from both sides toward the middle.
+        const float edge = h - notch * (1.0f - std::fabs(fx - w / 2.0f) / (w / 2.0f));
+        if (fy > edge)
+            return;
+        const bool side = x == 0 || x == p.mWidth - 1;
+        const bool band = fy > h * 0.3f && fy < h * 0.4f;
+        canvas.Shade(x, y, p, side ? 0.6f : (band ? 1.5f : 1.0f - 0.2f * fy / h));
     });
 }
 
@@ -751,6 +776,9 @@ int main(int argc, char** argv)
             break;
         case DemoShape::Flame:
             DrawFlame(canvas, picture);
+            break;
+        case DemoShape::Pennant:
+            DrawPennant(canvas, picture);
             break;
         }
         if (!write(canvas, picture.mName))

@@ -100,13 +100,23 @@ TextureHandle GameAssetManager::GetTexture(HashGuid name, const char* requester,
     const TextureHandle hotloaded = HotloadTexture(name, searchLooseArt, ConfigOptions::LiveCreateTexturesRetryAttempts);
     if (hotloaded.IsValid())
         return hotloaded;
+    // The name joins the reported set before the report, so that a look-up on another thread
+    // meanwhile (or one the assertion's dialog lets run) neither hot loads it nor reports it again.
+    {
+        std::lock_guard<std::mutex> lock(mReportedMissingMutex);
+        if (!mReportedMissing.insert(name).second)
+            return missing;
+    }
+    // Where no assertion is raised the name is still logged once, so that the placeholder on the
+    // screen can be traced to the texture it stands for.
+    const char* by = requester != nullptr ? requester : "";
     World* world = World::Instance();
     const bool isTest = world != nullptr && world->mMap.GetName().rfind("Test", 0) == 0;
     if (ConfigOptions::AssetErrorAsserts && !(isTest && !ConfigOptions::LiveCreateTextures))
         VEL_CHECK(false, "missingTexture", nullptr, "Missing AnimData or Texture: %s, Requested By: %s", name.c_str(),
-                  requester != nullptr ? requester : "");
-    std::lock_guard<std::mutex> lock(mReportedMissingMutex);
-    mReportedMissing.insert(name);
+                  by);
+    else
+        VEL_LOG(kLogError, "Missing AnimData or Texture: %s, Requested By: %s", name.c_str(), by);
     return missing;
 }
 

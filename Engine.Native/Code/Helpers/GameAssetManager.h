@@ -211,7 +211,8 @@ public:
     int32_t ReleaseReference(HashGuid name);
 
     // The texture of the name; else the missing texture's handle, the name reported once until
-    // ClearReportedMissing.
+    // ClearReportedMissing: by an assertion under AssetErrorAsserts (not on a "Test" map without
+    // LiveCreateTextures), else by an error line.
     TextureHandle GetTexture(HashGuid name, const char* requester, bool searchLooseArt = true);
     // The handle registered for the name, or the invalid handle; records no use and loads nothing.
     TextureHandle FindTextureHandle(HashGuid name) const;

@@ -1,6 +1,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 
 #include "Code/Audio/AudioManager.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/PackageFixtures.h"
 #include "Code/Helpers/PackageWriter.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -8,6 +9,7 @@
 #include "Code/Rendering/SpriteFont.h"
 #include "Code/Rendering/TextureHandleManager.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/MemoryStream.h"
 #include "Support/AssertRecorder.h"
@@ -229,6 +231,8 @@ TEST_F(GameAssetManagerTest, GroupUnloadKeepsTheOtherGroupsInOrder)
     EXPECT_TRUE(mAssets.FindTextureHandle(HashGuid("P2/Art")).IsValid());
 }
 
+// A missing texture is reported once by name: by an assertion, or by an error line where the
+// option turns the assertions off, so that the placeholder on the screen can always be traced.
 TEST_F(GameAssetManagerTest, AMissingTextureIsReportedOnceUntilCleared)
 {
     Write("Art", test::PackageFile(ArtRecords(), test::Packing::Raw));
@@ -236,16 +240,27 @@ TEST_F(GameAssetManagerTest, AMissingTextureIsReportedOnceUntilCleared)
     const TextureHandle missing = mAssets.FindTextureHandle(GameAssetManager::MISSING_TEXTURE_GUID);
     ASSERT_TRUE(missing.IsValid());
 
-    test::AssertRecorder asserts;
-    EXPECT_EQ(mAssets.GetTexture(HashGuid("Nowhere"), "Test"), missing);
-    EXPECT_EQ(mAssets.GetTexture(HashGuid("Nowhere"), "Test"), missing);
-    EXPECT_EQ(mAssets.GetTexture(HashGuid(), "Test"), missing) << "the empty name is never reported";
-    EXPECT_EQ(asserts.Count(), 1u);
-    EXPECT_TRUE(asserts.Saw("Missing AnimData or Texture: Nowhere, Requested By: Test"));
-    mAssets.ClearReportedMissing();
-    mAssets.GetTexture(HashGuid("Nowhere"), "Test");
-    EXPECT_EQ(asserts.Count(), 2u);
-    EXPECT_NE(mAssets.GetTexture(HashGuid("Hero/Idle"), "Test"), missing);
+    const bool savedAsserts = ConfigOptions::AssetErrorAsserts;
+    const std::string report = "Missing AnimData or Texture: Nowhere, Requested By: Test";
+    for (const bool asserting : {true, false})
+    {
+        SCOPED_TRACE(asserting ? "AssetErrorAsserts on" : "AssetErrorAsserts off");
+        ConfigOptions::AssetErrorAsserts = asserting;
+        mAssets.ClearReportedMissing();
+        test::AssertRecorder asserts;
+        LogCapture errors(kLogError);
+        EXPECT_EQ(mAssets.GetTexture(HashGuid("Nowhere"), "Test"), missing);
+        EXPECT_EQ(mAssets.GetTexture(HashGuid("Nowhere"), "Test"), missing);
+        EXPECT_EQ(mAssets.GetTexture(HashGuid(), "Test"), missing) << "the empty name is never reported";
+        EXPECT_EQ(asserts.Count(), asserting ? 1u : 0u);
+        EXPECT_EQ(asserts.Saw(report), asserting);
+        EXPECT_EQ(errors.Count(report), asserting ? 0u : 1u);
+        mAssets.ClearReportedMissing();
+        mAssets.GetTexture(HashGuid("Nowhere"), "Test");
+        EXPECT_EQ(asserts.Count() + errors.Count(report), 2u) << "reported again once cleared";
+        EXPECT_NE(mAssets.GetTexture(HashGuid("Hero/Idle"), "Test"), missing);
+    }
+    ConfigOptions::AssetErrorAsserts = savedAsserts;
 }
 
 TEST_F(GameAssetManagerTest, BrokenPackagesAreMarkedLoadedWithAnError)

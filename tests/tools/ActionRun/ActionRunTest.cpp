@@ -306,7 +306,7 @@ TEST_F(ActionRunTest, TheInspectorFindsAThingByIdAndTheDumpCountsTheCourtyardsOb
     const size_t start = run.IndexOf("==== START DUMP OBSTACLES ====");
     const size_t end = run.IndexOf("==== END DUMP OBSTACLES ====");
     ASSERT_LT(start, end) << run.mOutput;
-    for (const char* line : {"Obstacle count: 11", "CourtyardWall: 1", "OverlayMarker: 1", "0: 9", "1: 2"})
+    for (const char* line : {"Obstacle count: 11", "CourtyardWall: 1", "ArchBanner: 1", "0: 9", "1: 2"})
     {
         const size_t index = run.IndexOf(line);
         EXPECT_GT(index, start) << line;
