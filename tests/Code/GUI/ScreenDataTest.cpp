@@ -279,5 +279,22 @@ TEST_F(ScreenDataTest, TheDemoDefaultsReadWithoutReports)
     mHost.mRegistry.Exit();
 }
 
+// The loading screen's debug hint switches to these formats for its key and action names: each is
+// a record of the launch screen's own layout (it loads no menu defaults), in the hint's size.
+TEST_F(ScreenDataTest, TheDemoLaunchScreenHoldsTheFormatsOfItsHint)
+{
+    FileSystem::SetResourceDirectory(kResourceGame, test::DataPath("../../Content/Game"));
+    Load("GUI/LaunchScreen.sjson");
+    const ComponentData* hint = mHost.mScreenData.FindComponentData("DebugHintText");
+    ASSERT_NE(hint, nullptr);
+    for (const char* name : {"RareFormat", "EpicFormat"})
+    {
+        const ComponentData* format = mHost.mScreenData.FindComponentData(name);
+        ASSERT_NE(format, nullptr) << name;
+        EXPECT_EQ(format->FontSize, hint->FontSize) << name;
+    }
+    mHost.mRegistry.Exit();
+}
+
 }  // namespace
 }  // namespace vel
