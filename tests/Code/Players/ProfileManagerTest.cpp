@@ -214,8 +214,47 @@ TEST_F(ProfileManagerTest, AnEditedFileAppliesOnTheNextStartAndTheCommandLineSti
 
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(kDebugFile), "{\n  AudioLogging = false\n}\n");
-    EXPECT_NE(Read(kGlobalFile).find("  MasterVolume = 0.750000\n"), std::string::npos);
+    EXPECT_NE(Read(kGlobalFile).find("  MasterVolume = 0.250000\n"), std::string::npos) << "the switch is not saved";
     EXPECT_NE(Read(kGlobalFile).find("  VSync = false\n"), std::string::npos);
+}
+
+// A start with switches that saves its settings leaves every switch out of the files: the next
+// start without them has the files' values and the defaults, the menu and not the map.
+TEST_F(ProfileManagerTest, ASwitchedStartLeavesTheFilesAsTheyWere)
+{
+    const std::string global = "{\n  MasterVolume = 0.25\n}\n";
+    Write(kGlobalFile, global);
+    Start({"-DirectLoadShell=false", "-DirectLoad=Courtyard01", "-RequireFocusToUpdate=false", "-MasterVolume=0.75",
+           "-EasyMode"});
+    EXPECT_FALSE(ConfigOptions::DirectLoadShell);
+    EXPECT_EQ(ConfigOptions::DirectLoad, "Courtyard01");
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.75f);
+    ConfigOptions::VSync = false;
+    const auto expectGlobalFile = [this] {
+        const std::string text = Read(kGlobalFile);
+        EXPECT_EQ(text.size(), std::string("{\n  MasterVolume = 0.250000\n  VSync = false\n}\n").size()) << text;
+        EXPECT_NE(text.find("\n  MasterVolume = 0.250000\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n  VSync = false\n"), std::string::npos) << text;
+    };
+    for (bool async : {false, true})
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, async), kSaveResultOk);
+    expectGlobalFile();
+    EXPECT_EQ(Read(kDebugFile), kEmptyFile);
+    EXPECT_EQ(Read(kProfileFile), kEmptyFile);
+
+    // A profile switch in the same run reads the files and applies the switches again.
+    ASSERT_EQ(ProfileManager::ActivateProfile("Profile1", false), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.75f);
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    expectGlobalFile();
+
+    Start();
+    EXPECT_TRUE(ConfigOptions::DirectLoadShell);
+    EXPECT_EQ(ConfigOptions::DirectLoad, "F_Opening01");
+    EXPECT_TRUE(ConfigOptions::RequireFocusToUpdate);
+    EXPECT_FALSE(ConfigOptions::EasyMode);
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.25f);
+    EXPECT_FALSE(ConfigOptions::VSync);
 }
 
 TEST_F(ProfileManagerTest, ALaterFileOverridesTheSameNameInAnEarlierOne)
