@@ -200,8 +200,9 @@ TEST_F(PCSaveDeviceTest, StartingADeviceRemovesOnlyTheTemporaryFilesOfUnfinished
 }
 
 // A file that is empty when it is loaded is replaced by one made from defaults; neither that save nor
-// the ones after it in the run copy over the backup, which still holds the player's last settings.
-// A file that loads whole backs up as usual again.
+// the ones after it in the run copy over the backup, which still holds the player's last settings,
+// also after the file was loaded again in the run. In the next run's device the file that loads
+// whole backs up as usual again.
 TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
 {
     mFolder.Write("GlobalSettingsWin.sjson", "");
@@ -215,7 +216,13 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
 
     EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
     ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "defaults 2");
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "good");
+
+    mDevice.Shutdown();
+    ASSERT_TRUE(mDevice.Init());
+    EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
+    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed again"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "changed");
 
     // Nor is an empty file copied over a backup by a save that never loaded it.
     mFolder.Write("Profile1.sav", "");
