@@ -161,6 +161,17 @@ TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
         << "the copy's temporary file is gone";
 }
 
+// A folder standing where a save goes refuses the backup copy and the save, with the system's
+// own reason.
+TEST_F(PCSaveDeviceTest, AFolderWhereTheSaveGoesIsNamedInTheErrors)
+{
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile2.sav")));
+    test::AssertRecorder recorder;
+    EXPECT_NE(SaveText("Profile2.sav", "new"), kSaveResultOk);
+    EXPECT_TRUE(recorder.Saw("Profile2.sav.bak, false) Failed: Is a directory"));
+    EXPECT_FALSE(recorder.Saw("Failed: Success"));
+}
+
 TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndRemovesItsTemporaryFile)
 {
     ASSERT_EQ(SaveText("Profile1.sjson", "{\n  EasyMode = true\n}\n"), kSaveResultOk);
