@@ -187,7 +187,7 @@ void App::Initialize()
         ProfileZone::Begin(zone, "Config Options Init", __FILE__, __LINE__);
         ConfigOptions::Apply();
         Controls::Initialize();
-        Controls::LoadControlsFile(ProfileManager::sCurrentProfileName, false);
+        mControlsLoadResult = Controls::LoadControlsFile(ProfileManager::sCurrentProfileName, false);
     }
     uint32_t scriptReset = 0;
     {

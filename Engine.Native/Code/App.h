@@ -192,6 +192,8 @@ public:
     static int8_t sHalfResolutionOverlays;
 
     std::string mLastScreenshotPath;
+    // What Initialize's read of the controls file answered (Controls::LoadControlsFile; 2: damaged).
+    uint8_t mControlsLoadResult = 0;
     bool mHasFocus = false;
     bool mFullscreen = false;
     bool mFixedStep = true;

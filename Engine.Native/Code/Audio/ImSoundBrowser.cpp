@@ -44,6 +44,8 @@ uint32_t sNodesCreated = 0;
 
 int sSlotFd = -1;
 bool sSlotCreated = false;
+// The channel is polled every frame: that it has nothing is logged once, until a message comes.
+bool sQuietLogged = false;
 std::string sSlotPath;
 
 unsigned char LowerAscii(unsigned char c)
@@ -282,8 +284,9 @@ bool ReadSlot()
 {
     if (sSlotFd < 0)
     {
-        // Polled every frame: the log, not the terminal that started the game.
-        VEL_LOG(kLogDebug, "GetMailslotInfo failed with %d.", EBADF);
+        if (!sQuietLogged)
+            VEL_LOG(kLogDebug, "GetMailslotInfo failed with %d.", EBADF);
+        sQuietLogged = true;
         return false;
     }
     // One byte more than the longest message tells a message that was cut from one that fits.
@@ -306,8 +309,9 @@ bool ReadSlot()
                                                      AudioManager::GetAllCueNames());
         first = false;
     }
-    if (first)
+    if (first && !sQuietLogged)
         VEL_LOG(kLogDebug, "Waiting for a message...");
+    sQuietLogged = first;
     return true;
 }
 
@@ -331,6 +335,7 @@ void ImSoundBrowser::CloseChannel()
     }
     sSlotFd = -1;
     sSlotCreated = false;
+    sQuietLogged = false;
 }
 
 void ImSoundBrowser::Update()

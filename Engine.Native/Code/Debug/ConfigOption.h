@@ -9,11 +9,17 @@
 // VisitOption is the one operation that tells the five variable types apart: every consumer of a
 // row's value hands it a visitor that takes each type, so a consumer that misses one does not
 // compile.
+//
+// A ConfigOptionValue is a copy of a row's value in its own type, and DetachedOption a row that
+// reads such a copy in place of the option's variable: what every operation on rows (defaults,
+// text) says of a value the variable does not hold.
 #include "Code/Debug/ConfigOptionFlags.h"
 #include "Code/Helpers/Value.h"
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace vel
@@ -53,6 +59,23 @@ template <typename Visitor>
 decltype(auto) VisitOption(const ConfigOption& option, Visitor&& visitor)
 {
     return std::visit([&visitor](auto* variable) -> decltype(auto) { return visitor(*variable); }, option.mVariable);
+}
+
+using ConfigOptionValue = std::variant<bool, int32_t, float, std::string, DebugDisplayCategory>;
+
+inline ConfigOptionValue CopyOptionValue(const ConfigOption& option)
+{
+    return VisitOption(option, [](const auto& value) {
+        return ConfigOptionValue(std::in_place_type<std::remove_cvref_t<decltype(value)>>, value);
+    });
+}
+
+// `option` reading `value`, which must be of the option's type and outlive the row.
+inline ConfigOption DetachedOption(const ConfigOption& option, ConfigOptionValue& value)
+{
+    ConfigOption row = option;
+    row.mVariable = std::visit([](auto& held) { return ConfigOptionVariable(&held); }, value);
+    return row;
 }
 
 // Builds one visitor from a handler per type: ConfigOptionVisitor{[](bool& v) {...}, ...}. A type

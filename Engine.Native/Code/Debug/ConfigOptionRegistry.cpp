@@ -210,6 +210,7 @@ void ConfigOptions::CleanUp()
 
     sCommandLineOptions.Clear();
     std::vector<const char*>().swap(sCommandLineArguments);
+    ForgetCommandLineChanges();
 
     for (std::string* text : {&UserName, &DevSavePathStr, &DevSavePath, &AutoDownloadSavePathStr,
                               &AutoDownloadSavePath, &AutoPlaySaveQueueFolderStr})

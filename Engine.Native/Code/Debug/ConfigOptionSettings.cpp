@@ -2,6 +2,7 @@
 
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptionText.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugToolsUsed.h"
 #include "Code/Helpers/NumberText.h"
 #include "Code/Helpers/Serialization/FieldReaders.h"
@@ -168,7 +169,18 @@ std::string ConfigOptions::BuildSettingsText(SettingsFile file)
     std::string value;
     for (const auto& [name, option] : sOptions)
     {
-        if (!BelongsTo(file, option.mFlags) || IsDefaultValue(option) || !ValueText(name, option, value))
+        if (!BelongsTo(file, option.mFlags))
+            continue;
+        // An option that holds a value the command line gave it is written as it would be without.
+        ConfigOptionValue without;
+        ConfigOption detached;
+        const ConfigOption* written = &option;
+        if (FindValueWithoutCommandLine(name, option, without))
+        {
+            detached = DetachedOption(option, without);
+            written = &detached;
+        }
+        if (IsDefaultValue(*written) || !ValueText(name, *written, value))
             continue;
         text += kLinePrefix;
         text += name;

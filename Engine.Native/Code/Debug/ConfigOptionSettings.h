@@ -8,14 +8,17 @@
 // the four bytes "{\n}\n". Values are written as ConfigOptions::ToString gives them, except that
 // a String value doubles its backslashes (the reader halves every pair again) and, when it holds a
 // double quote, is written between triple quotes; a text no form can carry unchanged is left out
-// with a warning. Secret options are never written.
+// with a warning. Secret options are never written. An option that holds a value the command line
+// gave it is written with the value it would hold without it (ConfigOptionsCommandLine.h): the
+// file keeps what it held, or what the player changed it to.
 //
 // The reader applies an object's "name = value" entries to the options, names found without
 // regard to case, through the data field readers (whose type errors it reports); unknown names and
 // options flagged 0x400000 are skipped.
 //
 // The writers only read options and the reader writes them, without a lock: whoever runs them off
-// the main thread keeps other threads from changing options meanwhile.
+// the main thread keeps other threads from changing options meanwhile. (The writers drop the
+// command-line record of an option the player changed, under that record's own lock.)
 #include "ThirdParty/JsonParser.h"
 
 #include <cstdint>

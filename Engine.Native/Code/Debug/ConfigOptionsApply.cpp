@@ -126,6 +126,7 @@ void ConfigOptions::SetDeveloperDefaults()
 
 void ConfigOptions::RestoreAllDefaults()
 {
+    ForgetCommandLineChanges();
     SetDeveloperDefaults();
     for (const auto& [name, option] : sOptions)
         RestoreDefault(option);
@@ -140,12 +141,16 @@ void ConfigOptions::RestoreAllDefaults()
 
 void ConfigOptions::ApplyCommandLine()
 {
-    if (!sCommandLineArguments.empty())
-        sCommandLineOptions.ApplyToConfigOptions(sCommandLineArguments);
-    if (!DevSavePathStr.empty())
-        DevSavePath = DevSavePathStr;
-    if (!AutoDownloadSavePathStr.empty())
-        AutoDownloadSavePath = AutoDownloadSavePathStr;
+    // The paths derived from the "Str" options come from the command line as much as the
+    // arguments do, so they are recorded with them and stay out of the settings files too.
+    RecordCommandLineChanges([] {
+        if (!sCommandLineArguments.empty())
+            sCommandLineOptions.ApplyToConfigOptions(sCommandLineArguments);
+        if (!DevSavePathStr.empty())
+            DevSavePath = DevSavePathStr;
+        if (!AutoDownloadSavePathStr.empty())
+            AutoDownloadSavePath = AutoDownloadSavePathStr;
+    });
     if (!AutoPlaySaveQueueFolderStr.empty())
         sAutoPlaySaveQueueFolder = AutoPlaySaveQueueFolderStr;
 }

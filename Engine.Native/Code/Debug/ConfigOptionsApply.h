@@ -19,12 +19,14 @@ extern LeastFormCallRecorder sApplyRecorder;
 // z-pass cull radius and the audio volumes. Every other option is read by its users when needed.
 void Apply();
 // The developer defaults, then every option back to its default, then UserName from the system.
+// No option holds a command-line value afterwards.
 void RestoreAllDefaults();
 // Replaces the registered defaults of thirteen Bool options with the developer's choice, so that
 // resets restore them and the settings writers compare against them.
 void SetDeveloperDefaults();
 // Applies the stored command-line arguments again (so that they win over every settings file),
 // then derives the save paths and the autoplay folder from their "Str" options when those are set.
+// What it changes is recorded (ConfigOptionsCommandLine.h): the settings files never take it.
 void ApplyCommandLine();
 // Once, at start-up: RestoreAllDefaults, then the four option debug keys.
 void Initialize();

@@ -3,8 +3,19 @@
 // its aliases) and the arguments its parse did not consume. The start-up function fills both once
 // on the main thread; they are then only read (every profile load applies the arguments again)
 // until ConfigOptions::CleanUp empties them. The argument texts point into the process's argv.
+//
+// A value given on the command line lasts for the run that was given it and is never a setting:
+// each application of the command line records, for every option it changes, the value the option
+// held before (what the settings files or the defaults gave it) and the value it was given. The
+// settings writers write the earlier value for as long as the option keeps the given one; once
+// the player changes it (in a settings screen), the next write takes the player's value and the
+// record of that option is dropped. The reset before every profile load empties the record, so
+// each load records afresh. The record has its own lock: loads and writes may run on any thread.
+#include "Code/Debug/ConfigOption.h"
 #include "Code/Debug/OptionSet.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vel
@@ -14,6 +25,16 @@ namespace ConfigOptions
 {
 extern OptionSet sCommandLineOptions;
 extern std::vector<const char*> sCommandLineArguments;
+
+// Runs `apply`, which sets options from the command line, and records what it changed. An option
+// already recorded keeps the value it held before its first change.
+void RecordCommandLineChanges(const std::function<void()>& apply);
+// Empties the record: after a reset no option holds a value from the command line.
+void ForgetCommandLineChanges();
+// True, with `value` the value the option would hold without the command line, while the option
+// named `name` (its registered name) still holds the value the command line gave it. An option
+// changed since is dropped from the record and gives false, as does one never recorded.
+bool FindValueWithoutCommandLine(const std::string& name, const ConfigOption& option, ConfigOptionValue& value);
 }  // namespace ConfigOptions
 
 }  // namespace vel

@@ -297,24 +297,48 @@ uint8_t ProfileManager::Load(const std::string& name, IPlatformSaveDevice* devic
         const std::string& fileName = fileNames[i];
         if (fileName.empty())
             continue;
-        bool parsed = true;
-        uint8_t status = device->Load(kProfilesContainer, "", fileName, [&parsed, &fileName](FileStream& stream) {
-            parsed = ReadSettingsStream(stream, fileName);
-            return parsed;
-        });
-        if (status == kSaveResultOk && !parsed)
-            status = kSaveResultCorrupt;
-        MarkUnreadable(device, fileName, status == kSaveResultCorrupt);
+        const uint8_t status = LoadProfilesFile(
+            device, fileName, [&fileName](FileStream& stream) { return ReadSettingsStream(stream, fileName); });
         if (status == kSaveResultOk)
             VEL_LOG(kLogInfo, "Load profile %s successful", fileName.c_str());
         else
-            VEL_LOG(kLogError, "Load profile %s failed! Load status: %d", fileName.c_str(), status);
+            VEL_LOG(status == kSaveResultFailed ? kLogInfo : kLogError, "Load profile %s failed! Load status: %d",
+                    fileName.c_str(), status);
         if (i == 0)
             profileStatus = status;
         anyCorrupt = anyCorrupt || status == kSaveResultCorrupt;
     }
     ConfigOptions::ApplyCommandLine();
     return anyCorrupt ? static_cast<uint8_t>(kSaveResultCorrupt) : profileStatus;
+}
+
+uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std::string& fileName,
+                                         const std::function<bool(FileStream& stream)>& reader)
+{
+    bool read = true;
+    uint8_t status = device->Load(kProfilesContainer, "", fileName, [&read, &reader](FileStream& stream) {
+        read = reader(stream);
+        return read;
+    });
+    if (status == kSaveResultOk && !read)
+        status = kSaveResultCorrupt;
+    // The device answers for an empty file as for a missing one. These files are never written
+    // empty, so one found empty lost what it held (a full disk, a crash): it is damaged. Unlike a
+    // damaged one it holds nothing to look into, so saves write it again, while the device keeps
+    // its backup for the rest of the run.
+    const bool empty = status == kSaveResultFailed && device->Exists(kProfilesContainer, "", fileName);
+    if (empty)
+    {
+        VEL_LOG(kLogError, "%s is empty; its backup is kept", fileName.c_str());
+        status = kSaveResultCorrupt;
+    }
+    MarkUnreadable(device, fileName, status == kSaveResultCorrupt && !empty);
+    return status;
+}
+
+bool ProfileManager::IsKeptForInspection(const IPlatformSaveDevice* device, const std::string& fileName)
+{
+    return IsUnreadable(device, fileName);
 }
 
 uint8_t ProfileManager::SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device,

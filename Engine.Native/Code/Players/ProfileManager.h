@@ -4,9 +4,12 @@
 // all three on a save device in container "Profiles" with an empty folder.
 //
 // Loading resets every option, reads the profile, global and debug files in that order (a later
-// file overrides an earlier one) and applies the command line again, so that it wins. A file that
-// exists but does not parse is reported (its load status becomes 2) and is then kept as it is:
-// writes leave it alone until a later load reads it again or finds it gone.
+// file overrides an earlier one) and applies the command line again, so that it wins; the command
+// line's values are never written (ConfigOptionsCommandLine.h). A file that exists but does not
+// parse is reported (its load status becomes 2) and is then kept as it is: writes leave it alone
+// until a later load reads it again or finds it gone. An empty file is reported the same way but
+// written again, its backup kept by the device. A missing file is no fault (a slot never played, a
+// first start) and is logged as information.
 //
 // Writing takes a snapshot of the three settings texts on the calling thread and saves them as
 // three device saves, either at once or as one work item on the loading task scheduler; the
@@ -21,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,10 +76,17 @@ public:
     // `name` with `extension` appended.
     static std::string AppendExtension(const std::string& name, const char* extension);
     // Loads the three settings files of `name` from `device`: 3 when the profile's own file was
-    // read, 2 when any of the three exists but is corrupt or unreadable, else the profile file's
+    // read, 2 when any of the three exists but is corrupt, empty or unreadable, else the profile file's
     // status (1: not written yet). Without a device, or with AllowSaveLoad off, nothing is read
     // and the result is 3.
     static uint8_t Load(const std::string& name, IPlatformSaveDevice* device);
+    // Loads `fileName` of the container "Profiles" from `device` through `reader`, which answers
+    // whether the bytes were whole: 3 read, 1 missing, 2 damaged (it cannot be opened, is empty,
+    // or the reader refused it). A damaged file that is not empty is kept for inspection until a
+    // later load reads it or finds it gone: the settings and controls writers leave it alone.
+    static uint8_t LoadProfilesFile(IPlatformSaveDevice* device, const std::string& fileName,
+                                    const std::function<bool(FileStream& stream)>& reader);
+    static bool IsKeptForInspection(const IPlatformSaveDevice* device, const std::string& fileName);
     // 0 when saving is refused (AllowSaveLoad off, or no device); 3 when the write was done or
     // queued.
     static uint8_t SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device, bool async);

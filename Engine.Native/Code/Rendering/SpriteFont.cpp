@@ -228,10 +228,10 @@ void SpriteFont::ReportMissing(std::string_view text, size_t position, uint32_t 
     uint32_t codePoint = kReplacementCharacter;
     Utf8ToUtf32(&codePoint, 1, text.data() + position, text.size() - position);
     const int textLength = static_cast<int>(text.size());
-    VEL_LOG(kLogError, "Font %s is missing character U+'%d' in string \"%.*s\"", mName.c_str(),
-            static_cast<int>(codePoint), textLength, text.data());
-    VEL_REPORT("hasCurrentGlyph", nullptr, "Font %s is missing character U+'%d' in string \"%.*s\"", mName.c_str(),
-               static_cast<int>(codePoint), textLength, text.data());
+    VEL_LOG(kLogError, "Font %s is missing character U+%04X in string \"%.*s\"", mName.c_str(), codePoint, textLength,
+            text.data());
+    VEL_REPORT("hasCurrentGlyph", nullptr, "Font %s is missing character U+%04X in string \"%.*s\"", mName.c_str(),
+               codePoint, textLength, text.data());
 }
 
 const SpriteFontGlyph* SpriteFont::LookUpGlyph(std::string_view text, size_t position, size_t length) const

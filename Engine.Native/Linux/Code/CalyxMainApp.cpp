@@ -251,7 +251,7 @@ bool CalyxMainApp::Init()
         PlatformAnalytics::StartSession();
 
     ScreenManager* screens = mApp->GetScreenManager();
-    if (mProfileLoadResult == 2)
+    if (mProfileLoadResult == 2 || mApp->mControlsLoadResult == 2)
     {
         SaveLoadError error;
         error.mCode = "SaveErrorCorrupt";

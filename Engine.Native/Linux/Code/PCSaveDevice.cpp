@@ -188,6 +188,7 @@ bool PCSaveDevice::Init()
 
 void PCSaveDevice::Shutdown()
 {
+    mHeldBackups.clear();
     mLock.Destroy();
 }
 
@@ -242,7 +243,6 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
     if (!FileSystem::Exists(SavePath(relative)))
     {
         VEL_LOG(kLogInfo, "Unable to find save file: %s", relative.c_str());
-        mHeldBackups.erase(relative);
         return kSaveResultFailed;
     }
     VEL_LOG(kLogInfo, "Opening save file for reading: %s", relative.c_str());
@@ -255,12 +255,12 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
     }
     if (stream.GetSize() == 0)
     {
-        // What the caller writes in its place is made from nothing (defaults), so it never stands
-        // in for the backup: that keeps the last version worth keeping.
+        // What the caller writes in its place is made from nothing (defaults), so neither it nor
+        // anything this run saves over it stands in for the backup, however often it is loaded
+        // again: that keeps the last version worth keeping.
         mHeldBackups.insert(relative);
         return kSaveResultFailed;
     }
-    mHeldBackups.erase(relative);
     reader(stream);
     return kSaveResultOk;
 }

@@ -11,8 +11,9 @@
 // A save that fails at any step (create, write, flush, move: a full disk, a read-only folder)
 // removes its temporary file, leaves the file it would have replaced as it was, and queues one
 // "SaveErrorPC" naming the save itself. Temporary files a killed save left are removed by Init. An
-// empty file is never copied over its backups, nor is a file whose last load found it empty: what
-// its saves write was made from nothing, and the backups keep the last version worth keeping.
+// empty file is never copied over its backups, nor is a file that a load found empty, by any save
+// until Shutdown: what its saves write was made from nothing, and the backups keep the last version
+// worth keeping through the run and into the next start.
 //
 // A folder or file name whose joined path would leave the save folder is refused with a logged
 // error; nothing outside the save folder is read, written or deleted. Every operation but GetPath
@@ -76,7 +77,7 @@ private:
     void MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath);
 
     Mutex mLock;
-    // Relative paths whose last load found them empty: their saves copy nothing over the backups.
+    // Relative paths a load of this run found empty: their saves copy nothing over the backups.
     std::set<std::string> mHeldBackups;
 };
 

@@ -83,13 +83,15 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     Thread::SetMainThread();
     Thread::SetCurrentThreadName("MainThread");
 
-    // The instance lock is taken before the log file opens: opening it truncates the file, and a
-    // second copy must not empty the log of the copy that is running.
+    // The instance lock is taken before the log file opens: the last runs' logs are moved aside and
+    // a new one is begun, and a second copy must not take the log of the copy that is running. The
+    // log a crashed run left is what a player is asked to send, so it outlives the next starts.
     sAnotherInstanceRunning = sInstanceLock.Acquire(documents) == SingleInstanceResult::HeldElsewhere;
     FileSystem::SetResourceDirectory(kResourceLog, documents);
     if (!sAnotherInstanceRunning)
     {
         std::string logPath = FileSystem::JoinPath(documents, kLogFileName);
+        Log::KeepPreviousLogs(logPath, kPreviousLogsKept);
         if (!Log::Init(logPath.c_str(), kLogPrefixAll))
             VEL_LOG(kLogWarning, "Could not open the log file %s; logging to the console only", logPath.c_str());
     }

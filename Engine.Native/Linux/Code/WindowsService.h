@@ -16,6 +16,8 @@ namespace vel
 {
 constexpr uint32_t kLogResourceDirectory = 9;
 constexpr const char* kLogFileName = "Orvane II.log";
+// The logs of the last runs kept beside it at each start: "Orvane II.1.log", "Orvane II.2.log".
+constexpr uint32_t kPreviousLogsKept = 2;
 constexpr const char* kTrimmedLogFileName = "Orvane II.trimmed.log";
 constexpr const char* kTrimmedLogHeader = "====== Trimmed ======\r\n";
 constexpr uint32_t kTrimmedLogTailBytes = 4194304;  // at most this much of the log's end is kept

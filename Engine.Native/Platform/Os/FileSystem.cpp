@@ -230,7 +230,11 @@ bool FileStream::OpenPath(std::string_view systemPath, uint32_t mode)
     Close();
     std::string path = FileSystem::ResolveSystemPath(systemPath);
     if (FileSystem::IsDirectory(path))
+    {
+        // Told apart like fopen's own failures, so that a caller's message names it.
+        errno = EISDIR;
         return false;
+    }
     mFile = fopen(path.c_str(), ModeString(mode));
     return mFile != nullptr;
 }

@@ -263,10 +263,17 @@ FileWatcher* FileSystem::CreateFileWatcher(const char* path, uint32_t eventMask,
         reportRoot.pop_back();
     std::string systemRoot = ResolveSystemPath(reportRoot);
     const char* failure = nullptr;
+    // A folder that is not there (a content copy without its source assets) is simply not watched.
+    uint32_t level = kLogError;
     if (!callback)
+    {
         failure = "no callback";
+    }
     else if (!IsDirectory(systemRoot))
+    {
         failure = "not an existing folder";
+        level = kLogInfo;
+    }
     std::unique_ptr<FileWatcher> watcher;
     if (!failure)
     {
@@ -275,7 +282,7 @@ FileWatcher* FileSystem::CreateFileWatcher(const char* path, uint32_t eventMask,
     }
     if (failure)
     {
-        VEL_LOG(kLogError, "Unable to create file watcher for path %s: %s", reportRoot.c_str(), failure);
+        VEL_LOG(level, "Unable to create file watcher for path %s: %s", reportRoot.c_str(), failure);
         return nullptr;
     }
     return watcher.release();

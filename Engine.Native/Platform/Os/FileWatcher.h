@@ -35,7 +35,7 @@ class FileWatcher;
 namespace FileSystem
 {
 // Null, after logging "Unable to create file watcher for path %s: %s", when the folder does not
-// exist or the system refuses a watch or the thread.
+// exist (information) or the system refuses a watch or the thread (an error).
 FileWatcher* CreateFileWatcher(const char* path, uint32_t eventMask, FileWatcherCallback callback);
 // Stops the thread and releases the watcher; null is ignored. Never call it from the watcher's own
 // callback: it waits for that thread to end.

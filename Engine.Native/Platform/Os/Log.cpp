@@ -2,13 +2,14 @@
 
 #include "Platform/Os/Thread.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <atomic>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace vel
 {
@@ -147,6 +148,24 @@ bool Log::Init(const char* filePath, uint32_t prefixFlags)
     setvbuf(state.mFile, nullptr, _IOLBF, 0);
     state.mFilePath = filePath;
     return true;
+}
+
+std::string Log::PreviousLogPath(const std::string& filePath, uint32_t age)
+{
+    const size_t slash = filePath.find_last_of('/');
+    const size_t dot = filePath.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const size_t stem = hasExtension ? dot : filePath.size();
+    return filePath.substr(0, stem) + "." + std::to_string(age) + filePath.substr(stem);
+}
+
+void Log::KeepPreviousLogs(const std::string& filePath, uint32_t keep)
+{
+    if (keep == 0 || access(filePath.c_str(), F_OK) != 0)
+        return;
+    for (uint32_t age = keep; age > 1; --age)
+        (void)rename(PreviousLogPath(filePath, age - 1).c_str(), PreviousLogPath(filePath, age).c_str());
+    (void)rename(filePath.c_str(), PreviousLogPath(filePath, 1).c_str());
 }
 
 void Log::Shutdown()

@@ -39,6 +39,13 @@ using Sink = void (*)(void* user, uint32_t level, const char* line, size_t lengt
 // Opens `filePath` (truncated) as the file sink; null leaves only the console and other sinks.
 // Returns false when the file cannot be opened; logging then goes on without it.
 bool Init(const char* filePath, uint32_t prefixFlags = kLogPrefixAll);
+// Before a run opens its log at `filePath` ("Name.log"), keeps the logs of the last `keep` runs
+// beside it: the log at `filePath` becomes "Name.1.log", the one that was "Name.1.log" becomes
+// "Name.2.log", and so on; the one past `keep` goes. Nothing moves when there is no log at
+// `filePath`. Each move is a rename, so a crash leaves every log whole under one of the names.
+void KeepPreviousLogs(const std::string& filePath, uint32_t keep);
+// The name KeepPreviousLogs gives the log of the run `age` starts back (1: the last one).
+std::string PreviousLogPath(const std::string& filePath, uint32_t age);
 void Shutdown();
 bool IsFileOpen();
 // The open log file's path, empty without one: a copy, since Init and Shutdown may replace it on

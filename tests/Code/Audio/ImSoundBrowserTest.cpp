@@ -7,6 +7,7 @@
 #include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Audio/SoundBrowserChannel.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/ImGuiCapture.h"
 
@@ -183,6 +184,20 @@ TEST_F(ImSoundBrowserTest, TheDeveloperChannelIsPrivateAndPlaysTheFirstWaitingMe
     EXPECT_FALSE(paused) << "the browser resumes all sound to be heard";
     Browser().Update();
     EXPECT_EQ(Browser().mSelection, "/GUI/Click") << "the second was read and dropped with the first";
+}
+
+// The channel is polled every frame; that it has nothing is logged once, and again after a message.
+TEST_F(ImSoundBrowserTest, AQuietChannelIsLoggedOnceUntilAMessageComes)
+{
+    LogCapture capture;
+    for (int poll = 0; poll < 3; ++poll)
+        Browser().Update();
+    const size_t quiet = capture.Count("Waiting for a message...");
+    EXPECT_LE(quiet, 1u);
+    ASSERT_TRUE(SoundBrowserChannel::Send("Play: /GUI/Click"));
+    for (int poll = 0; poll < 4; ++poll)
+        Browser().Update();
+    EXPECT_EQ(capture.Count("Waiting for a message..."), quiet + 1);
 }
 
 TEST_F(ImSoundBrowserTest, AMessageLongerThanTheLimitIsDroppedUnread)

@@ -1,7 +1,8 @@
 #pragma once
 // Puts every configuration option back to its default, so that a test that changes options leaves
-// none changed for the next one.
+// none changed for the next one, nor any recorded as given by the command line.
 #include "Code/Debug/ConfigOptionRegistry.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 
 namespace vel::test
 {
@@ -10,6 +11,7 @@ inline void RestoreEveryOptionDefault()
 {
     for (const char* name : ConfigOptions::sOptionNames)
         ConfigOptions::RestoreDefaultByName(name);
+    ConfigOptions::ForgetCommandLineChanges();
 }
 
 }  // namespace vel::test

@@ -121,6 +121,90 @@ TEST_F(ConfigOptionsApplyTest, TheCommandLineIsAppliedAgainAndDerivesThePaths)
     EXPECT_EQ(ConfigOptions::DevSavePath, "from the debug file");
 }
 
+// A value the command line gives lasts for its run: the settings files are written with what the
+// option would hold without the switch, the file's own value or the player's later change.
+TEST_F(ConfigOptionsApplyTest, ASettingsFileNeverTakesAValueFromTheCommandLine)
+{
+    struct Case
+    {
+        ConfigOptions::SettingsFile mFile;
+        const char* mName;
+        const char* mFileValue;  // what the settings files gave the option; null: its default
+        const char* mArgument;
+        const char* mPlayerValue;  // the player's change after the start; null: none
+        const char* mWritten;      // the option's line in the file; null: no line
+    };
+    using ConfigOptions::SettingsFile;
+    const Case kCases[] = {
+        {SettingsFile::Debug, "DirectLoad", nullptr, "-DirectLoad=Courtyard01", nullptr, nullptr},
+        {SettingsFile::Debug, "DirectLoadShell", nullptr, "-DirectLoadShell=false", nullptr, nullptr},
+        {SettingsFile::Global, "RequireFocusToUpdate", nullptr, "-RequireFocusToUpdate=false", nullptr, nullptr},
+        {SettingsFile::Global, "MasterVolume", "0.25", "-MasterVolume=0.75", nullptr, "MasterVolume = 0.250000"},
+        {SettingsFile::Global, "MasterVolume", "0.25", "-MasterVolume=0.75", "0.5", "MasterVolume = 0.500000"},
+        {SettingsFile::Global, "MasterVolume", nullptr, "-MasterVolume=0.75", "1.0", nullptr},
+        {SettingsFile::Global, "FullScreen", "true", "-windowed", nullptr, "FullScreen = true"},
+        {SettingsFile::Profile, "EasyMode", nullptr, "-EasyMode", "false", nullptr},
+        {SettingsFile::Debug, "DevSavePath", "/from/the/file", "-DevSavePathStr=/tmp/dev saves", nullptr,
+         "DevSavePath = \"/from/the/file\""},
+    };
+    ConfigOptions::sCommandLineOptions.AddAlias("windowed", "FullScreen", true);
+    for (const Case& test : kCases)
+    {
+        SCOPED_TRACE(test.mArgument);
+        ConfigOptions::RestoreAllDefaults();
+        if (test.mFileValue != nullptr)
+        {
+            ASSERT_TRUE(ConfigOptions::SetFromString(test.mName, test.mFileValue));
+        }
+        const ConfigOption& option = *ConfigOptions::FindOption(test.mName);
+        const std::string before = ConfigOptions::ToString(option);
+        ConfigOptions::sCommandLineArguments = {test.mArgument};
+        ConfigOptions::ApplyCommandLine();
+        ASSERT_NE(ConfigOptions::ToString(option), before) << "the switch is in force";
+        if (test.mPlayerValue != nullptr)
+        {
+            ASSERT_TRUE(ConfigOptions::SetFromString(test.mName, test.mPlayerValue));
+        }
+        const std::string text = ConfigOptions::BuildSettingsText(test.mFile);
+        if (test.mWritten == nullptr)
+        {
+            EXPECT_EQ(text.find(test.mName), std::string::npos) << text;
+        }
+        else
+        {
+            EXPECT_NE(text.find(std::string("\n  ") + test.mWritten + "\n"), std::string::npos) << text;
+        }
+    }
+    ConfigOptions::sCommandLineOptions.Clear();
+    ConfigOptions::DevSavePathStr.clear();
+}
+
+// Once the player moved an option off the command line's value, a write takes the player's choice,
+// also when it is the command line's value again. The record lasts until the next reset, however
+// often the command line is applied meanwhile, and every load records afresh.
+TEST_F(ConfigOptionsApplyTest, AChangeAfterTheSwitchIsThePlayersUntilTheNextReset)
+{
+    const auto written = [] { return ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global); };
+    ConfigOptions::RestoreAllDefaults();
+    ConfigOptions::MasterVolume = 0.25f;
+    ConfigOptions::sCommandLineArguments = {"-MasterVolume=0.75"};
+    ConfigOptions::ApplyCommandLine();
+    ConfigOptions::ApplyCommandLine();
+    EXPECT_EQ(written(), "{\n  MasterVolume = 0.250000\n}\n");
+
+    ConfigOptions::MasterVolume = 0.5f;
+    EXPECT_EQ(written(), "{\n  MasterVolume = 0.500000\n}\n");
+    ConfigOptions::MasterVolume = 0.75f;
+    EXPECT_EQ(written(), "{\n  MasterVolume = 0.750000\n}\n");
+
+    ConfigOptions::RestoreAllDefaults();
+    ConfigOptions::MasterVolume = 0.75f;
+    EXPECT_EQ(written(), "{\n  MasterVolume = 0.750000\n}\n") << "nothing is recorded after a reset";
+    ConfigOptions::MasterVolume = 0.125f;
+    ConfigOptions::ApplyCommandLine();
+    EXPECT_EQ(written(), "{\n  MasterVolume = 0.125000\n}\n");
+}
+
 TEST_F(ConfigOptionsApplyTest, ApplyChangesTheLanguageOnlyWhenItDiffers)
 {
     std::vector<std::string> calls;

@@ -7,6 +7,7 @@
 #include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/UserFolders.h"
 #include "Platform/Os/FileSystem.h"
+#include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/TempDir.h"
 
@@ -112,10 +113,12 @@ protected:
 TEST_F(ProfileManagerTest, AFreshStartWritesTheDefaultFiles)
 {
     LogCapture capture;
+    LogCapture errors(kLogError);
     EXPECT_EQ(Start(), kSaveResultFailed);
     EXPECT_EQ(ProfileManager::sCurrentProfileName, "Profile1");
     for (const char* name : {kProfileFile, kGlobalFile, kDebugFile})
         EXPECT_TRUE(capture.Contains(std::string("Load profile ") + name + " failed! Load status: 1")) << name;
+    EXPECT_FALSE(errors.Contains("Load profile")) << "a file not written yet is no error";
 
     EXPECT_EQ(ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, false), kSaveResultOk);
     EXPECT_TRUE(capture.Contains("beginning profile write"));
@@ -214,8 +217,47 @@ TEST_F(ProfileManagerTest, AnEditedFileAppliesOnTheNextStartAndTheCommandLineSti
 
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(kDebugFile), "{\n  AudioLogging = false\n}\n");
-    EXPECT_NE(Read(kGlobalFile).find("  MasterVolume = 0.750000\n"), std::string::npos);
+    EXPECT_NE(Read(kGlobalFile).find("  MasterVolume = 0.250000\n"), std::string::npos) << "the switch is not saved";
     EXPECT_NE(Read(kGlobalFile).find("  VSync = false\n"), std::string::npos);
+}
+
+// A start with switches that saves its settings leaves every switch out of the files: the next
+// start without them has the files' values and the defaults, the menu and not the map.
+TEST_F(ProfileManagerTest, ASwitchedStartLeavesTheFilesAsTheyWere)
+{
+    const std::string global = "{\n  MasterVolume = 0.25\n}\n";
+    Write(kGlobalFile, global);
+    Start({"-DirectLoadShell=false", "-DirectLoad=Courtyard01", "-RequireFocusToUpdate=false", "-MasterVolume=0.75",
+           "-EasyMode"});
+    EXPECT_FALSE(ConfigOptions::DirectLoadShell);
+    EXPECT_EQ(ConfigOptions::DirectLoad, "Courtyard01");
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.75f);
+    ConfigOptions::VSync = false;
+    const auto expectGlobalFile = [this] {
+        const std::string text = Read(kGlobalFile);
+        EXPECT_EQ(text.size(), std::string("{\n  MasterVolume = 0.250000\n  VSync = false\n}\n").size()) << text;
+        EXPECT_NE(text.find("\n  MasterVolume = 0.250000\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n  VSync = false\n"), std::string::npos) << text;
+    };
+    for (bool async : {false, true})
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, async), kSaveResultOk);
+    expectGlobalFile();
+    EXPECT_EQ(Read(kDebugFile), kEmptyFile);
+    EXPECT_EQ(Read(kProfileFile), kEmptyFile);
+
+    // A profile switch in the same run reads the files and applies the switches again.
+    ASSERT_EQ(ProfileManager::ActivateProfile("Profile1", false), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.75f);
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    expectGlobalFile();
+
+    Start();
+    EXPECT_TRUE(ConfigOptions::DirectLoadShell);
+    EXPECT_EQ(ConfigOptions::DirectLoad, "F_Opening01");
+    EXPECT_TRUE(ConfigOptions::RequireFocusToUpdate);
+    EXPECT_FALSE(ConfigOptions::EasyMode);
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.25f);
+    EXPECT_FALSE(ConfigOptions::VSync);
 }
 
 TEST_F(ProfileManagerTest, ALaterFileOverridesTheSameNameInAnEarlierOne)
@@ -264,29 +306,60 @@ TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndKept)
     EXPECT_EQ(Read(kDebugFile), kEmptyFile);
 }
 
-// The backup of a settings file keeps the player's last good settings when the file is found empty
-// (it loads the defaults and is written again) or damaged (it is kept as it is), through every save
-// of the run; once the file loads whole again, its next save refreshes the backup.
+// An empty or damaged settings file is reported as damaged. Its backup keeps the player's last good
+// settings when the file is found empty (it loads the defaults and is written again) or damaged (it
+// is kept as it is), through every save and load of the run and into the next start; once the file
+// loads whole in a later run, its next save refreshes the backup.
 TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
 {
     const std::string good = "{\n  MasterVolume = 0.25\n}\n";
     const std::string damaged = "{\n  MasterVolume = 0.";
+    const std::string globalBackup = std::string(kGlobalFile) + ".bak";
+    const std::string debugBackup = std::string(kDebugFile) + ".bak";
+    const struct
+    {
+        const char* mEmpty;
+        const char* mWhole;
+    } kCases[] = {{kGlobalFile, kProfileFile}, {kProfileFile, kGlobalFile}};
+    for (const auto& entry : kCases)
+    {
+        SCOPED_TRACE(entry.mEmpty);
+        Write(entry.mEmpty, "");
+        Write(entry.mWhole, kEmptyFile);
+        LogCapture capture;
+        EXPECT_EQ(Start(), kSaveResultCorrupt);
+        EXPECT_TRUE(capture.Contains(std::string(entry.mEmpty) + " is empty; its backup is kept"));
+        EXPECT_TRUE(capture.Contains(std::string("Load profile ") + entry.mEmpty + " failed! Load status: 2"));
+    }
+
     Write(kGlobalFile, "");
-    Write(std::string(kGlobalFile) + ".bak", good);
+    Write(globalBackup, good);
     Write(kDebugFile, damaged);
-    Write(std::string(kDebugFile) + ".bak", good);
+    Write(debugBackup, good);
     Start();
     for (int save = 0; save < 2; ++save)
         ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(kGlobalFile), kEmptyFile);
     EXPECT_EQ(Read(kDebugFile), damaged);
-    EXPECT_EQ(Read(std::string(kGlobalFile) + ".bak"), good);
-    EXPECT_EQ(Read(std::string(kDebugFile) + ".bak"), good);
+    EXPECT_EQ(Read(globalBackup), good);
+    EXPECT_EQ(Read(debugBackup), good);
 
-    Start();
+    // A profile switch or a game reset loads the files again in the same run.
+    EXPECT_EQ(Start(), kSaveResultCorrupt) << "the debug file is still damaged";
     ConfigOptions::MasterVolume = 0.5f;
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
-    EXPECT_EQ(Read(std::string(kGlobalFile) + ".bak"), kEmptyFile) << "the whole file it replaced";
+    EXPECT_EQ(Read(kGlobalFile), "{\n  MasterVolume = 0.500000\n}\n");
+    EXPECT_EQ(Read(globalBackup), good);
+    EXPECT_EQ(Read(debugBackup), good);
+
+    // The next start finds the backup as the last run left it; its saves back up as usual.
+    mDevice.Shutdown();
+    ProfileManager::CleanUp();
+    ASSERT_TRUE(mDevice.Init());
+    Start();
+    EXPECT_EQ(Read(globalBackup), good);
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(globalBackup), "{\n  MasterVolume = 0.500000\n}\n") << "the whole file it replaced";
 }
 
 TEST_F(ProfileManagerTest, WithSaveLoadOffNothingIsReadOrWritten)

@@ -53,9 +53,9 @@ TEST(SpriteFontConcurrencyTest, MeasuringAndDrawingReportEachMissingCharacterOnc
     render.join();
 
     EXPECT_EQ(asserts.Count(), 3u);
-    EXPECT_TRUE(asserts.Saw("missing character U+'90'"));
-    EXPECT_TRUE(asserts.Saw("missing character U+'20013'"));
-    EXPECT_TRUE(asserts.Saw("missing character U+'81'"));
+    EXPECT_TRUE(asserts.Saw("missing character U+005A"));
+    EXPECT_TRUE(asserts.Saw("missing character U+4E2D"));
+    EXPECT_TRUE(asserts.Saw("missing character U+0051"));
     font.mTexture = nullptr;
     gBatchState = BatchState();
     RenderCommands::Exit();

@@ -125,13 +125,18 @@ TEST(SpriteFontTest, AMissingCharacterIsReportedOncePerFontWhateverTheText)
     EXPECT_EQ(font.CountCharacters("ZZZ"), 3u);
     ASSERT_EQ(asserts.Count(), 1u);
     EXPECT_EQ(asserts.Records()[0].mExpression, "hasCurrentGlyph");
-    EXPECT_EQ(asserts.Records()[0].mMessage, "Font Fixture is missing character U+'90' in string \"Z\"");
+    EXPECT_EQ(asserts.Records()[0].mMessage, "Font Fixture is missing character U+005A in string \"Z\"");
     EXPECT_EQ(errors.Count("is missing character"), 1u);
 
     // Another character is its own report; the code point is decoded from the text.
     font.MeasureString("A\xE4\xB8\xAD");
     ASSERT_EQ(asserts.Count(), 2u);
-    EXPECT_EQ(asserts.Records()[1].mMessage, "Font Fixture is missing character U+'20013' in string \"A\xE4\xB8\xAD\"");
+    EXPECT_EQ(asserts.Records()[1].mMessage, "Font Fixture is missing character U+4E2D in string \"A\xE4\xB8\xAD\"");
+    // Code points are named in hexadecimal, beyond the first plane too.
+    font.MeasureString("\xF0\x9D\x84\x9E");
+    ASSERT_EQ(asserts.Count(), 3u);
+    EXPECT_EQ(asserts.Records()[2].mMessage,
+              "Font Fixture is missing character U+1D11E in string \"\xF0\x9D\x84\x9E\"");
 
     // A sequence cut by the text's end is one byte, read no further (the buffer ends there).
     const std::vector<char> cut = {'A', '\xC3'};
@@ -140,14 +145,14 @@ TEST(SpriteFontTest, AMissingCharacterIsReportedOncePerFontWhateverTheText)
     font.MeasureText(std::string_view(cut.data(), cut.size()), size, count);
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(size.x, 12.0f);
-    ASSERT_EQ(asserts.Count(), 3u);
-    EXPECT_NE(asserts.Records()[2].mMessage.find("U+'65533'"), std::string::npos);
+    ASSERT_EQ(asserts.Count(), 4u);
+    EXPECT_NE(asserts.Records()[3].mMessage.find("U+FFFD"), std::string::npos);
 
     // Release forgets what was reported: a font filled again reports anew.
     font.Reset();
     InitFixtureFont(font);
     font.MeasureString("Z");
-    EXPECT_EQ(asserts.Count(), 4u);
+    EXPECT_EQ(asserts.Count(), 5u);
 }
 
 TEST(SpriteFontTest, TheDefaultCharacterStandsInWithoutAReport)

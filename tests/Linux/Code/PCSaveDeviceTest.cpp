@@ -161,6 +161,17 @@ TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
         << "the copy's temporary file is gone";
 }
 
+// A folder standing where a save goes refuses the backup copy and the save, with the system's
+// own reason.
+TEST_F(PCSaveDeviceTest, AFolderWhereTheSaveGoesIsNamedInTheErrors)
+{
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile2.sav")));
+    test::AssertRecorder recorder;
+    EXPECT_NE(SaveText("Profile2.sav", "new"), kSaveResultOk);
+    EXPECT_TRUE(recorder.Saw("Profile2.sav.bak, false) Failed: Is a directory"));
+    EXPECT_FALSE(recorder.Saw("Failed: Success"));
+}
+
 TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndRemovesItsTemporaryFile)
 {
     ASSERT_EQ(SaveText("Profile1.sjson", "{\n  EasyMode = true\n}\n"), kSaveResultOk);
@@ -200,8 +211,9 @@ TEST_F(PCSaveDeviceTest, StartingADeviceRemovesOnlyTheTemporaryFilesOfUnfinished
 }
 
 // A file that is empty when it is loaded is replaced by one made from defaults; neither that save nor
-// the ones after it in the run copy over the backup, which still holds the player's last settings.
-// A file that loads whole backs up as usual again.
+// the ones after it in the run copy over the backup, which still holds the player's last settings,
+// also after the file was loaded again in the run. In the next run's device the file that loads
+// whole backs up as usual again.
 TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
 {
     mFolder.Write("GlobalSettingsWin.sjson", "");
@@ -215,7 +227,13 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
 
     EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
     ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "defaults 2");
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "good");
+
+    mDevice.Shutdown();
+    ASSERT_TRUE(mDevice.Init());
+    EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
+    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed again"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "changed");
 
     // Nor is an empty file copied over a backup by a save that never loaded it.
     mFolder.Write("Profile1.sav", "");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -71,6 +72,28 @@ TEST_F(LogTest, CaptureFiltersLevelsAndFileSinkReceivesLines)
     }
     Log::Shutdown();
     EXPECT_EQ(dir.Read("out.log"), "not captured\ncaptured\n");
+}
+
+// Every start keeps the logs of the last two runs beside its own (a crashed run's log outlives the
+// next starts); the oldest goes, and a start after no log moves nothing.
+TEST_F(LogTest, AStartKeepsTheLogsOfTheLastTwoRuns)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("Some Game.log");
+    dir.Write("Some Game.2.log", "older");
+    Log::KeepPreviousLogs(path, 2);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"Some Game.2.log"});
+    for (int run = 1; run <= 4; ++run)
+    {
+        Log::KeepPreviousLogs(path, 2);
+        ASSERT_TRUE(Log::Init(path.c_str(), 0));
+        VEL_LOG(kLogInfo, "run %d", run);
+        Log::Shutdown();
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Some Game.1.log", "Some Game.2.log", "Some Game.log"}));
+    EXPECT_EQ(dir.Read("Some Game.log"), "run 4\n");
+    EXPECT_EQ(dir.Read("Some Game.1.log"), "run 3\n");
+    EXPECT_EQ(dir.Read("Some Game.2.log"), "run 2\n");
 }
 
 TEST_F(LogTest, ThreadNameIsKeptWholeForTheLog)

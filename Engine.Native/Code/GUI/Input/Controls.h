@@ -74,17 +74,20 @@ public:
     static void Shutdown();
 
     // Writes the profile's controls file with the records of `controlsToSave`, in order. Nothing
-    // is written without a local save device, with AllowSaveLoad off, or when the records do not
-    // fit the file's room (logged; the previous file stays).
+    // is written without a local save device, with AllowSaveLoad off, when the records do not fit
+    // the file's room, or over a file its last load found damaged (both logged; the previous file
+    // stays).
     static void SaveControlsFile(const std::string& profileName, const std::vector<Control*>& controlsToSave);
     // Reads and applies the profile's controls file and waits for it (through App::WaitForJob when
-    // `keepTicking`). 0 when no read was tried (no local save device, AllowSaveLoad off), else the
-    // device's result: 1 missing or empty, 2 failed to open, 3 read.
+    // `keepTicking`). 0 when no read was tried (no local save device, AllowSaveLoad off), 1 when the
+    // file is missing, 2 when it is damaged (it cannot be opened, is empty or does not read whole:
+    // nothing of it applies, it is logged and kept as it is), 3 read.
     static uint8_t LoadControlsFile(const std::string& profileName, bool keepTicking);
-    // Applies a read file from the reader's position (after the container header) to the controls
-    // of `controlsById`. Stops at the first record the bytes left cannot hold; what it applied
-    // before stays.
-    static void ParseControlsFile(BinaryLoadData& reader, const ControlMap& controlsById);
+    // Reads a file from the reader's position (after the container header): true when its records
+    // fill the rest of the bytes exactly. Only then, and only while saved controls may apply, are
+    // they applied to the controls of `controlsById`; a file that does not read whole is logged
+    // and changes nothing.
+    static bool ParseControlsFile(BinaryLoadData& reader, const ControlMap& controlsById);
 
     // The glyph of the same button in the current controller style when `glyph` is an Xbox glyph
     // texture; any other id unchanged. The data readers call it on the loading thread.

@@ -13,6 +13,10 @@
 #include "Code/Players/ProfileManager.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vel
 {
 namespace
@@ -24,19 +28,18 @@ bool CanUseControlsFile()
     return sLocalSaveDevice != nullptr && ConfigOptions::AllowSaveLoad;
 }
 
+// A file that does not read whole applies nothing: the controls keep the defaults the caller put
+// in force, and the file stays as it is for a look at what went wrong.
 void LoadControlsFileJob(const std::string& profileName, uint8_t& result)
 {
     const std::string fileName =
         PlatformFile::StripDirectory(PlatformFile::ChangeExtension(profileName, kControlsFileExtension));
     BinaryLoadData reader(false);
-    bool loaded = false;
-    result = sLocalSaveDevice->Load(ProfileManager::kProfilesContainer, "", fileName,
-                                    [&reader, &loaded](FileStream& stream) {
-                                        loaded = reader.Load(stream);
-                                        return loaded;
-                                    });
-    if (result == kSaveResultOk && loaded)
-        Controls::ParseControlsFile(reader, Controls::sControlsById);
+    result = ProfileManager::LoadProfilesFile(sLocalSaveDevice, fileName, [&reader](FileStream& stream) {
+        return reader.Load(stream) && Controls::ParseControlsFile(reader, Controls::sControlsById);
+    });
+    if (result == kSaveResultCorrupt)
+        VEL_LOG(kLogError, "Controls file %s is damaged; the default controls are used", fileName.c_str());
 }
 }  // namespace
 
@@ -45,6 +48,13 @@ void Controls::SaveControlsFile(const std::string& profileName, const std::vecto
     VEL_ASSERT_MSG(!controlsToSave.empty(), "!controlsToSave.empty()");
     if (!CanUseControlsFile())
         return;
+    const std::string fileName = profileName + kControlsFileExtension;
+    if (ProfileManager::IsKeptForInspection(sLocalSaveDevice, fileName))
+    {
+        VEL_LOG(kLogError, "Controls file %s could not be read at its last load; it is kept and not overwritten",
+                fileName.c_str());
+        return;
+    }
     if (App::Exists())
         App::Instance()->ResetCloudSaveSpinner();
 
@@ -66,8 +76,7 @@ void Controls::SaveControlsFile(const std::string& profileName, const std::vecto
         VEL_LOG(kLogError, "The controls of %s do not fit the controls file; it is not saved", profileName.c_str());
         return;
     }
-    sLocalSaveDevice->Save(ProfileManager::kProfilesContainer, "", profileName + kControlsFileExtension,
-                           ProfileManager::kProfileDescription,
+    sLocalSaveDevice->Save(ProfileManager::kProfilesContainer, "", fileName, ProfileManager::kProfileDescription,
                            [&data](FileStream& stream) { return data.Write(stream); });
 }
 
@@ -86,28 +95,40 @@ uint8_t Controls::LoadControlsFile(const std::string& profileName, bool keepTick
     return result;
 }
 
-void Controls::ParseControlsFile(BinaryLoadData& reader, const ControlMap& controlsById)
+bool Controls::ParseControlsFile(BinaryLoadData& reader, const ControlMap& controlsById)
 {
-    if (!ConfigOptions::LoadSavedControls ||
-        ConfigOptions::ControlsResetRevisionViewed < ConfigOptions::ControlsResetRevision)
-        return;
     int32_t count = 0;
     if (!reader.ReadInt32(count))
     {
-        VEL_LOG(kLogWarning, "The controls file ends before its record count");
-        return;
+        VEL_LOG(kLogError, "The controls file ends before its record count");
+        return false;
     }
+    // Every record is read before any applies, so that a file cut short or holding other bytes
+    // changes no binding.
+    std::vector<Control> records;
     for (int32_t i = 0; i < count; ++i)
     {
         bool complete = false;
-        const Control record = Control::ReadRecord(reader, complete);
+        Control record = Control::ReadRecord(reader, complete);
         if (!complete)
         {
-            VEL_LOG(kLogWarning, "The controls file ends inside record %d of %d; the rest is not read", i, count);
-            return;
+            VEL_LOG(kLogError, "The controls file ends inside record %d of %d", i, count);
+            return false;
         }
-        if (!record.mEnabled)
-            continue;
+        if (record.mEnabled)
+            records.push_back(std::move(record));
+    }
+    if (reader.BytesLeft() != 0)
+    {
+        VEL_LOG(kLogError, "The controls file holds %llu bytes after its %d records",
+                static_cast<unsigned long long>(reader.BytesLeft()), std::max(count, 0));
+        return false;
+    }
+    if (!ConfigOptions::LoadSavedControls ||
+        ConfigOptions::ControlsResetRevisionViewed < ConfigOptions::ControlsResetRevision)
+        return true;
+    for (const Control& record : records)
+    {
         // Only names already known can name a control, so the file adds nothing to the name table.
         const HashGuid id = HashGuid::FindString(record.mName);
         if (id.empty())
@@ -116,6 +137,7 @@ void Controls::ParseControlsFile(BinaryLoadData& reader, const ControlMap& contr
         if (found != controlsById.end())
             found->second->CopyBindings(record);
     }
+    return true;
 }
 
 }  // namespace vel

@@ -1,8 +1,10 @@
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/RegisteredDefaults.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/GamepadHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
+#include "Code/Players/ProfileManager.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -82,6 +84,7 @@ protected:
         ConfigOptions::AllowSaveLoad = true;
         sLocalSaveDevice = nullptr;
         mDevice.Shutdown();
+        ProfileManager::CleanUp();
     }
 
     void WriteFile(const std::string& fileName, const Bytes& bytes)
@@ -99,6 +102,7 @@ protected:
 
     test::TempDir mFolder;
     PCSaveDevice mDevice;
+    test::RegisteredDefaults mDefaults;
 };
 
 TEST_F(ControlsFileTest, RushAloneIsFortyTwoBytes)
@@ -183,34 +187,98 @@ TEST_F(ControlsFileTest, AFileWithoutTheMagicIsTheOlderForm)
     EXPECT_EQ(rush.mMouseButton, kMouseButtonNone);
 }
 
-TEST_F(ControlsFileTest, ATruncatedFileKeepsTheRecordsBeforeTheCut)
+// A file that does not read whole is damaged: nothing of it applies, it is logged, reported as 2
+// and kept as it is through the run (a rebinding does not replace it), and a whole file loads
+// again once it is mended.
+TEST_F(ControlsFileTest, AFileThatDoesNotReadWholeIsDamagedAndKept)
 {
-    Bytes file = ControlsFile(2, {Record("Attack1", {87}, 0, 0, 0), Record("Attack2", {81}, 0, 0, 0)});
-    file.resize(file.size() - 3);
-    WriteFile("Profile1.ctrls", file);
-    LogCapture capture(kLogWarning);
+    const Bytes two = ControlsFile(2, {Record("Attack1", {87}, 0, 0, 0), Record("Attack2", {81}, 0, 0, 0)});
+    Bytes cut = two;
+    cut.resize(cut.size() - 3);
+    Bytes half = two;
+    half.resize(half.size() / 2);
+    Bytes trailing = two;
+    trailing.push_back(0);
+    Bytes noise;
+    uint32_t state = 0x2545F491u;
+    for (int i = 0; i < 64; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        noise.push_back(static_cast<uint8_t>(state >> 24));
+    }
+    const struct
+    {
+        const char* mWhat;
+        Bytes mFile;
+        const char* mLogged;
+    } kCases[] = {
+        {"cut inside its last record", cut, "ends inside record 1 of 2"},
+        {"cut in half", half, "ends inside record"},
+        {"a byte after its records", trailing, "holds 1 bytes after its 2 records"},
+        {"more records counted than held", ControlsFile(0x7FFFFFFFu, {Record("Attack1", {87}, 0, 0, 0)}),
+         "ends inside record 1 of 2147483647"},
+        {"a record after a count of none", ControlsFile(0x80000000u, {Record("Attack1", {87}, 0, 0, 0)}),
+         "bytes after its 0 records"},
+        {"random bytes", noise, "The controls file"},
+        {"the magic alone", Bytes{'V', 'K', 'B', '1'}, "ends before its record count"},
+        {"empty", Bytes{}, "Profile1.ctrls is empty"},
+    };
+    for (const auto& entry : kCases)
+    {
+        SCOPED_TRACE(entry.mWhat);
+        Controls::RevertAllToDefaults();
+        WriteFile("Profile1.ctrls", entry.mFile);
+        LogCapture errors(kLogError);
+        EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultCorrupt);
+        EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyQ}) << "no record applies";
+        EXPECT_TRUE(FileControl("Attack2").mKeys.empty());
+        EXPECT_TRUE(errors.Contains(entry.mLogged));
+        EXPECT_TRUE(errors.Contains("Controls file Profile1.ctrls is damaged; the default controls are used"));
+
+        Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+        if (!entry.mFile.empty())
+        {
+            EXPECT_EQ(ReadFile("Profile1.ctrls"), entry.mFile) << "kept for inspection";
+            EXPECT_TRUE(errors.Contains("it is kept and not overwritten"));
+        }
+    }
+
+    WriteFile("Profile1.ctrls", ControlsFile(1, {Record("Attack1", {87}, 0, 0, 0)}));
     EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
     EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyW});
-    EXPECT_TRUE(FileControl("Attack2").mKeys.empty());
-    EXPECT_TRUE(capture.Contains("ends inside record 1 of 2"));
+    Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+    EXPECT_EQ(ReadFile("Profile1.ctrls").size(), 42u) << "a whole file is written again";
 }
 
-TEST_F(ControlsFileTest, CountsBeyondTheRecordsReadOnlyWhatIsThere)
+// A count of 2^31 or more is a file of no records.
+TEST_F(ControlsFileTest, ACountOfNoRecordsReadsNothing)
 {
-    struct Case
+    for (uint32_t count : {0u, 0x80000000u, 0xFFFFFFFFu})
     {
-        uint32_t mCount;
-        bool mApplied;
-    };
-    for (const Case& test : {Case{0x80000000u, false}, Case{0xFFFFFFFFu, false}, Case{0x7FFFFFFFu, true}})
-    {
-        SCOPED_TRACE(test.mCount);
-        Controls::RevertAllToDefaults();
-        WriteFile("Profile1.ctrls", ControlsFile(test.mCount, {Record("Attack1", {87}, 0, 0, 0)}));
+        SCOPED_TRACE(count);
+        WriteFile("Profile1.ctrls", ControlsFile(count, {}));
         EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
-        EXPECT_EQ(FileControl("Attack1").mKeys.front(),
-                  test.mApplied ? KeyboardButtonId::KeyW : KeyboardButtonId::KeyQ);
+        EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyQ});
     }
+}
+
+// Switching to a profile whose controls file is damaged puts the defaults in force, not the
+// bindings of the profile before.
+TEST_F(ControlsFileTest, AProfileSwitchToADamagedFileGivesTheDefaults)
+{
+    // The settings every profile load reads say the player has seen the key-mapping screen.
+    mFolder.Write("GlobalSettingsWin.sjson", "{\n  ControlsResetRevisionViewed = 90279\n}\n");
+    WriteFile("Profile2.ctrls", ControlsFile(1, {Record("Attack1", {87}, 0, 0, 0)}));
+    Bytes damaged = ControlsFile(1, {Record("Attack1", {90}, 0, 0, 0)});
+    damaged.resize(damaged.size() / 2);
+    WriteFile("Profile3.ctrls", damaged);
+    ProfileManager::ActivateProfile("Profile2", false);
+    EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyW});
+    LogCapture capture;
+    ProfileManager::ActivateProfile("Profile3", false);
+    EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyQ});
+    EXPECT_TRUE(capture.Contains("controls not loaded"));
+    EXPECT_EQ(ReadFile("Profile3.ctrls"), damaged);
 }
 
 TEST_F(ControlsFileTest, AnUnknownPadBitWithTheFlagReadsNothing)
@@ -264,8 +332,6 @@ TEST_F(ControlsFileTest, LoadingNamesTheFileAfterThePlainProfileName)
     Controls::SaveControlsFile("Profile2", {&FileControl("Rush")});
     EXPECT_EQ(Controls::LoadControlsFile("Profile2", false), kSaveResultOk);
     EXPECT_EQ(Controls::LoadControlsFile("Saves/Profile2.sjson", false), kSaveResultOk);
-    WriteFile("Profile3.ctrls", {});
-    EXPECT_EQ(Controls::LoadControlsFile("Profile3", false), kSaveResultFailed);
 }
 
 TEST_F(ControlsFileTest, AnEmptyListIsReportedAndSavedAsNoRecords)

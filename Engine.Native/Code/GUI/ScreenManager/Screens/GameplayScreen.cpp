@@ -108,7 +108,7 @@ void GameplayScreen::Update(float dt, PlayerManager* players)
     if (world != nullptr && world->mBeginRequest != BeginRequest::NONE)
     {
         if (!RenderCommands::WaitUntilDrained(kRenderIdleWaitMs))
-            VEL_LOG(kLogError, "Rendering took %d ms before unload.", static_cast<int>(kRenderIdleWaitMs));
+            VEL_LOG(kLogInfo, "Rendering took %d ms before unload.", static_cast<int>(kRenderIdleWaitMs));
         world->Begin();
         return;
     }
