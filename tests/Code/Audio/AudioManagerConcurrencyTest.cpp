@@ -1,11 +1,12 @@
 // The audio manager starting up and loading banks on the loading scheduler, as at launch, while the
-// main thread keeps stepping it. The banks are written here, so that the test needs no packed
-// fixture.
+// main thread keeps stepping it; and a map load's suspensions against the steps. The start-up banks
+// are written here, so that the test needs no packed fixture.
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/PlatformService.h"
 #include "Platform/AudioEngine/AudioTestSupport.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,55 @@ TEST(AudioManagerConcurrencyTest, StartUpAndBankLoadsOnTheLoadingThreadWhileTheM
         AudioManager::StaticUpdate(0.016f);
     }
     PlatformService::CleanUp();
+}
+
+// Seen by the layer's update, which the manager's per-step update calls after its state check.
+std::atomic<bool> sInsideSuspension{false};
+std::atomic<uint32_t> sLayerUpdates{0};
+std::atomic<uint32_t> sLayerUpdatesInsideSuspension{0};
+
+Result CountLayerUpdate(Studio::System, uint32_t, void*)
+{
+    ++sLayerUpdates;
+    if (sInsideSuspension.load())
+        ++sLayerUpdatesInsideSuspension;
+    return kOk;
+}
+
+// The world's post-load task suspends the updates on the loading thread, creates the map's things
+// and resumes them, while the main thread steps: a step in progress ends before the suspension
+// returns, none starts until it is lifted, and no step finds the state changed under it.
+TEST(AudioManagerConcurrencyTest, ASuspensionWaitsForTheStepInProgressAndHoldsEveryStepBack)
+{
+    constexpr int kSuspensions = 2000;
+    test::AudioSession audio;
+    audio.StartReady();
+    ASSERT_EQ(AudioManager::mFmodStudioSystemPtr.setCallback(&CountLayerUpdate, kStudioCallbackPreUpdate), kOk);
+    sLayerUpdates = 0;
+    sLayerUpdatesInsideSuspension = 0;
+    test::AssertRecorder asserts;
+
+    std::atomic<bool> finished{false};
+    std::thread loader([&finished] {
+        for (int i = 0; i < kSuspensions; ++i)
+        {
+            AudioManager::SetUpdatesSuspended(true);
+            sInsideSuspension = true;
+            std::this_thread::yield();
+            sInsideSuspension = false;
+            AudioManager::SetUpdatesSuspended(false);
+        }
+        finished = true;
+    });
+    while (!finished.load())
+        AudioManager::StaticUpdate(0.0f);
+    loader.join();
+    AudioManager::StaticUpdate(0.0f);
+
+    EXPECT_EQ(sLayerUpdatesInsideSuspension.load(), 0u);
+    EXPECT_EQ(asserts.Count(), 0u) << (asserts.Count() != 0 ? asserts.Records().front().mExpression : "");
+    EXPECT_GT(sLayerUpdates.load(), 0u) << "the step after the last suspension ran";
+    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Ready) << "every resumption restored the state it found";
 }
 
 }  // namespace
