@@ -4,21 +4,16 @@
 
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Helpers/PackageFixtures.h"
-#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ForgeTexture.h"
 #include "Code/Rendering/SurfaceFormat.h"
 #include "Code/Rendering/TextureHandleManager.h"
-#include "Platform/Os/FileSystem.h"
 #include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
-#include "Support/HeadlessRenderer.h"
-#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,32 +24,19 @@ namespace
 
 constexpr uint8_t kSiblingFlag = 1;
 
-// Packages of one atlas each, written into a temporary package directory and loaded on the
-// headless renderer.
-class AtlasRecordsTest : public testing::Test
+// Packages of one atlas each.
+class AtlasRecordsTest : public test::PackageDirectoryTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mRenderer.Start());
-        mSavedDirectory = FileSystem::GetResourceDirectory(kResourcePackages1080);
-        FileSystem::SetResourceDirectory(kResourcePackages1080, mDir.Path());
-        GameAssetManager::Initialize(&mAssets, kResourcePackages1080);
-    }
     void TearDown() override
     {
         ConfigOptions::AutoHotLoad = false;
-        mAssets.Dispose();
-        FileSystem::SetResourceDirectory(kResourcePackages1080, mSavedDirectory);
-        mRenderer.Stop();
+        PackageDirectoryTest::TearDown();
     }
 
     void Load(const std::string& package, const test::PackageBytes& records)
     {
-        const std::vector<uint8_t> bytes = test::PackageFile(records, test::Packing::Raw);
-        std::ofstream file(mDir.File(package + ".pkg"), std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
+        Write(package, test::PackageFile(records, test::Packing::Raw));
         mAssets.LoadPackage(HashGuid::InternString(package), 1);
     }
 
@@ -70,11 +52,6 @@ protected:
         return TextureHandleManager::Get(mAssets.FindTextureHandle(HashGuid::InternString(name)));
     }
     TextureHandle HandleOf(const char* name) const { return mAssets.FindTextureHandle(HashGuid::InternString(name)); }
-
-    test::HeadlessRenderer mRenderer;
-    test::TempDir mDir;
-    std::string mSavedDirectory;
-    GameAssetManager mAssets;
 };
 
 // A texture is linked to its "_mask" only once the mask has the sibling it asks for itself; until
