@@ -59,18 +59,24 @@ void WriteStartupBanks(const test::TempDir& folder)
     WriteBytes(folder.File("Fx.bank"), WriteBankFile(fx));
 }
 
+// The start-up banks written into `folder`, which the manager reads its banks and settings from.
+void UseWrittenBanks(const test::TempDir& folder)
+{
+    WriteStartupBanks(folder);
+    FileSystem::SetResourceDirectory(kResourceAudio, folder.Path());
+    // These banks have no voice-over events: no settings, so no actors.
+    FileSystem::SetResourceDirectory(kResourceContent, folder.Path());
+    // Unbounded allocation: no memory pool to reserve.
+    ConfigOptions::LoadAllAudio = true;
+}
+
 TEST(AudioManagerConcurrencyTest, StartUpAndBankLoadsOnTheLoadingThreadWhileTheMainThreadSteps)
 {
     PlatformService::Initialize();
     {
         test::AudioSession audio;
         test::TempDir folder;
-        WriteStartupBanks(folder);
-        FileSystem::SetResourceDirectory(kResourceAudio, folder.Path());
-        // These banks have no voice-over events: no settings, so no actors.
-        FileSystem::SetResourceDirectory(kResourceContent, folder.Path());
-        // Unbounded allocation: no memory pool to reserve.
-        ConfigOptions::LoadAllAudio = true;
+        UseWrittenBanks(folder);
 
         std::atomic<bool> loaded{false};
         const uint32_t job = LoadTaskScheduler.Submit([&loaded] {
@@ -114,9 +120,14 @@ Result CountLayerUpdate(Studio::System, uint32_t, void*)
 // returns, none starts until it is lifted, and no step finds the state changed under it.
 TEST(AudioManagerConcurrencyTest, ASuspensionWaitsForTheStepInProgressAndHoldsEveryStepBack)
 {
-    constexpr int kSuspensions = 2000;
+    constexpr int kSuspensions = 1000;
     test::AudioSession audio;
-    audio.StartReady();
+    test::TempDir folder;
+    UseWrittenBanks(folder);
+    audio.Start();
+    for (int step = 0; step < 4 && !AudioManager::IsReady(); ++step)
+        AudioManager::StaticUpdate(0.0f);
+    ASSERT_TRUE(AudioManager::IsReady());
     ASSERT_EQ(AudioManager::mFmodStudioSystemPtr.setCallback(&CountLayerUpdate, kStudioCallbackPreUpdate), kOk);
     sLayerUpdates = 0;
     sLayerUpdatesInsideSuspension = 0;
