@@ -40,6 +40,7 @@ struct PoolName<AudioChannel3D>
 using namespace AudioEngine;
 
 std::atomic<AudioManagerState> AudioManager::mState{AudioManagerState::Disabled};
+AudioManagerState AudioManager::mResumeState = AudioManagerState::Ready;
 Studio::System AudioManager::mFmodStudioSystemPtr;
 System AudioManager::mFmodCoreSystemPtr;
 void* AudioManager::mPoolMemPtr = nullptr;
@@ -95,8 +96,9 @@ constexpr size_t kFadeReserve = 4;
 constexpr size_t kVoiceBankReserve = 32;
 constexpr const char* kDevBankName = "_DEV";
 
-// Serialises start-up and bank loads (loading thread) with the step's bank check and update (main
-// thread). Recursive: a restart runs Initialize inside StaticUpdate.
+// Serialises start-up, bank loads and suspensions (loading thread) with the step's bank check and
+// update (main thread); every change of the state is made under it. Recursive: a restart runs
+// Initialize inside StaticUpdate.
 std::recursive_mutex sAudioStartupMutex;
 
 // The channel pools. A process that started audio and never shut it down (a tool, a test) frees
@@ -324,7 +326,8 @@ bool AudioManager::FModStartup(bool liveUpdate)
 
 void AudioManager::StaticUpdate(float dt)
 {
-    // Start-up or a bank load on another thread: this step leaves the manager alone.
+    // Start-up, a bank load or a suspension on another thread: this step leaves the manager alone.
+    // Held to the step's end, so the state it acts on is the state it found.
     std::unique_lock<std::recursive_mutex> lock(sAudioStartupMutex, std::try_to_lock);
     if (!lock.owns_lock())
         return;
@@ -381,9 +384,31 @@ bool AudioManager::IsRestartPending()
 
 void AudioManager::SetUpdatesSuspended(bool suspended)
 {
-    if (mState.load() == AudioManagerState::Disabled)
+    // Taken as a step takes it: the step in progress ends before the suspension begins, and no
+    // step looks at the state between this look and this change.
+    std::lock_guard<std::recursive_mutex> lock(sAudioStartupMutex);
+    const AudioManagerState state = mState.load();
+    if (state == AudioManagerState::Disabled)
         return;
-    SetState(suspended ? AudioManagerState::UpdatesSuspended : AudioManagerState::Ready);
+    if (suspended && state != AudioManagerState::UpdatesSuspended)
+    {
+        mResumeState = state;
+        mState.exchange(AudioManagerState::UpdatesSuspended);
+    }
+    else if (!suspended && state == AudioManagerState::UpdatesSuspended)
+    {
+        mState.exchange(mResumeState);
+    }
+}
+
+void AudioManager::SetState(AudioManagerState state)
+{
+    std::lock_guard<std::recursive_mutex> lock(sAudioStartupMutex);
+    // A bank loaded or checked during a map load must not let the step run beside it.
+    if (mState.load() == AudioManagerState::UpdatesSuspended && state != AudioManagerState::Disabled)
+        mResumeState = state;
+    else
+        mState.exchange(state);
 }
 
 void AudioManager::CleanUp()
@@ -544,10 +569,15 @@ Result AudioManager::FmodDebugCallback(uint32_t flags, const char* file, int32_t
     {
         // Disabled while the report is up; then the state this callback found, so that an error on
         // the loading thread cannot mark an unfinished start-up ready for the main thread's update.
-        const AudioManagerState found = mState.exchange(AudioManagerState::Disabled);
+        // The state changes only under the start-up lock; a layer thread that cannot have it now
+        // (a step or a load holds it) reports without the change rather than wait for it.
+        std::unique_lock<std::recursive_mutex> lock(sAudioStartupMutex, std::try_to_lock);
+        const AudioManagerState found =
+            lock.owns_lock() ? mState.exchange(AudioManagerState::Disabled) : AudioManagerState::Disabled;
         VEL_LOG(kLogError, "[FMOD][%s] %s", where, text);
         VEL_REPORT("false", nullptr, "[FMOD][%s] %s", where, text);
-        mState.exchange(found);
+        if (lock.owns_lock())
+            mState.exchange(found);
     }
     return kOk;
 }

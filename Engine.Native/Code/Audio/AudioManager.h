@@ -10,10 +10,14 @@
 // releases everything of the layer; Shutdown also frees the channel pools and the callback ring
 // and closes the sound browser's developer channel (which the next update opens again).
 //
-// Threads. mState is an atomic byte written by exchange, readable anywhere. Initialize, bank loads
-// and StaticUpdate are serialised by one start-up lock: a step that finds start-up or a bank load
-// running on another thread does nothing. Everything else (play functions, channel control, the
-// update) runs on the main thread.
+// Threads. mState is an atomic byte, readable anywhere and changed only under one start-up lock,
+// which also serialises Initialize, bank loads and StaticUpdate: a step that finds start-up or a
+// bank load running on another thread does nothing, and a step holds the lock from its look at the
+// state to its end. SetUpdatesSuspended takes it too, so a suspension waits for the step in
+// progress and no step runs until it is lifted. A step runs game code (speech, finished callbacks)
+// under the lock, so nothing it runs may wait for the loading thread, which may itself be waiting
+// for the lock to suspend the updates (the scripts' audio triggers do nothing while a map loads).
+// Everything else (play functions, channel control, the update) runs on the main thread.
 //
 // Channels are reached by int32 ids handed out from mNextChannelId (1 after every Initialize,
 // wrapping from the largest value to 1); 0 means no channel everywhere. Start-up and the full
@@ -154,7 +158,10 @@ public:
     static void Restart();
     // A restart is waiting for its dispose or its start. Any thread.
     static bool IsRestartPending();
-    // Unless disabled: UpdatesSuspended for true, Ready for false.
+    // Unless disabled: true suspends the per-step update, false lifts the suspension and restores
+    // the state it found (Loading stays Loading), or the one a bank load moved it to meanwhile. A
+    // clean-up during the suspension ends it: Disabled stays. Waits for a step in progress. Any
+    // thread, never from inside a step.
     static void SetUpdatesSuspended(bool suspended);
     static void CleanUp();
     static void Shutdown();
@@ -356,6 +363,8 @@ public:
 
     // --- State (main thread unless noted) ---
     static std::atomic<AudioManagerState> mState;  // any thread
+    // The state a suspension restores when it is lifted; start-up lock.
+    static AudioManagerState mResumeState;
     static AudioEngine::Studio::System mFmodStudioSystemPtr;
     static AudioEngine::System mFmodCoreSystemPtr;
     static void* mPoolMemPtr;
@@ -412,7 +421,9 @@ private:
     // The sound browser's loose lines take channel ids as every other sound does.
     friend struct SoundCue;
 
-    static void SetState(AudioManagerState state) { mState.exchange(state); }
+    // Under the start-up lock. While the updates are suspended a running state (Loading, Ready)
+    // becomes the state the suspension restores; Disabled ends the suspension at once.
+    static void SetState(AudioManagerState state);
     static void UpdateChannels();
     static void CheckBudget();
     static void UpdateValueTargets(float dt);

@@ -1,6 +1,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/ContentReader.h"
+#include "Code/Helpers/ValidValue.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/ContentAssetReader.h"
 #include "Code/Rendering/DrawManager.h"
@@ -66,6 +67,41 @@ constexpr int32_t kMaxMipWalk = 64;
 int64_t AtlasEntryFixedBytes(int32_t version)
 {
     return 10 * 4 + (version >= 1 ? 1 : 0) + (version >= 3 ? 4 : 0);
+}
+
+// Two levels of one chain are the same level when both scales agree within this fraction.
+constexpr float kSameMipTolerance = 0.01f;
+
+// Links a new level made for (`texture`, `entry`, `name`) into the chain below `head`, whose levels
+// after the head go from the largest to the smallest; the head itself is not compared (a
+// hot-loaded texture heads its package's levels at their own size). A level of the same scale is
+// there already and nothing is made. The made slot joins `pending` when given. True when a level
+// was linked.
+bool InsertMip(TextureData& head, Texture2D* texture, const TextureAtlasEntry& entry, HashGuid name,
+               std::vector<TextureData*>* pending)
+{
+    TextureData* upper = &head;
+    int32_t walked = 0;
+    for (TextureData* next = TextureHandleManager::Get(upper->mNextMip); next != nullptr && walked++ < kMaxMipWalk;
+         next = TextureHandleManager::Get(upper->mNextMip))
+    {
+        if (NearlyEqual(next->mAtlasEntry.mScale.x, entry.mScale.x, kSameMipTolerance) &&
+            NearlyEqual(next->mAtlasEntry.mScale.y, entry.mScale.y, kSameMipTolerance))
+            return false;
+        if (entry.GetMipLevelScale() > next->mAtlasEntry.GetMipLevelScale())
+            break;
+        upper = next;
+    }
+    const TextureHandle handle = TextureHandleManager::CreateHandle(texture, &entry, name);
+    TextureData* slot = TextureHandleManager::Get(handle);
+    if (slot == nullptr)
+        return false;
+    if (upper->mNextMip.IsValid())
+        slot->SetNextMip(upper->mNextMip);
+    upper->SetNextMip(handle);
+    if (pending != nullptr)
+        pending->push_back(slot);
+    return true;
 }
 
 }  // namespace
@@ -512,12 +548,31 @@ int32_t GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture)
         it = HasAtlasOwner(it->first) ? mNewMappings.erase(it) : std::next(it);
     for (auto& [name, named] : mNewMappings)
     {
+        const auto existing = mTextureHandles.find(name);
+        TextureData* existingSlot =
+            existing != mTextureHandles.end() ? TextureHandleManager::Get(existing->second) : nullptr;
+        if (existingSlot != nullptr && existingSlot->IsLiveTexture())
+        {
+            // A hot-loaded texture keeps the name and stays the head: the package's entry becomes a
+            // level below it, holding the atlas texture as every level does.
+            if (InsertMip(*existingSlot, texture, named.mEntry, name, pending))
+            {
+                AddReference(atlasName);
+                ++mips;
+            }
+            continue;
+        }
+        if (existingSlot != nullptr && !existingSlot->IsMip())
+        {
+            VEL_LOG(kLogError, "Is missing mip flag and isn't a live texture");
+            VEL_CHECK(false, "mip->GetAtlasMapPtr()->IsMip() || mip->GetAtlasMapPtr()->IsLiveTexture()", nullptr,
+                      "Is missing mip flag and isn't a live texture");
+        }
         const TextureHandle handle = TextureHandleManager::CreateHandle(texture, &named.mEntry, name);
         TextureData* slot = TextureHandleManager::Get(handle);
         if (slot == nullptr)
             continue;
-        const auto existing = mTextureHandles.find(name);
-        if (existing != mTextureHandles.end() && existing->second.IsValid())
+        if (existingSlot != nullptr)
             slot->SetNextMip(existing->second);
         mTextureHandles[name] = handle;
         mAtlasOwners[name] = atlasName;
@@ -540,27 +595,11 @@ int32_t GameAssetManager::CommitAtlas(HashGuid atlasName, Texture2D* texture)
                     static_cast<double>(mip.mEntry.GetMipLevelScale()));
             continue;
         }
-        // A level already in the chain (within 0.01 of its scale) is the same level: merged.
-        bool known = false;
-        int32_t walked = 0;
-        for (TextureData* level = headSlot; level != nullptr && !known && walked++ < kMaxMipWalk;
-             level = level->mNextMip.IsValid() ? TextureHandleManager::Get(level->mNextMip) : nullptr)
-            known = std::abs(level->mAtlasEntry.GetMipLevelScale() - mip.mEntry.GetMipLevelScale()) < 0.01f;
-        if (known)
+        // A level already in the chain is the same level: merged.
+        if (!InsertMip(*headSlot, texture, mip.mEntry, mip.mName, pending))
             continue;
-        const TextureHandle handle = TextureHandleManager::CreateHandle(texture, &mip.mEntry, mip.mName);
-        TextureData* slot = TextureHandleManager::Get(handle);
-        if (slot == nullptr)
-            continue;
-        // Keep the chain's head: the new level goes right below it, then the chain is re-sorted.
-        if (headSlot->mNextMip.IsValid())
-            slot->mNextMip = headSlot->mNextMip;
-        headSlot->mNextMip = handle;
-        TextureHandleManager::SortMipChain(*headSlot);
         AddReference(atlasName);
         ++mips;
-        if (pending != nullptr)
-            pending->push_back(slot);
     }
     mNewMappings.clear();
     mNewMips.clear();
@@ -587,8 +626,11 @@ void GameAssetManager::LinkSiblings()
         bool linked = false;
         for (const char* suffix : {"_mask", "_bink"})
         {
+            // A sibling that still waits for its own sibling is not linked to yet; this name waits too.
             const auto sibling = mTextureHandles.find(HashGuid::Find((std::string(name.c_str()) + suffix).c_str()));
-            if (sibling != mTextureHandles.end() && sibling->second.IsValid())
+            const TextureData* siblingSlot =
+                sibling != mTextureHandles.end() ? TextureHandleManager::Get(sibling->second) : nullptr;
+            if (siblingSlot != nullptr && !siblingSlot->CanTakeSibling())
             {
                 slot->SetSibling(sibling->second);
                 linked = true;

@@ -24,11 +24,11 @@
 #include <lz4.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <iterator>
 #include <map>
@@ -855,28 +855,53 @@ uint8_t ProgressManager::QueuedResult(const IPlatformSaveDevice* device)
 
 namespace
 {
-// The writes of one file on one device, one at a time, each only when no later-queued write of
-// the file went first: two saves' writes on two worker threads (held up behind a slow disk, then
-// let go together) never leave the older save as the file.
+// The writes of one file on one device, one at a time and in the order they were queued. Each
+// worker item writes the oldest write still waiting rather than its own, so however the worker's
+// threads take the items (two saves held up behind a slow disk, then let go together) the saves
+// land in their order and each older one becomes the backup of the next. No item waits for another
+// item to start: a write whose item the worker dropped unstarted (a shutdown) is no longer waiting.
 struct FileWriteOrder
 {
     std::mutex mWriting;
-    uint64_t mLastWritten = 0;
+    // Guarded by sWriteOrdersLock.
+    std::deque<std::weak_ptr<const ProgressManager::DeviceJob>> mWaiting;
 };
-std::atomic<uint64_t> sNextWriteSequence{1};
 std::mutex sWriteOrdersLock;
 std::map<std::string, std::shared_ptr<FileWriteOrder>> sWriteOrders;
 
-std::shared_ptr<FileWriteOrder> WriteOrderOf(const ProgressManager::DeviceJob& job)
+std::shared_ptr<FileWriteOrder> QueueInWriteOrder(const std::shared_ptr<const ProgressManager::DeviceJob>& job)
 {
     char device[32];
-    snprintf(device, sizeof(device), "%p/", static_cast<const void*>(job.mDevice));
-    const std::string key = device + job.mEntry.mOwner + "/" + job.mEntry.mFolder + "/" + job.mEntry.mFileName;
+    snprintf(device, sizeof(device), "%p/", static_cast<const void*>(job->mDevice));
+    const std::string key = device + job->mEntry.mOwner + "/" + job->mEntry.mFolder + "/" + job->mEntry.mFileName;
     std::lock_guard<std::mutex> lock(sWriteOrdersLock);
     std::shared_ptr<FileWriteOrder>& order = sWriteOrders[key];
     if (order == nullptr)
         order = std::make_shared<FileWriteOrder>();
+    order->mWaiting.push_back(job);
     return order;
+}
+
+std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrder& order)
+{
+    std::lock_guard<std::mutex> lock(sWriteOrdersLock);
+    while (!order.mWaiting.empty())
+    {
+        std::shared_ptr<const ProgressManager::DeviceJob> job = order.mWaiting.front().lock();
+        order.mWaiting.pop_front();
+        if (job != nullptr)
+            return job;
+    }
+    return nullptr;
+}
+
+// A worker item: every item queued a write before it was submitted, and each takes one, so an item
+// always finds one waiting.
+void WriteOldestWaiting(FileWriteOrder& order)
+{
+    std::lock_guard<std::mutex> writing(order.mWriting);
+    if (const std::shared_ptr<const ProgressManager::DeviceJob> job = TakeOldestWaiting(order))
+        ProgressManager::RunDeviceSave(*job);
 }
 }  // namespace
 
@@ -885,23 +910,17 @@ uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const Save
 {
     if (device != nullptr)
     {
-        auto job = std::make_shared<DeviceJob>(DeviceJob{device, entry, writer, summary, sNextWriteSequence++});
-        LoadTaskScheduler.Submit([job] { RunDeviceSave(*job); });
+        auto job = std::make_shared<const DeviceJob>(DeviceJob{device, entry, writer, summary});
+        const std::shared_ptr<FileWriteOrder> order = QueueInWriteOrder(job);
+        // The item keeps its write waiting while it lives (the order holds it weakly), whichever
+        // item then makes it.
+        LoadTaskScheduler.Submit([job, order] { WriteOldestWaiting(*order); });
     }
     return QueuedResult(device);
 }
 
 uint8_t ProgressManager::RunDeviceSave(const DeviceJob& job)
 {
-    const std::shared_ptr<FileWriteOrder> order = WriteOrderOf(job);
-    std::lock_guard<std::mutex> writing(order->mWriting);
-    if (job.mSequence < order->mLastWritten)
-    {
-        VEL_LOG(kLogInfo, "A later save of %s was written first; this older one is dropped",
-                job.mEntry.mFileName.c_str());
-        return kSaveResultOk;
-    }
-    order->mLastWritten = job.mSequence;
     try
     {
         const bool remote = job.mDevice == sRemoteSaveDevice;

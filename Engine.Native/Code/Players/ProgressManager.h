@@ -55,9 +55,6 @@ public:
         SaveFileEntry mEntry;
         SaveWriter mWriter;
         SaveInfo mExpected;
-        // The order in which the writes were queued: a write never replaces a file with an older
-        // one, however the worker's threads interleave.
-        uint64_t mSequence = 0;
     };
 
     // 1 once developer tools were used in this play-through: set by the option registry, the
@@ -108,10 +105,11 @@ public:
     // Runs the scripts' "Save" and appends "_saveData" as one LZ4 block (nothing when it is not a
     // string); false, with its message, when the state is too large or does not compress.
     static bool SaveLua(BinarySaveData& container);
-    // 0 for a null device; otherwise queues the job on the save worker and answers 3 at once.
+    // 0 for a null device; otherwise queues the job on the save worker and answers 3 at once. The
+    // writes of one file on one device are made one at a time in the order they were queued.
     static uint8_t QueueDeviceSave(IPlatformSaveDevice* device, const SaveFileEntry& entry, const SaveInfo& summary,
                                    const SaveWriter& writer);
-    // The body of a device job; its result is read by no one.
+    // One device write on the calling thread; its result is read by no one.
     static uint8_t RunDeviceSave(const DeviceJob& job);
     // Reads the written save back and queues "SaveErrorPC" when it differs from what was meant.
     static void VerifySave(const SaveFileEntry& entry, IPlatformSaveDevice* device, const SaveInfo& expected);

@@ -3,7 +3,6 @@
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/CalyxMainApp.h"
 #include "Linux/Code/HandleAssert.h"
-#include "Linux/Code/QuitSignals.h"
 #include "Linux/Code/StartupExports.h"
 
 namespace vel
@@ -13,11 +12,13 @@ int32_t AppMain(int32_t argc, const char* const* argv)
 {
     int32_t result = RunApplicationLoop(sCalyxMainApp);
     // A start that failed before the App existed leaves the platform service to stop here. A start
-    // that gave up because a quit signal asked it to is the end the user wanted: status 0.
+    // that gave up with the quit request already made was ended by it and ends as the user asked,
+    // with status 0; a window that failed, or a start that failed before any quit came, keeps its
+    // failure.
     if (result != 0)
     {
         PlatformService::CleanUp();
-        if (QuitSignals::IsQuitRequested())
+        if (result == kStartEndedByQuit)
             result = 0;
     }
     DestroyAssertLock();

@@ -115,16 +115,17 @@ int RunApplicationLoop(IApp* app)
     // orderly end.
     if (!app->Init())
     {
-        if (QuitSignals::IsQuitRequested())
+        const bool quit = QuitSignals::IsQuitRequested();
+        if (quit)
             LogQuitSignalOnce();
         app->mWindow = nullptr;
-        return 1;
+        return quit ? kStartEndedByQuit : 1;
     }
     app->mSettings.mInitialized = true;
     if (!QuitSignals::IsQuitRequested() && !app->Load())
     {
         app->mWindow = nullptr;
-        return 1;
+        return QuitSignals::IsQuitRequested() ? kStartEndedByQuit : 1;
     }
     VEL_LOG(kLogInfo, "Application Init+Load %f", SecondsBetween(startUs, Clock::GetTimeUs()));
 

@@ -41,8 +41,12 @@ void SetAppFrameHandler(AppFrameHandler handler);
 // 0 (the default) goes back to the measured time.
 void SetFixedFrameTime(float seconds);
 
-// Runs `app` and returns 0 after a normal end, 1 when the window, Init or Load failed. After Exit
-// the loop does not touch `app` again.
+// What RunApplicationLoop returns when Init or Load gave up with a quit request already made: the
+// request ended the start (its waits give up at one), not a fault of its own.
+constexpr int kStartEndedByQuit = 2;
+
+// Runs `app` and returns 0 after a normal end, kStartEndedByQuit, or 1 when the window, Init or
+// Load failed otherwise. After Exit the loop does not touch `app` again.
 int RunApplicationLoop(IApp* app);
 
 }  // namespace vel

@@ -31,6 +31,8 @@ namespace
 constexpr size_t kTempNamePrefixLength = 8;
 constexpr size_t kTempNameDigits = 4;
 constexpr std::string_view kTempNameExtension = ".tmp";
+constexpr std::string_view kSaveNameExtension = ".sav";
+constexpr std::string_view kBackupNameExtension = ".bak";
 constexpr uint32_t kTempNameRange = 0x10000;
 constexpr uint64_t kTempNameStream = 0xda3e39cb94b95bdbull;
 constexpr const char* kProfileSaveFiles[] = {"Profile1.sav", "Profile2.sav", "Profile3.sav", "Profile4.sav"};
@@ -153,6 +155,23 @@ bool IsTempSaveFileName(std::string_view name)
     return true;
 }
 
+// A save ("*.sav") or a backup of a file the device saved ("*.bak", and the numbered "*.bak1" on).
+bool IsSaveOrBackupName(std::string_view name)
+{
+    if (name.ends_with(kSaveNameExtension))
+        return true;
+    while (!name.empty() && name.back() >= '0' && name.back() <= '9')
+        name.remove_suffix(1);
+    return name.ends_with(kBackupNameExtension);
+}
+
+// What a save or a backup copy killed half-way leaves: the device's own temporary file, or the
+// crash-safe writer's beside a backup being copied or a save being restored from one.
+bool IsLeftoverOfASave(std::string_view name)
+{
+    return IsTempSaveFileName(name) || IsSaveOrBackupName(TemporaryTargetName(name));
+}
+
 // Temporary files are removed by the save that made them, so one found at start-up is what a
 // killed or crashed save left behind: its bytes never replaced anything and are no one's.
 void RemoveStaleTempFiles()
@@ -164,7 +183,7 @@ void RemoveStaleTempFiles()
     {
         const std::string name = entry->path().filename().string();
         std::error_code typeError;
-        if (!IsTempSaveFileName(name) || !entry->is_regular_file(typeError))
+        if (!IsLeftoverOfASave(name) || !entry->is_regular_file(typeError))
             continue;
         if (unlink(entry->path().c_str()) == 0)
             VEL_LOG(kLogInfo, "Removed the temporary file %s left by an unfinished save", name.c_str());

@@ -1,17 +1,21 @@
 #include "Linux/Code/QuitSignals.h"
 
 #include <SDL2/SDL_hints.h>
+#include <atomic>
 #include <csignal>
 
 namespace vel
 {
 namespace
 {
-volatile sig_atomic_t sQuitSignal = 0;
+// Written by the handler, read by the main, loading and render threads: a lock-free atomic is
+// both safe in a signal handler and free of data races between the threads.
+std::atomic<int> sQuitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the quit flag is set inside a signal handler");
 
 void OnQuitSignal(int signal)
 {
-    sQuitSignal = signal;
+    sQuitSignal.store(signal);
 }
 }  // namespace
 
@@ -31,17 +35,17 @@ void QuitSignals::Uninstall()
 {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
-    sQuitSignal = 0;
+    sQuitSignal.store(0);
 }
 
 bool QuitSignals::IsQuitRequested()
 {
-    return sQuitSignal != 0;
+    return sQuitSignal.load() != 0;
 }
 
 int QuitSignals::GetQuitSignal()
 {
-    return sQuitSignal;
+    return sQuitSignal.load();
 }
 
 }  // namespace vel

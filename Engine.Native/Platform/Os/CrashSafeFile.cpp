@@ -27,16 +27,43 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+constexpr std::string_view kTemporaryExtension = ".tmp";
+
 // The target's name, the process id and a running number: distinct between the writers of one
 // process and, through the pid, between processes; O_EXCL settles whatever collides all the same.
 std::string DefaultTemporaryName(const std::string& targetName)
 {
     static std::atomic<uint32_t> sCounter{0};
     char suffix[40];
-    snprintf(suffix, sizeof(suffix), ".%d-%u.tmp", static_cast<int>(getpid()), sCounter.fetch_add(1));
+    snprintf(suffix, sizeof(suffix), ".%d-%u%s", static_cast<int>(getpid()), sCounter.fetch_add(1),
+             kTemporaryExtension.data());
     return targetName + suffix;
 }
+
+// Cuts decimal digits, at least one, off the end of `text`; false when it does not end in one.
+bool CutTrailingDigits(std::string_view& text)
+{
+    const size_t end = text.size();
+    while (!text.empty() && text.back() >= '0' && text.back() <= '9')
+        text.remove_suffix(1);
+    return text.size() < end;
+}
 }  // namespace
+
+std::string_view TemporaryTargetName(std::string_view temporaryName)
+{
+    std::string_view rest = temporaryName;
+    if (!rest.ends_with(kTemporaryExtension))
+        return {};
+    rest.remove_suffix(kTemporaryExtension.size());
+    if (!CutTrailingDigits(rest) || rest.empty() || rest.back() != '-')
+        return {};
+    rest.remove_suffix(1);
+    if (!CutTrailingDigits(rest) || rest.size() < 2 || rest.back() != '.')
+        return {};
+    rest.remove_suffix(1);
+    return rest;
+}
 
 CrashSafeFile::~CrashSafeFile()
 {

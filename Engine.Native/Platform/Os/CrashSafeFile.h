@@ -72,6 +72,10 @@ bool WriteFileCrashSafe(std::string_view targetPath, std::string_view bytes);
 // Replaces the target with a copy of the source's bytes, the same way; false when the source
 // cannot be read or any step fails (the target then stays as it was), with errno set as above.
 bool CopyFileCrashSafe(std::string_view sourcePath, std::string_view targetPath);
+// The target's name in a temporary file's name of the default form (the target's name, ".", a
+// process id, "-", a number, ".tmp"), which a writer killed before Commit leaves behind; empty for
+// any other name.
+std::string_view TemporaryTargetName(std::string_view temporaryName);
 // Flushes a folder's entries (a rename into it) to disk; false when the folder cannot be opened or
 // flushed.
 bool SyncFolder(std::string_view folderPath);

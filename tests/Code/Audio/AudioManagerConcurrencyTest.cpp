@@ -1,11 +1,12 @@
 // The audio manager starting up and loading banks on the loading scheduler, as at launch, while the
-// main thread keeps stepping it. The banks are written here, so that the test needs no packed
-// fixture.
+// main thread keeps stepping it; and a map load's suspensions against the steps. The start-up banks
+// are written here, so that the test needs no packed fixture.
 #include "Code/Audio/AudioManager.h"
 #include "Code/Audio/AudioManagerTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/PlatformService.h"
 #include "Platform/AudioEngine/AudioTestSupport.h"
+#include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,18 +59,24 @@ void WriteStartupBanks(const test::TempDir& folder)
     WriteBytes(folder.File("Fx.bank"), WriteBankFile(fx));
 }
 
+// The start-up banks written into `folder`, which the manager reads its banks and settings from.
+void UseWrittenBanks(const test::TempDir& folder)
+{
+    WriteStartupBanks(folder);
+    FileSystem::SetResourceDirectory(kResourceAudio, folder.Path());
+    // These banks have no voice-over events: no settings, so no actors.
+    FileSystem::SetResourceDirectory(kResourceContent, folder.Path());
+    // Unbounded allocation: no memory pool to reserve.
+    ConfigOptions::LoadAllAudio = true;
+}
+
 TEST(AudioManagerConcurrencyTest, StartUpAndBankLoadsOnTheLoadingThreadWhileTheMainThreadSteps)
 {
     PlatformService::Initialize();
     {
         test::AudioSession audio;
         test::TempDir folder;
-        WriteStartupBanks(folder);
-        FileSystem::SetResourceDirectory(kResourceAudio, folder.Path());
-        // These banks have no voice-over events: no settings, so no actors.
-        FileSystem::SetResourceDirectory(kResourceContent, folder.Path());
-        // Unbounded allocation: no memory pool to reserve.
-        ConfigOptions::LoadAllAudio = true;
+        UseWrittenBanks(folder);
 
         std::atomic<bool> loaded{false};
         const uint32_t job = LoadTaskScheduler.Submit([&loaded] {
@@ -93,6 +100,60 @@ TEST(AudioManagerConcurrencyTest, StartUpAndBankLoadsOnTheLoadingThreadWhileTheM
         AudioManager::StaticUpdate(0.016f);
     }
     PlatformService::CleanUp();
+}
+
+// Seen by the layer's update, which the manager's per-step update calls after its state check.
+std::atomic<bool> sInsideSuspension{false};
+std::atomic<uint32_t> sLayerUpdates{0};
+std::atomic<uint32_t> sLayerUpdatesInsideSuspension{0};
+
+Result CountLayerUpdate(Studio::System, uint32_t, void*)
+{
+    ++sLayerUpdates;
+    if (sInsideSuspension.load())
+        ++sLayerUpdatesInsideSuspension;
+    return kOk;
+}
+
+// The world's post-load task suspends the updates on the loading thread, creates the map's things
+// and resumes them, while the main thread steps: a step in progress ends before the suspension
+// returns, none starts until it is lifted, and no step finds the state changed under it.
+TEST(AudioManagerConcurrencyTest, ASuspensionWaitsForTheStepInProgressAndHoldsEveryStepBack)
+{
+    constexpr int kSuspensions = 1000;
+    test::AudioSession audio;
+    test::TempDir folder;
+    UseWrittenBanks(folder);
+    audio.Start();
+    for (int step = 0; step < 4 && !AudioManager::IsReady(); ++step)
+        AudioManager::StaticUpdate(0.0f);
+    ASSERT_TRUE(AudioManager::IsReady());
+    ASSERT_EQ(AudioManager::mFmodStudioSystemPtr.setCallback(&CountLayerUpdate, kStudioCallbackPreUpdate), kOk);
+    sLayerUpdates = 0;
+    sLayerUpdatesInsideSuspension = 0;
+    test::AssertRecorder asserts;
+
+    std::atomic<bool> finished{false};
+    std::thread loader([&finished] {
+        for (int i = 0; i < kSuspensions; ++i)
+        {
+            AudioManager::SetUpdatesSuspended(true);
+            sInsideSuspension = true;
+            std::this_thread::yield();
+            sInsideSuspension = false;
+            AudioManager::SetUpdatesSuspended(false);
+        }
+        finished = true;
+    });
+    while (!finished.load())
+        AudioManager::StaticUpdate(0.0f);
+    loader.join();
+    AudioManager::StaticUpdate(0.0f);
+
+    EXPECT_EQ(sLayerUpdatesInsideSuspension.load(), 0u);
+    EXPECT_EQ(asserts.Count(), 0u) << (asserts.Count() != 0 ? asserts.Records().front().mExpression : "");
+    EXPECT_GT(sLayerUpdates.load(), 0u) << "the step after the last suspension ran";
+    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Ready) << "every resumption restored the state it found";
 }
 
 }  // namespace

@@ -182,14 +182,78 @@ TEST_F(AudioManagerTest, UpdatesSuspendAndResumeUnlessDisabled)
 {
     AudioManager::SetUpdatesSuspended(true);
     EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Disabled);
+    AudioManager::SetUpdatesSuspended(false);
+    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Disabled);
     mAudio.Start();
     ASSERT_EQ(AudioManager::GetState(), AudioManagerState::Loading);
     AudioManager::SetUpdatesSuspended(false);
-    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Ready) << "straight from Loading";
+    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Loading) << "nothing was suspended";
     AudioManager::SetUpdatesSuspended(true);
     EXPECT_EQ(AudioManager::GetState(), AudioManagerState::UpdatesSuspended);
     const int32_t id = SoundCue(nullptr, HashGuid::Intern("/Music/Theme")).PlayAtPosition(Vector2(5.0f, 5.0f));
     EXPECT_EQ(id, 0) << "nothing starts while suspended";
+    mAudio.Step(0.0f);
+    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::UpdatesSuspended) << "no step, no sample-data check";
+}
+
+// A map load's suspension gives back the state it found, or the one a bank load reached meanwhile:
+// the sample-data check still runs after it, an unfinished start-up never becomes Ready, and a
+// clean-up's Disabled stays.
+TEST_F(AudioManagerTest, LiftingASuspensionRestoresTheStateItFound)
+{
+    enum class During
+    {
+        Nothing,
+        SecondSuspension,
+        BankLoad,
+        CleanUp,
+    };
+    struct Case
+    {
+        const char* mName;
+        AudioManagerState mFound;
+        During mDuring;
+        AudioManagerState mAfter;
+    };
+    const Case cases[] = {
+        {"loading", AudioManagerState::Loading, During::Nothing, AudioManagerState::Loading},
+        {"ready", AudioManagerState::Ready, During::Nothing, AudioManagerState::Ready},
+        {"suspended twice", AudioManagerState::Loading, During::SecondSuspension, AudioManagerState::Loading},
+        {"a bank loaded meanwhile", AudioManagerState::Ready, During::BankLoad, AudioManagerState::Loading},
+        {"cleaned up meanwhile", AudioManagerState::Ready, During::CleanUp, AudioManagerState::Disabled},
+        {"start-up failed early", AudioManagerState::Initializing, During::Nothing, AudioManagerState::Initializing},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mAudio.Stop();
+        mAudio.Start();
+        if (c.mFound == AudioManagerState::Ready)
+            mAudio.Step(0.0f);
+        else if (c.mFound == AudioManagerState::Initializing)
+            AudioManager::mState.exchange(AudioManagerState::Initializing);
+        ASSERT_EQ(AudioManager::GetState(), c.mFound);
+
+        AudioManager::SetUpdatesSuspended(true);
+        if (c.mDuring == During::SecondSuspension)
+            AudioManager::SetUpdatesSuspended(true);
+        else if (c.mDuring == During::BankLoad)
+            AudioManager::LoadBank("Fx", PackageGroup::Map);
+        else if (c.mDuring == During::CleanUp)
+            AudioManager::CleanUp();
+        if (c.mDuring != During::CleanUp)
+        {
+            EXPECT_EQ(AudioManager::GetState(), AudioManagerState::UpdatesSuspended);
+        }
+        AudioManager::SetUpdatesSuspended(false);
+        EXPECT_EQ(AudioManager::GetState(), c.mAfter);
+    }
+    mAudio.Stop();
+    mAudio.Start();
+    AudioManager::SetUpdatesSuspended(true);
+    AudioManager::SetUpdatesSuspended(false);
+    mAudio.Step(0.0f);
+    EXPECT_EQ(AudioManager::GetState(), AudioManagerState::Ready) << "the check ran after the suspension";
 }
 
 TEST_F(AudioManagerTest, LayerDebugErrorsAreReportedAndLeaveTheStateAsFound)

@@ -116,30 +116,9 @@ TEST(PackageReferencesTest, ReleasingAnUnknownNameGivesMinusOne)
     EXPECT_EQ(assets.AddReference(name), 0) << "the -1 stays in the map";
 }
 
-// Packages written into a temporary package directory and loaded on the headless renderer.
-class GameAssetManagerTest : public testing::Test
+class GameAssetManagerTest : public test::PackageDirectoryTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mRenderer.Start());
-        mSavedDirectory = FileSystem::GetResourceDirectory(kResourcePackages1080);
-        FileSystem::SetResourceDirectory(kResourcePackages1080, mDir.Path());
-        GameAssetManager::Initialize(&mAssets, kResourcePackages1080);
-    }
-    void TearDown() override
-    {
-        mAssets.Dispose();
-        FileSystem::SetResourceDirectory(kResourcePackages1080, mSavedDirectory);
-        mRenderer.Stop();
-    }
-
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const
-    {
-        std::ofstream file(mDir.File(name + ".pkg"), std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
     // A package with a loose texture and an atlas of two frames.
     static test::PackageBytes ArtRecords()
     {
@@ -155,11 +134,6 @@ protected:
         const TextureData* slot = TextureHandleManager::Get(mAssets.FindTextureHandle(HashGuid(name)));
         return slot != nullptr ? &slot->mAtlasEntry : nullptr;
     }
-
-    test::HeadlessRenderer mRenderer;
-    test::TempDir mDir;
-    std::string mSavedDirectory;
-    GameAssetManager mAssets;
 };
 
 TEST_F(GameAssetManagerTest, EveryPackingLoadsTheSameArt)

@@ -1,13 +1,20 @@
 #pragma once
 // Texture packages built in memory for the asset manager's tests: records of the package format
-// and whole files (raw, LZ4 or LZF chunks).
+// and whole files (raw, LZ4 or LZF chunks), and a fixture that loads them from a temporary package
+// directory.
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/ContentFixtures.h"
+#include "Code/Platform/ResourceDirectories.h"
+#include "Platform/Os/FileSystem.h"
+#include "Support/HeadlessRenderer.h"
+#include "Support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <lz4.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,5 +161,36 @@ inline std::vector<uint8_t> PackageFile(const PackageBytes& records, Packing pac
         packed = LzfLiterals(chunk);
     return file.U8(1).I32(static_cast<int32_t>(packed.size())).Bytes(packed).Get();
 }
+
+// Packages written into a temporary package directory and loaded by a manager of their own on the
+// headless renderer.
+class PackageDirectoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRenderer.Start());
+        mSavedDirectory = FileSystem::GetResourceDirectory(kResourcePackages1080);
+        FileSystem::SetResourceDirectory(kResourcePackages1080, mDir.Path());
+        GameAssetManager::Initialize(&mAssets, kResourcePackages1080);
+    }
+    void TearDown() override
+    {
+        mAssets.Dispose();
+        FileSystem::SetResourceDirectory(kResourcePackages1080, mSavedDirectory);
+        mRenderer.Stop();
+    }
+
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream file(mDir.File(name + ".pkg"), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    HeadlessRenderer mRenderer;
+    TempDir mDir;
+    std::string mSavedDirectory;
+    GameAssetManager mAssets;
+};
 
 }  // namespace vel::test

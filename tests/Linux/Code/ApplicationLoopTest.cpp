@@ -2,9 +2,11 @@
 #include "Linux/Code/ApplicationLoop.h"
 
 #include "Linux/Code/AppWindow.h"
+#include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/LogCapture.h"
 
 #include <SDL2/SDL.h>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,12 +30,16 @@ public:
     {
         mCalls.push_back("Init");
         mHadWindow = mWindow != nullptr && mWindow->IsOpen();
+        if (mQuitInInit)
+            std::raise(SIGTERM);
         return mInitResult;
     }
     void Exit() override { mCalls.push_back("Exit"); }
     bool Load() override
     {
         mCalls.push_back(mSettings.mInitialized ? "Load after init" : "Load");
+        if (mQuitInLoad)
+            std::raise(SIGTERM);
         return mLoadResult;
     }
     void Unload() override { mCalls.push_back("Unload"); }
@@ -62,6 +68,8 @@ public:
     std::vector<float> mDeltaTimes;
     bool mInitResult = true;
     bool mLoadResult = true;
+    bool mQuitInInit = false;
+    bool mQuitInLoad = false;
     bool mHadWindow = false;
     bool mQuitByEvent = false;
     int mFrames = 0;
@@ -121,6 +129,41 @@ TEST(ApplicationLoopTest, FailedInitOrLoadEndsWithOneAndNoExit)
     failsLoad.mLoadResult = false;
     EXPECT_EQ(RunApplicationLoop(&failsLoad), 1);
     EXPECT_EQ(failsLoad.mCalls, (std::vector<std::string>{"Init", "Load after init"}));
+}
+
+// A quit signal that came while Init or Load ran, before it gave up, ended the start; a stage that
+// succeeds despite it leads to the orderly end.
+TEST(ApplicationLoopTest, AStartThatGivesUpAfterAQuitSignalIsEndedByTheQuit)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mQuitInInit;
+        bool mInitResult;
+        bool mQuitInLoad;
+        bool mLoadResult;
+        int mResult;
+        std::vector<std::string> mCalls;
+    };
+    const Case cases[] = {
+        {"Init gives up", true, false, false, true, kStartEndedByQuit, {"Init"}},
+        {"Load gives up", false, true, true, false, kStartEndedByQuit, {"Init", "Load after init"}},
+        {"Init ends anyway", true, true, false, true, 0, {"Init", "Unload", "Exit"}},
+        {"Load ends anyway", false, true, true, true, 0, {"Init", "Load after init", "Unload", "Exit"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        QuitSignals::Install();
+        RecordingApp app;
+        app.mQuitInInit = c.mQuitInInit;
+        app.mInitResult = c.mInitResult;
+        app.mQuitInLoad = c.mQuitInLoad;
+        app.mLoadResult = c.mLoadResult;
+        EXPECT_EQ(RunApplicationLoop(&app), c.mResult);
+        EXPECT_EQ(app.mCalls, c.mCalls);
+        QuitSignals::Uninstall();
+    }
 }
 }  // namespace
 }  // namespace vel

@@ -9,6 +9,7 @@
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/RenderCommands.h"
+#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -17,6 +18,7 @@
 #include "Support/TempDir.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -199,15 +201,31 @@ TEST_F(PCSaveDeviceTest, AFailedMoveReportsAndRemovesTheWrittenTemporaryFile)
 TEST_F(PCSaveDeviceTest, StartingADeviceRemovesOnlyTheTemporaryFilesOfUnfinishedSaves)
 {
     mDevice.Shutdown();
-    for (const char* name : {"Profile1A3F0.tmp", "Run0000.tmp", "Profile1.sav", "notes.tmp", "Profile1a3f0.tmp",
-                             "LongerThanEight1234.tmp", "Profile1.sav.bak"})
+    // A backup copy killed half-way, with the crash-safe writer's own name for its temporary file.
+    std::string killedCopy;
+    {
+        CrashSafeFile copy;
+        ASSERT_TRUE(copy.Begin(mFolder.File("Profile1.sav.bak")));
+        copy.KeepTemporary();
+        killedCopy = std::filesystem::path(copy.TemporaryPath()).filename().string();
+    }
+    for (const char* name :
+         {"Profile1A3F0.tmp", "Run0000.tmp", "Profile1.sav", "notes.tmp", "Profile1a3f0.tmp", "LongerThanEight1234.tmp",
+          "Profile1.sav.bak", "Profile1.sav.bak.13576-9.tmp", "Profile1.sav.bak3.13576-10.tmp",
+          "Profile2_Temp.sav.400-0.tmp", "Profile1.sjson.bak.12-1.tmp", "Settings.sjson.13576-2.tmp",
+          "Profile1.sav.bak.tmp", "Profile1.sav.13576.tmp", "Profile1.sav.x-1.tmp", "Profile1.sav.backup.1-2.tmp"})
         mFolder.Write(name, "bytes");
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Folder0001.tmp")));
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Folder.sav.1-2.tmp")));
     LogCapture log;
     ASSERT_TRUE(mDevice.Init());
     EXPECT_TRUE(log.Contains("Removed the temporary file Profile1A3F0.tmp left by an unfinished save"));
-    EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Folder0001.tmp", "LongerThanEight1234.tmp", "Profile1.sav",
-                                                         "Profile1.sav.bak", "Profile1a3f0.tmp", "notes.tmp"}));
+    EXPECT_TRUE(log.Contains("Removed the temporary file " + killedCopy + " left by an unfinished save"));
+    EXPECT_EQ(mFolder.Names(),
+              (std::vector<std::string>{"Folder.sav.1-2.tmp", "Folder0001.tmp", "LongerThanEight1234.tmp",
+                                        "Profile1.sav", "Profile1.sav.13576.tmp", "Profile1.sav.backup.1-2.tmp",
+                                        "Profile1.sav.bak", "Profile1.sav.bak.tmp", "Profile1.sav.x-1.tmp",
+                                        "Profile1a3f0.tmp", "Settings.sjson.13576-2.tmp", "notes.tmp"}));
 }
 
 // A file that is empty when it is loaded is replaced by one made from defaults; neither that save nor

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -120,6 +121,36 @@ TEST(CrashSafeFileTest, AKeptTemporaryFileStaysAndAnUncommittedOneGoes)
     }
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Kept.tmp"});
     EXPECT_EQ(folder.Read("Kept.tmp"), "x");
+}
+
+// A writer killed before its Commit leaves its temporary file; the file's name gives the target's.
+TEST(CrashSafeFileTest, ALeftTemporaryFileNamesItsTarget)
+{
+    test::TempDir folder;
+    std::string left;
+    {
+        CrashSafeFile file;
+        ASSERT_TRUE(file.Begin(folder.File("Profile1.sav.bak")));
+        file.KeepTemporary();
+        left = file.TemporaryPath().substr(folder.Path().size() + 1);
+    }
+    EXPECT_EQ(TemporaryTargetName(left), "Profile1.sav.bak") << left;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Profile1.sav.bak.13576-9.tmp", "Profile1.sav.bak"},
+        {"a.1-0.tmp", "a"},
+        {"Run.log.2.1-0.tmp", "Run.log.2"},
+        {".1-0.tmp", ""},
+        {"Profile1.sav.13576.tmp", ""},
+        {"Profile1.sav.-9.tmp", ""},
+        {"Profile1.sav.13576-.tmp", ""},
+        {"Profile1.sav13576-9.tmp", ""},
+        {"Profile1.sav.x576-9.tmp", ""},
+        {"Profile1.sav.1-9.tmpx", ""},
+        {"Profile1A3F0.tmp", ""},
+        {"", ""},
+    };
+    for (const auto& [name, target] : cases)
+        EXPECT_EQ(TemporaryTargetName(name), target) << name;
 }
 
 // In a child, so the file-size limit binds nothing else: a write that runs out of room part-way

@@ -108,8 +108,11 @@ std::string PercentText(const Value& value, const std::string& shown, ValueForma
     {
         char text[64];
         const double magnitude = std::fabs(value.ToDouble());
+        // Only a whole number a long long holds prints as one; infinity and the huge ones go to %g.
+        constexpr double kLongLongLimit = 9223372036854775808.0;  // 2^63
         const bool integral =
-            value.GetType() == TypeId::Int32 || value.GetType() == TypeId::Int64 || magnitude == std::floor(magnitude);
+            magnitude < kLongLongLimit && (value.GetType() == TypeId::Int32 || value.GetType() == TypeId::Int64 ||
+                                           magnitude == std::floor(magnitude));
         if (integral)
             std::snprintf(text, sizeof(text), IsTurkish() ? "%%%lld" : "%lld%%", static_cast<long long>(magnitude));
         else
@@ -122,6 +125,20 @@ std::string PercentText(const Value& value, const std::string& shown, ValueForma
 const char* OrEmpty(const char* text)
 {
     return text != nullptr ? text : "";
+}
+
+// A key reaches a table's integer index only when it reads whole as a finite integer an int32
+// holds; every other key ("Inf", "nan", "99999999999") is a field name.
+bool ReadIndexKey(const std::string& text, int32_t& index)
+{
+    constexpr float kIndexLimit = 2147483648.0f;  // 2^31
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(value) || value != std::trunc(value) ||
+        value < -kIndexLimit || value >= kIndexLimit)
+        return false;
+    index = static_cast<int32_t>(value);
+    return true;
 }
 
 }  // namespace
@@ -541,10 +558,8 @@ bool TextLayoutBuilder::ReadScriptValue(TokenType kind, std::string& out)
             if (reference.mValue.GetType() == TypeId::LuaTable)
             {
                 const LuaTable table = reference.mValue.ToLuaTable();
-                char* end = nullptr;
-                const float index = std::strtof(text.c_str(), &end);
-                next = end != nullptr && *end == '\0' && !text.empty() ? table.GetValue(static_cast<int32_t>(index))
-                                                                       : table.GetValue(text.c_str());
+                int32_t index = 0;
+                next = ReadIndexKey(text, index) ? table.GetValue(index) : table.GetValue(text.c_str());
             }
             if (next.GetType() == TypeId::None)
                 VEL_REPORT("false", nullptr, "Lua value doesn't exist: %s. (HelpTextId: %s)", text.c_str(),

@@ -207,6 +207,31 @@ TEST_F(ScriptValueTest, ValuesShowAsTextsAndPercentages)
     EXPECT_EQ(Shown("{$T.Neg:F}"), "%5");
 }
 
+// A key is a table's index only when it is a whole number an index holds; keys that merely read as
+// numbers (infinity, not-a-number, an integer past the index range) are names of fields.
+TEST_F(ScriptValueTest, KeysAreIndicesOnlyWhenTheyAreIntegersInRange)
+{
+    ASSERT_EQ(ScriptManager::LuaInterface.RunString("K = { Inf = 'Endless', nan = 'Blank', Infinity = 'Forever', "
+                                                    "['99999999999'] = 'Big', [7] = 'Seven', Huge = math.huge }",
+                                                    "ScriptValueTest"),
+              0);
+    struct Case
+    {
+        const char* mText;
+        const char* mShown;
+    };
+    const Case cases[] = {
+        {"{$K.Inf}", "Endless"},     {"{$K.nan}", "Blank"}, {"{$K.Infinity}", "Forever"},
+        {"{$K.99999999999}", "Big"}, {"{$K.7}", "Seven"},   {"{$K.Huge:F}", "inf%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.mText), c.mShown) << c.mText;
+
+    test::AssertRecorder recorder;
+    EXPECT_EQ(Shown("{$T.Inf}"), "T.Inf") << "a missing field, never an index";
+    EXPECT_TRUE(recorder.Saw("Lua value doesn't exist: Inf."));
+}
+
 TEST_F(ScriptValueTest, MissingValuesShowTheirExpressionAfterTheReports)
 {
     test::AssertRecorder recorder;
