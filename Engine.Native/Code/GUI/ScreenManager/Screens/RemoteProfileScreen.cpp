@@ -599,6 +599,8 @@ void RemoteProfileScreen::PressProfileButton(GUIComponent* pressed)
         button->mData.ActionSound.Play();
         mActiveProfileIndex = index;
         UpdateMarkerPositions();
+        // Enter hands the cursor back to the mouse; the slot just chosen stays the keys' focus.
+        mFocusToHold = button;
         const bool useMouse = ConfigOptions::UseMouse;
         mLanguageAtSelection = ConfigOptions::Language;
         const std::string name = SlotName(index);
@@ -874,7 +876,10 @@ void RemoteProfileScreen::PressDeleteButton(GUIComponent* button)
     question->SetMessage(kDeleteQuestion);
     question->mConfirmButton->mPressedCallbacks.push_back(
         [this, question, button] { ConfirmDeleteProfile(question, button); });
-    question->mCancelButton->mPressedCallbacks.push_back([question] { question->ExitScreen(); });
+    question->mCancelButton->mPressedCallbacks.push_back([this, question, button] {
+        question->ExitScreen();
+        mFocusToHold = button;
+    });
     mScreenManager->PushScreen(question);
 }
 

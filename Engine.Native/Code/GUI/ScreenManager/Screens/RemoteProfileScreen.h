@@ -178,7 +178,8 @@ private:
     RemoteSetup mRemoteSetup;
     // The slot's saved run was given up or cleared (EndedRuns): its saves are not offered.
     std::array<bool, kSlotCount> mRunEnded{};
-    // The slot the cursor was put on (the active one once the slots are read, a cleared one), held
+    // The component the cursor was put on or that was just chosen (the active slot once the slots
+    // are read, a slot made active, a cleared slot, the Clear whose question was cancelled), held
     // for the keys and the pad from the first update at which this screen is on top; a resting
     // pointer over another slot then does not decide what Enter or an arrow key acts on.
     GUIComponent* mFocusToHold = nullptr;
