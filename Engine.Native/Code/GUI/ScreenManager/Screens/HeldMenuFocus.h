@@ -25,7 +25,6 @@ public:
     // Before the menu's own input: the cursor back on the held focus, or the focus let go.
     void Keep(MenuScreen& menu, InputHandler* input);
     void Release() { mFocus = nullptr; }
-    GUIComponent* GetFocus() const { return mFocus; }
 
 private:
     GUIComponent* mFocus = nullptr;
