@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -394,6 +395,148 @@ TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
     }
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+}
+
+// The texts a "texts" command printed after the line `from` (a script's "profiles ..." line), up to
+// the script's next step that prints: each with its y in the design space. Log lines the game
+// writes meanwhile are passed over.
+std::vector<std::pair<double, std::string>> ScreenTexts(const test::ToolRun& run, size_t from)
+{
+    std::vector<std::pair<double, std::string>> texts;
+    const test::Pattern expression("text [-0-9.]+ ([-0-9.]+) «(.*)»");
+    const test::Pattern nextStep("(profiles|stack|shot|world) .*");
+    for (size_t i = from + 1; i < run.mLines.size() && !nextStep.Matches(run.mLines[i]); ++i)
+    {
+        const std::vector<std::string> match = expression.Match(run.mLines[i]);
+        if (!match.empty())
+            texts.emplace_back(std::stod(match[1]), match[2]);
+    }
+    return texts;
+}
+
+// How many of the texts begin with `start`.
+size_t CountStarting(const std::vector<std::pair<double, std::string>>& texts, const std::string& start)
+{
+    return static_cast<size_t>(std::count_if(texts.begin(), texts.end(),
+                                             [&start](const auto& text) { return text.second.rfind(start, 0) == 0; }));
+}
+
+// The main menu's keys and pad leave its column for the side buttons (Right the links, Left "What
+// comes next") and walk both; then, with the pointer resting over the profile screen's last slot,
+// Enter acts on the slot the cursor starts on, the active first one, and starts a new game there.
+TEST_F(PlayTest, TheMenusKeysReachTheSideButtonsAndEnterActsOnTheFocusedSlot)
+{
+    const test::ToolRun run = Play("Menus.txt", "160x90");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    std::vector<std::string> focus;
+    const test::Pattern cursor("cursor [0-9]+ kind [0-9]+ focus (.*)");
+    for (const std::string& line : run.LinesStartingWith("cursor "))
+        focus.push_back(cursor.Match(line).empty() ? line : cursor.Match(line)[1]);
+    EXPECT_EQ(focus, (std::vector<std::string>{"WebsiteButton", "FeedbackButton", "ExitButton", "NextUpdateButton",
+                                               "ExitButton", "WebsiteButton", "AnnouncementButton"}))
+        << run.mOutput;
+
+    const test::ToolRun log = GameLog();
+    EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> F_Opening01"), std::string::npos);
+    EXPECT_EQ(Find(log, ".*Activating Profile4.*"), std::string::npos) << "the slot under the pointer";
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+}
+
+// A run given up in the crypt is not continued after a restart: its slot shows empty, Enter on it
+// starts a new game in the yard (Down and Up walk the slots on the way), and that run's pause screen
+// lets the player leave for the main menu. That new run's slot, cleared, still shows empty when the
+// profile screen is opened again.
+TEST_F(PlayTest, ARunGivenUpStaysGivenUpAfterARestartAndAClearedSlotStaysEmpty)
+{
+    const test::ToolRun givenUp = Play("GiveUp.txt", "160x90");
+    ASSERT_EQ(givenUp.mExitCode, 0) << givenUp.mOutput;
+    ASSERT_NE(Find(GameLog(), ".*World::Begin\\(\\) F_Opening01 -> Crypt01"), std::string::npos);
+    EXPECT_NE(Find(givenUp, "stack [0-9]+ MainMenuScreen InGameUI GameplayScreen", Find(givenUp, "stack [0-9]+ PauseScreen .*")),
+              std::string::npos)
+        << givenUp.mOutput;
+
+    const test::ToolRun run = Play("GivenUp.txt", "160x90");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t restarted = Find(run, "profiles after the restart");
+    const size_t newRun = Find(run, "profiles after the new run");
+    const size_t reopened = Find(run, "profiles reopened");
+    ASSERT_NE(restarted, std::string::npos) << run.mOutput;
+    ASSERT_NE(newRun, std::string::npos) << run.mOutput;
+    ASSERT_NE(reopened, std::string::npos) << run.mOutput;
+    const auto slots = [&run](size_t at) { return ScreenTexts(run, at); };
+    EXPECT_EQ(CountStarting(slots(restarted), "Empty Slot"), 4u) << run.mOutput;
+    EXPECT_EQ(CountStarting(slots(newRun), "Location: Opening yard"), 1u) << run.mOutput;
+    EXPECT_EQ(CountStarting(slots(reopened), "Empty Slot"), 4u) << run.mOutput;
+    EXPECT_EQ(CountStarting(slots(reopened), "Location:"), 0u) << run.mOutput;
+    // The new run's exit was not refused: its question came.
+    const size_t paused = Find(run, "stack [0-9]+ PauseScreen .*");
+    EXPECT_NE(Find(run, "stack [0-9]+ ExitConfirmDialog PauseScreen .*", paused), std::string::npos) << run.mOutput;
+
+    const test::ToolRun log = GameLog();
+    size_t at = 0;
+    for (const char* pattern : {".*Activating Profile2", ".*Activating Profile1", ".*World::Begin\\(\\)  -> F_Opening01"})
+    {
+        at = Find(log, pattern, at);
+        ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
+        ++at;
+    }
+    EXPECT_EQ(Find(log, ".*-> Crypt01"), std::string::npos) << "the given-up crypt was continued";
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+}
+
+// With a save in each of the four slots, the profile screen's descriptions (four lines each) keep
+// apart: every line of a slot lies above every line of the next, a line's height or more away, and
+// all of them between the title and the hint.
+TEST_F(PlayTest, FourFilledProfileSlotsKeepTheirDescriptionsApart)
+{
+    const std::string saves = mFolder.File("data/Orvane II");
+    std::filesystem::create_directories(saves);
+    const test::ToolRun written = test::RunTool(
+        "ProgressRun",
+        {saves, "--content", test::DataPath("../../Content"), "--script", test::DataPath("Progress/Game.lua"), "--save",
+         "Profile1", "--wait", "--sleep", "400", "--save", "Profile2", "--wait", "--sleep", "400", "--save", "Profile3",
+         "--wait", "--sleep", "400", "--save", "Profile4", "--wait"},
+        test::ToolErrors::Discard);
+    ASSERT_EQ(written.mExitCode, 0) << written.mOutput;
+
+    const test::ToolRun run = Play("FourSlots.txt", "640x360");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t shown = Find(run, "profiles shown");
+    ASSERT_NE(shown, std::string::npos) << run.mOutput;
+    const std::vector<std::pair<double, std::string>> texts = ScreenTexts(run, shown);
+    double title = 0.0;
+    double hint = 0.0;
+    std::vector<std::vector<double>> slots;
+    for (const auto& [y, text] : texts)
+    {
+        if (text == "Choose a profile")
+            title = y;
+        else if (text.rfind("Choose a slot", 0) == 0)
+            hint = y;
+        else if (text.rfind("Location:", 0) == 0)
+            slots.push_back({y});
+        else if (!slots.empty() && (text.rfind("Run:", 0) == 0 || text.rfind("Memory points:", 0) == 0 ||
+                                    text.rfind("Last played:", 0) == 0))
+            slots.back().push_back(y);
+    }
+    ASSERT_EQ(slots.size(), 4u) << run.mOutput;
+    // A line of the slots' 22-point text is 30 high, as tall as a break.
+    const double line = 30.0;
+    for (size_t slot = 0; slot < slots.size(); ++slot)
+    {
+        ASSERT_EQ(slots[slot].size(), 4u) << run.mOutput;
+        const auto [top, bottom] = std::minmax_element(slots[slot].begin(), slots[slot].end());
+        EXPECT_GE(*top - title, line) << "slot " << slot + 1 << " under the title";
+        EXPECT_GE(hint - *bottom, line) << "slot " << slot + 1 << " above the hint";
+        if (slot + 1 < slots.size())
+        {
+            const double next = *std::min_element(slots[slot + 1].begin(), slots[slot + 1].end());
+            EXPECT_GE(next - *bottom, line) << "slots " << slot + 1 << " and " << slot + 2;
+        }
+    }
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // ProfileScreenRun ROOT [--content DIR] [--option K=V]... [--remote DIR] [--sync SLOT=STATE]...
 //                  [--press SLOT] [--continue SLOT] [--delete SLOT] [--confirm yes|no]
-//                  [--choose cloud|local] [--key B] [--steps N]
+//                  [--choose cloud|local] [--key B] [--reopen] [--steps N]
 //
 // Opens the profile screen headless over ROOT as the save folder (the local save device), with the
 // content's layouts and texts (default: the build's Content), its save list read as the cloud-save
@@ -10,9 +10,11 @@
 // --press presses the slot's button, --continue presses it and again when that press only made it
 // active, --delete presses its delete button, --confirm answers the question on top (yes: its
 // confirm button, no: its cancel button), --choose answers the storage-conflict question on top,
-// --key B opens the backups. After each step the screen takes one update. It prints
+// --key B opens the backups, --reopen closes the screen and opens a new one over a new listing of
+// the folders, as leaving the screen and pressing Play again does (saves still being written may be
+// missed by that listing). After each step the screen takes one update. It prints
 //   slot <n> <active|-> <empty|<location> <runs>> <hidden|shown|<cloud marker graphic>>   after the setup
-//                               and again after a delete question's --confirm yes
+//                               and again after a delete question's --confirm yes and a --reopen
 //   dialog <text key>           each question asked (the conflict question by its title's key)
 //   push <screen name>          each screen pushed over it
 //   restore <file> device <local|remote>, new game F_Opening01, activate <profile>
@@ -66,7 +68,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: ProfileScreenRun ROOT [--content DIR] [--option K=V]... [--remote DIR] "
                          "[--sync SLOT=STATE]... [--press SLOT] [--continue SLOT] [--delete SLOT] "
-                         "[--confirm yes|no] [--choose cloud|local] [--key B] [--steps N]\n");
+                         "[--confirm yes|no] [--choose cloud|local] [--key B] [--reopen] [--steps N]\n");
     return 2;
 }
 
@@ -123,6 +125,8 @@ public:
     }
 
     void Seen(GameScreen* screen) { mSeen.push_back(screen); }
+    // After the screens were removed: the next ones are all new.
+    void ForgetScreens() { mSeen.clear(); }
 
     // The topmost dialog of the type that is not closing.
     template <class T>
@@ -158,6 +162,11 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
     {
         const std::string argument = argv[i];
+        if (argument == "--reopen")
+        {
+            steps.push_back({"reopen", ""});
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const std::string value = argv[++i];
@@ -212,16 +221,20 @@ int main(int argc, char** argv)
     {
         ScreenManager screens(nullptr, nullptr);
         Run run(screens);
-        std::vector<SaveInfo> remoteSaves;
-        if (remote != nullptr)
-            remoteSaves = CloudSaveDownloadDialog::ListSaveFiles(remote.get());
-        auto* screen = VEL_NEW(RemoteProfileScreen, screens, &device, remote.get(), std::move(remoteSaves),
-                               CloudSaveDownloadDialog::ListSaveFiles(&device));
-        screens.PushScreen(screen);
-        run.Seen(screen);
-        screen->FinishSetup();
-        run.PrintSlots(*screen);
-        run.PrintNews();
+        const auto open = [&] {
+            std::vector<SaveInfo> remoteSaves;
+            if (remote != nullptr)
+                remoteSaves = CloudSaveDownloadDialog::ListSaveFiles(remote.get());
+            auto* opened = VEL_NEW(RemoteProfileScreen, screens, &device, remote.get(), std::move(remoteSaves),
+                                   CloudSaveDownloadDialog::ListSaveFiles(&device));
+            screens.PushScreen(opened);
+            run.Seen(opened);
+            opened->FinishSetup();
+            run.PrintSlots(*opened);
+            run.PrintNews();
+            return opened;
+        };
+        RemoteProfileScreen* screen = open();
 
         const auto press = [](GUIComponentButton* button) {
             if (button == nullptr)
@@ -272,6 +285,12 @@ int main(int argc, char** argv)
             }
             else if (step.mName == "key" && step.mValue == "B")
                 screen->OpenBackupPicker();
+            else if (step.mName == "reopen")
+            {
+                screens.RemoveAllNonGameplayScreens(false, true, false);
+                run.ForgetScreens();
+                screen = open();
+            }
             else
             {
                 std::printf("bad step %s %s\n", step.mName.c_str(), step.mValue.c_str());

@@ -2,7 +2,8 @@
 // fixture game of tests/data/Progress: Profile1 with a main save and a newer "_Temp" save, Profile2
 // damaged, Profile3 of an older version, Profile4 without a save; four equal saves for the simulated
 // conflicts; a cloud folder for a scripted remote device. The slots, presses, continues, the delete
-// question, the conflict questions and key B, as a user of the profile screen sees them.
+// question and what a clear leaves behind it, the conflict questions and key B, as a user of the
+// profile screen sees them.
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -128,6 +129,13 @@ protected:
         return events;
     }
 
+    // The files of `from` copied into `to`, for a test that writes into its save folder.
+    static void CopyFolder(const test::TempDir& from, const test::TempDir& to)
+    {
+        for (const fs::directory_entry& file : fs::directory_iterator(from.Path()))
+            fs::copy_file(file.path(), fs::path(to.Path()) / file.path().filename());
+    }
+
     // A local folder of Profile1 (from the equal saves: older, 5 runs) and Profile3 (valid) beside
     // the cloud folder.
     static void MakeLocalBesideCloud(const test::TempDir& local)
@@ -190,13 +198,50 @@ TEST_F(ProfileScreenRunTest, ADeleteAsksFirstAndClearsTheSlotWithoutDeletingTheS
 {
     EXPECT_EQ(Events(RunFixtures({"--delete", "1", "--confirm", "no"})),
               std::vector<std::string>{"dialog ProfileScreen_ResetGame"});
-    const test::ToolRun cleared = RunFixtures({"--delete", "1", "--confirm", "yes", "--press", "1"});
+    // A clear is kept in the folder: a copy of the fixtures.
+    test::TempDir folder;
+    CopyFolder(*sFixtures, folder);
+    const test::ToolRun cleared = Run(folder.Path(), {"--delete", "1", "--confirm", "yes", "--press", "1"});
     const std::vector<std::string> events = Events(cleared);
     ASSERT_GE(events.size(), 6u) << cleared.mOutput;
     EXPECT_EQ(events[0], "dialog ProfileScreen_ResetGame");
     EXPECT_EQ(events[1], "slot 1 active empty hidden");
     EXPECT_EQ(events.back(), "new game F_Opening01");
-    EXPECT_TRUE(fs::exists(fs::path(sFixtures->Path()) / "Profile1.sav"));
+    EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "Profile1.sav"));
+    EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "Profile1_Temp.sav"));
+}
+
+// A cleared slot stays cleared, and so does a run given up (its checkpoint marker holds 0): both
+// show empty when the screen is built again and when the program starts again, and their press
+// starts a new game; the other slots keep their saves, and no save file goes.
+TEST_F(ProfileScreenRunTest, AClearedSlotAndAGivenUpRunStayEmptyAfterAReopenAndARestart)
+{
+    test::TempDir folder;
+    CopyFolder(*sConflicts, folder);
+    const test::ToolRun givenUp = test::RunTool(
+        "ProgressRun",
+        {folder.Path(), "--content", test::DataPath("../../Content"), "--profile", "Profile4", "--marker", "Profile4", "0"},
+        test::ToolErrors::Discard);
+    ASSERT_EQ(givenUp.mExitCode, 0) << givenUp.mOutput;
+    const std::vector<std::string> before = {"slot 1 active Shrine Hall 5 hidden", "slot 2 - Shrine Hall 5 hidden",
+                                             "slot 3 - Shrine Hall 5 hidden", "slot 4 - empty hidden"};
+    std::vector<std::string> after = before;
+    after[2] = "slot 3 - empty hidden";
+
+    const test::ToolRun cleared = Run(folder.Path(), {"--delete", "3", "--confirm", "yes", "--reopen"});
+    const std::vector<std::string> slots = cleared.LinesStartingWith("slot ");
+    ASSERT_EQ(slots.size(), 12u) << cleared.mOutput;
+    EXPECT_EQ(std::vector<std::string>(slots.begin(), slots.begin() + 4), before);
+    EXPECT_EQ(std::vector<std::string>(slots.begin() + 4, slots.begin() + 8), after) << "cleared at once";
+    EXPECT_EQ(std::vector<std::string>(slots.begin() + 8, slots.end()), after) << "and after the reopen";
+
+    const test::ToolRun restarted = Run(folder.Path(), {"--continue", "3"});
+    EXPECT_EQ(restarted.LinesStartingWith("slot "), after);
+    EXPECT_EQ(Events(restarted), (std::vector<std::string>{"activate Profile3", "new game F_Opening01"}));
+    EXPECT_EQ(Events(Run(folder.Path(), {"--continue", "4"})),
+              (std::vector<std::string>{"activate Profile4", "new game F_Opening01"}));
+    for (const char* save : {"Profile1.sav", "Profile2.sav", "Profile3.sav", "Profile4.sav"})
+        EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / save)) << save;
 }
 
 TEST_F(ProfileScreenRunTest, SimulatedConflictsWarnAboutTheWorseChoiceAndStartNoRun)

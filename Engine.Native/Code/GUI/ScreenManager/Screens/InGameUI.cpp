@@ -45,7 +45,6 @@ constexpr float kExpiredPulseScale = 1.4f;
 struct RunTimes
 {
     bool mExists = false;
-    bool mBlockGameplayTimer = false;
     bool mActiveBiomeTimer = false;
     double mGameplayTime = 0.0;
     double mBiomeTime = 0.0;
@@ -77,7 +76,6 @@ RunTimes ReadRunTimes()
     if (lua_istable(state, -1))
     {
         times.mExists = true;
-        times.mBlockGameplayTimer = ReadBoolField(state, "BlockGameplayTimer");
         times.mGameplayTime = ReadNumberField(state, "GameplayTime");
         times.mActiveBiomeTimer = ReadBoolField(state, "ActiveBiomeTimer");
         times.mBiomeTime = ReadNumberField(state, "BiomeTime");
@@ -315,7 +313,7 @@ void InGameUI::Update(float dt, PlayerManager* players)
     const RunTimes run = ReadRunTimes();
     if (ConfigOptions::ShowGameplayTimer)
     {
-        if (!run.mExists || run.mBlockGameplayTimer)
+        if (!run.mExists || ConfigOptions::BlockGameplayTimer)
             mElapsedRunTimeText->SetTargetOpacityZero();
         else if (run.mGameplayTime > 0.0)
         {

@@ -16,6 +16,7 @@
 #include "Code/Helpers/StringExtensions.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -811,6 +812,8 @@ void LoadSaveScreen::LoadSelectedSave(GUIComponent* button)
                 sCallRecorder("restore backup " + fileName);
             loaded = profile + ".sav";
             RestoreBackupOver(fileName, loaded);
+            // The backup is played again: a run given up or cleared before does not hide it.
+            EndedRuns::Begin(profile);
         }
         if (sCallRecorder)
             sCallRecorder("dev load " + loaded);

@@ -229,38 +229,22 @@ void MainMenuScreen::Update(float dt, PlayerManager* players)
                               : mWasCovered                 ? mPlayGameButton
                                                             : nullptr;
         mReselectComponent = nullptr;
-        if (focus != nullptr)
-        {
-            // The click that closed the screen above leaves the pointer wherever that screen's
-            // button was: it is no choice on this menu, so the focus does not follow it.
-            const InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput();
-            if (ConfigOptions::UseMouse && input != nullptr)
-            {
-                mHeldFocus = focus;
-                mHeldFocusMouse = input->mCursor.mPosition;
-            }
-            MoveCursorToComponent(focus);
-        }
+        // The click that closed the screen above leaves the pointer wherever that screen's button
+        // was: it is no choice on this menu, so the focus does not follow it.
+        mHeldFocus.Take(*this, focus);
         mWasCovered = false;
     }
     else
     {
         mWasCovered = true;
-        mHeldFocus = nullptr;
+        mHeldFocus.Release();
     }
     MenuScreen::Update(dt, players);
 }
 
 bool MainMenuScreen::HandleInput(InputHandler* input, float dt)
 {
-    // The mouse cursor follows the mouse each update; while the mouse rests where it was when this
-    // menu took the focus back, the cursor is put back on the focused button.
-    const bool onTop = mScreenManager != nullptr && mScreenManager->GetTopMenuScreen(false) == this;
-    if (mHeldFocus != nullptr && (!onTop || !ConfigOptions::UseMouse || input->IsAnyMouseButtonPressed() ||
-                                  !(input->mCursor.mPosition == mHeldFocusMouse) || !mHeldFocus->IsActivated()))
-        mHeldFocus = nullptr;
-    if (mHeldFocus != nullptr)
-        MoveCursorToComponent(input, mHeldFocus);
+    mHeldFocus.Keep(*this, input);
     const bool handled = MenuScreen::HandleInput(input, dt);
     if (IsConfirmAwayFromComponents(input))
         return mPlayGameButton->Press(mPlayGameButton->GetPosition()) || handled;

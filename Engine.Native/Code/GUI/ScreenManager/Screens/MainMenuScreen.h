@@ -7,6 +7,7 @@
 // Its layout is "GUI/<name>.sjson"; every caller names it "MainMenuScreen".
 // Main thread only.
 #include "Code/GUI/ScreenManager/MenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/HeldMenuFocus.h"
 
 #include <cstdint>
 #include <string>
@@ -85,11 +86,9 @@ public:
     bool mWasCovered = false;
 
 private:
-    // The button the menu takes the focus back to once it is uncovered while the mouse drives the
-    // cursor, and where the mouse then rested (design space): the mouse cursor stays on that
-    // button, for the keys to act on, until the mouse moves or clicks.
-    GUIComponent* mHeldFocus = nullptr;
-    Vector2 mHeldFocusMouse;
+    // The button the menu takes the focus back to once it is uncovered: the mouse cursor stays on
+    // it, for the keys to act on, until the mouse moves or clicks.
+    HeldMenuFocus mHeldFocus;
 
     // A button of this menu registered as `memberName`, its press running `action`.
     GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName,

@@ -21,6 +21,7 @@
 #include "Code/GUI/ScreenManager/Screens/SubtitleDisplay.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Resolution.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -456,7 +457,8 @@ void PauseScreen::QuitToMainMenu()
 void PauseScreen::ConfirmGiveUp()
 {
     const std::string profile = ProfileManager::sCurrentProfileName;
-    ProgressManager::SaveValidCheckpoint(profile, false);
+    // The run is over: the profile screen starts a new game in its slot from now on.
+    EndedRuns::End(profile);
     ConfigOptions::ValidCheckpoint = false;
     ProfileManager::SaveProfileLocal(profile, false, true);
     AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);

@@ -24,6 +24,7 @@
 #include "Code/Helpers/Serialization/SaveHelper.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -210,6 +211,13 @@ void RemoteProfileScreen::ShowEmptySlot(int32_t slot)
     button->SetText(DisplayText(kEmptySaveText));
     button->mData.TextJustification = Justification::CENTER;
     button->mData.TextOffsetX = 0.0f;
+    // The button's text box lays its text out from a copy of the button's record.
+    if (GUIComponentTextBox* text = button->GetTextBox())
+    {
+        text->mData.TextJustification = Justification::CENTER;
+        text->mData.TextOffsetX = 0.0f;
+        text->InvalidateText();
+    }
     button->RefreshText();
     button->mTag.clear();
 }
@@ -220,7 +228,14 @@ void RemoteProfileScreen::ApplySetup()
     for (int32_t slot = 0; slot < kSlotCount; ++slot)
     {
         const size_t index = static_cast<size_t>(slot);
-        const SlotSetup& entry = mSetup.mSlots[index];
+        SlotSetup& entry = mSetup.mSlots[index];
+        // A run given up or cleared is not continued: its saves stay, but the slot is empty.
+        mRunEnded[index] = EndedRuns::HasEnded(SlotName(slot), mLocalSaves);
+        if (mRunEnded[index] && !entry.mEmpty)
+        {
+            VEL_LOG(kLogInfo, "%s: its run has ended, the slot starts a new game", SlotName(slot).c_str());
+            entry = SlotSetup{SaveInfo(), true};
+        }
         GUIComponentButton* button = mProfileButtons[index];
         if (!entry.mEmpty)
         {
@@ -291,7 +306,8 @@ void RemoteProfileScreen::ApplyRemoteSetup()
         const size_t index = static_cast<size_t>(slot);
         GUIComponentButton* button = mProfileButtons[index];
         const SaveInfo& local = mLocalSaves[index];
-        const SaveInfo& remote = mRemoteSetup.mRemote[index];
+        // The marker of an ended run is written to both devices: its remote save is not offered either.
+        const SaveInfo remote = mRunEnded[index] ? SaveInfo() : mRemoteSetup.mRemote[index];
         const bool localPresent = IsPresent(local);
         const bool remotePresent = IsPresent(remote);
         VEL_LOG(kLogInfo, "remoteSaveFileName :%s", remote.mFileName.c_str());
@@ -433,7 +449,10 @@ void RemoteProfileScreen::UpdateInitializing()
     ApplySetup();
     mState = mRemoteSaveDevice != nullptr ? RemoteProfileScreenState::Syncing : RemoteProfileScreenState::Ready;
     if (mState == RemoteProfileScreenState::Ready)
+    {
         MoveCursorToComponent(GetActiveProfileButton());
+        mFocusToHold = GetActiveProfileButton();
+    }
     else if (mSaveSpinnerHint != nullptr)
         mSaveSpinnerHint->SetLocalizedDisplayName("ProfileScreen_InstructionHint_Cloud");
 }
@@ -493,6 +512,13 @@ void RemoteProfileScreen::Update(float dt, PlayerManager* players)
     case RemoteProfileScreenState::Ready:
         break;
     }
+    // The slot the cursor was put on is the keys' focus while the pointer rests where it lay, once
+    // this screen takes the input.
+    if (mFocusToHold != nullptr && mScreenManager != nullptr && mScreenManager->GetTopMenuScreen(false) == this)
+    {
+        mHeldFocus.Take(*this, mFocusToHold);
+        mFocusToHold = nullptr;
+    }
     MenuScreen::Update(dt, players);
     UpdateMarkerPositions();
     GUIComponent* over = GetMouseOverComponent();
@@ -527,6 +553,7 @@ bool RemoteProfileScreen::HandleInput(InputHandler* input, float dt)
             OpenBackupPicker();
             return false;
         }
+        mHeldFocus.Keep(*this, input);
         const bool handled = MenuScreen::HandleInput(input, dt);
         // With the cursor away from the slots a confirm presses the active profile's slot, which
         // plays it.
@@ -572,6 +599,8 @@ void RemoteProfileScreen::PressProfileButton(GUIComponent* pressed)
         button->mData.ActionSound.Play();
         mActiveProfileIndex = index;
         UpdateMarkerPositions();
+        // Enter hands the cursor back to the mouse; the slot just chosen stays the keys' focus.
+        mFocusToHold = button;
         const bool useMouse = ConfigOptions::UseMouse;
         mLanguageAtSelection = ConfigOptions::Language;
         const std::string name = SlotName(index);
@@ -698,7 +727,7 @@ void RemoteProfileScreen::StartOrContinueGame()
         {
             if (GUIComponentButton* active = GetActiveProfileButton())
             {
-                ConfigOptions::ValidCheckpoint = true;
+                MarkCheckpointValid();
                 const bool remote =
                     mRemoteSaveDevice != nullptr && ProgressManager::sRestoreDevice == mRemoteSaveDevice;
                 Record("restore " + active->mTag + " device " + (remote ? "remote" : "local"));
@@ -713,7 +742,8 @@ void RemoteProfileScreen::StartOrContinueGame()
     }
     if (!mNewGameRequested)
         return;
-    ConfigOptions::ValidCheckpoint = true;
+    MarkCheckpointValid();
+    EndedRuns::Begin(ProfileManager::sCurrentProfileName);
     std::string record = "new game ";
     record.append(kNewGameMap);
     Record(record);
@@ -726,6 +756,14 @@ void RemoteProfileScreen::StartOrContinueGame()
         world->mResetMoviesOnBegin = true;
     }
     VEL_LOG(kLogInfo, "starting new game");
+}
+
+void RemoteProfileScreen::MarkCheckpointValid()
+{
+    ConfigOptions::ValidCheckpoint = true;
+    // The run's start resets the game, which reads the profile's options back from its file: a
+    // run given up before left the option off there, and the pause menu would refuse to exit.
+    ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, false);
 }
 
 void RemoteProfileScreen::FadeOutMusic() const
@@ -838,7 +876,10 @@ void RemoteProfileScreen::PressDeleteButton(GUIComponent* button)
     question->SetMessage(kDeleteQuestion);
     question->mConfirmButton->mPressedCallbacks.push_back(
         [this, question, button] { ConfirmDeleteProfile(question, button); });
-    question->mCancelButton->mPressedCallbacks.push_back([question] { question->ExitScreen(); });
+    question->mCancelButton->mPressedCallbacks.push_back([this, question, button] {
+        question->ExitScreen();
+        mFocusToHold = button;
+    });
     mScreenManager->PushScreen(question);
 }
 
@@ -854,6 +895,10 @@ void RemoteProfileScreen::ConfirmDeleteProfile(GameScreen* dialog, GUIComponent*
     mSlotEmpty[slot] = true;
     mChosenSaves[slot].mCorrupt = 0;
     mChosenSaves[slot].mUnsupported = 0;
+    // Kept beyond this screen: the slot stays empty when the screen is built again or the game
+    // starts again, until a new game starts in it.
+    mRunEnded[slot] = true;
+    EndedRuns::End(SlotName(index));
     if (index == mActiveProfileIndex)
     {
         mCloudMarkers[slot]->ClearOpacity();
@@ -861,6 +906,7 @@ void RemoteProfileScreen::ConfirmDeleteProfile(GameScreen* dialog, GUIComponent*
     }
     MoveCursorToComponent(mProfileButtons[slot]);
     SetMouseOverComponent(mProfileButtons[slot]);
+    mFocusToHold = mProfileButtons[slot];
     mDeleteButtons[slot]->SetTargetOpacityZero();
     mDeleteButtons[slot]->Disable();
 }

@@ -3,7 +3,10 @@
 // it continues (location, runs, memory points, last played) or "Empty Slot". Pressing another slot
 // makes its profile the active one; pressing the active slot again continues its save or starts a
 // new game on the opening map; a slot's delete button clears it after a question (no save file is
-// deleted: the next run's saves replace the old ones). Key B opens the save picker on the current
+// deleted: the next run's saves replace the old ones). A cleared slot, like one whose run was given
+// up, stays empty when the screen is built again and after a restart (EndedRuns.h), until a new
+// game starts in it. The cursor starts on the active slot, and while the pointer rests it stays
+// there for the arrow keys, the pad and Enter. Key B opens the save picker on the current
 // profile's backups.
 //
 // The slots are read by a job on the save worker into a table of its own, which the screen takes
@@ -15,6 +18,7 @@
 // and marks every slot Conflicted (its choices then start nothing). Main thread only, apart from
 // the setup jobs.
 #include "Code/GUI/ScreenManager/ShellScreen.h"
+#include "Code/GUI/ScreenManager/Screens/HeldMenuFocus.h"
 #include "Code/Players/CloudCacheManager.h"
 #include "Code/Players/SaveInfo.h"
 
@@ -164,12 +168,22 @@ private:
     void UpdateInitializing();
     void UpdateSyncing();
     void ChooseSave(GameScreen* dialog, GUIComponentButton* button, int32_t slot, bool cloud);
+    // The option ValidCheckpoint on, and kept in the profile's file through the run's reset.
+    void MarkCheckpointValid();
     void FadeOutMusic() const;
     void ShowEmptySlot(int32_t slot);
     void Record(const std::string& call) const;
 
     Setup mSetup;
     RemoteSetup mRemoteSetup;
+    // The slot's saved run was given up or cleared (EndedRuns): its saves are not offered.
+    std::array<bool, kSlotCount> mRunEnded{};
+    // The component the cursor was put on or that was just chosen (the active slot once the slots
+    // are read, a slot made active, a cleared slot, the Clear whose question was cancelled), held
+    // for the keys and the pad from the first update at which this screen is on top; a resting
+    // pointer over another slot then does not decide what Enter or an arrow key acts on.
+    GUIComponent* mFocusToHold = nullptr;
+    HeldMenuFocus mHeldFocus;
     bool mSetupQueued = false;
     bool mRunStarted = false;
 };

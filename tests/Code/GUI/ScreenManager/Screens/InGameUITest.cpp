@@ -390,10 +390,19 @@ TEST_F(InGameUITest, TheRunAndBiomeTimersFollowTheScriptsRun)
     EXPECT_EQ(mUi->mElapsedRunTimeText->GetText(), "01:15.50");
     EXPECT_EQ(mUi->mElapsedBiomeTimeText->GetText(), "00:00.00");
 
-    // A blocked timer fades out; the biome timer goes without its flag, whatever the option says.
+    // The option BlockGameplayTimer fades the run timer out while the run has a time to show (a
+    // field of that name in the run's table has no say); the biome timer goes without its flag,
+    // whatever the option says.
     SetCurrentRun("{ GameplayTime = 5, BlockGameplayTimer = true }");
     UpdateHud(0.0f);
+    EXPECT_EQ(mUi->mElapsedRunTimeText->GetText(), "00:05.00");
+    EXPECT_FLOAT_EQ(mUi->mElapsedRunTimeText->mTargetOpacity, 0.8f) << "the script's field blocks nothing";
+    ConfigOptions::BlockGameplayTimer = true;
+    SetCurrentRun("{ GameplayTime = 6 }");
+    UpdateHud(0.5f);
     EXPECT_EQ(mUi->mElapsedRunTimeText->mTargetOpacity, 0.0f);
+    EXPECT_LT(mUi->mElapsedRunTimeText->mOpacity, 0.8f) << "it fades";
+    EXPECT_EQ(mUi->mElapsedRunTimeText->GetText(), "00:05.00") << "and keeps its last time";
     EXPECT_EQ(mUi->mElapsedBiomeTimeText->mTargetOpacity, 0.0f);
     EXPECT_EQ(mUi->mBiomeTimeBacking->mTargetOpacity, 0.0f);
 

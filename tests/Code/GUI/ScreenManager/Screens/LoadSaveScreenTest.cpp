@@ -12,6 +12,7 @@
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Platform/Os/Memory.h"
@@ -460,6 +461,7 @@ protected:
         mScreens.reset();
         LoadSaveScreen::sOpenFolder = [](const std::string&) {};
         LoadSaveScreen::sCallRecorder = nullptr;
+        EndedRuns::Forget();
         sDevSaveDevice = nullptr;
         FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
         ClearPlatformInputState();
@@ -537,6 +539,19 @@ TEST_F(LoadSaveScreenMenuTest, SpaceTypesIntoTheFilterAndEnterLoadsTheSelectedSa
     EXPECT_EQ(mCalls, std::vector<std::string>{"dev load " + selected});
     EXPECT_EQ(ConfigOptions::LastManualLoadName, selected);
     EXPECT_EQ(ConfigOptions::DirectLoadSave, selected);
+}
+
+// A backup chosen for a profile whose run was given up or cleared is played again: the profile
+// screen offers that run from then on.
+TEST_F(LoadSaveScreenMenuTest, ABackupPlayedAgainIsNoLongerAnEndedRun)
+{
+    AddFile("Profile1.sav.bak", 40, 1);
+    EndedRuns::End("Profile1");
+    Open(true);
+    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
+    mPicker->LoadSelectedSave(SaveButton("Profile1.sav.bak"));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", {}));
 }
 
 TEST_F(LoadSaveScreenMenuTest, DeleteActsOnlyOverASaveButton)

@@ -10,7 +10,9 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
@@ -112,6 +114,7 @@ protected:
         World::Exit();
         Controls::Shutdown();
         FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
+        EndedRuns::Forget();
         test::RestoreEveryOptionDefault();
     }
     void RunLua(const char* code)
@@ -353,9 +356,13 @@ TEST_F(PauseScreenFixture, ConfirmingAWayOutSavesClearsTheWorldAndOpensTheMainMe
         ASSERT_GT(count, 0u);
         EXPECT_STREQ(mScreens->GetScreenAt(count - 1)->GetName(), "MainMenuScreen");
         EXPECT_EQ(mScreens->GetScreenAt(count - 1)->mTransitionOnTime.GetTotalMilliseconds(), 0);
+        // A run given up is over for the profile screen, also once its marker is read back.
+        EXPECT_EQ(EndedRuns::HasEnded("Profile1", {}), c.mGiveUp);
         if (c.mGiveUp)
         {
             EXPECT_FALSE(saves.Read("Profile1.v.sav").empty()) << "the checkpoint marker was written";
+            EndedRuns::Forget();
+            EXPECT_TRUE(EndedRuns::HasEnded("Profile1", CloudSaveDownloadDialog::ListSaveFiles(&saves.mDevice)));
         }
         mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
     }

@@ -1,6 +1,6 @@
 // The profile screen on a save folder, driven as the game drives it: the active slot by the
-// current profile's name, presses outside Ready, a save that vanished before its continue, the
-// warning of a conflict choice, and key B in each state.
+// current profile's name, presses outside Ready, a save that vanished before its continue, runs
+// given up or cleared that stay so, the warning of a conflict choice, and key B in each state.
 #include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
@@ -14,6 +14,7 @@
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Platform/Os/FileSystem.h"
@@ -48,6 +49,8 @@ protected:
     {
         mScreens.reset();
         RemoteProfileScreen::sCallRecorder = nullptr;
+        ProgressManager::sCallRecorder = nullptr;
+        EndedRuns::Forget();
         sDevSaveDevice = nullptr;
         FileSystem::SetResourceDirectory(kResourceGame, mSavedGame);
         ProfileManager::sCurrentProfileName.clear();
@@ -59,9 +62,14 @@ protected:
     // setup.
     RemoteProfileScreen* Open(bool ready = true)
     {
+        return OpenOver(CloudSaveDownloadDialog::ListSaveFiles(&mSaves.mDevice), ready);
+    }
+    // The screen over a listing as given, a fresh screen manager under it.
+    RemoteProfileScreen* OpenOver(std::vector<SaveInfo> listing, bool ready = true)
+    {
         mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
         auto* screen = VEL_NEW(RemoteProfileScreen, *mScreens, &mSaves.mDevice, nullptr, std::vector<SaveInfo>(),
-                               CloudSaveDownloadDialog::ListSaveFiles(&mSaves.mDevice));
+                               std::move(listing));
         mScreens->PushScreen(screen);
         if (ready)
             screen->FinishSetup();
@@ -134,6 +142,71 @@ TEST_F(RemoteProfileScreenTest, ASaveThatVanishedBeforeItsContinueIsReportedAndN
     EXPECT_EQ(errors[0].mFileName, "Profile1.sav");
     EXPECT_FALSE(screen->mContinueRequested);
     EXPECT_TRUE(mCalls.empty());
+}
+
+// A listed save, or a listed checkpoint marker holding `valid`, as the download dialog lists them.
+SaveInfo Listed(const std::string& fileName, IPlatformSaveDevice* device, bool valid = true)
+{
+    SaveInfo listed;
+    listed.mFileName = fileName;
+    listed.mDevice = device;
+    if (fileName.find(".v.sav") != std::string::npos)
+    {
+        listed.mChecksum = valid ? 1 : 0;
+        return listed;
+    }
+    listed.mExists = 1;
+    listed.mLocation = "Crypt";
+    return listed;
+}
+
+// A run given up (its marker reads not valid) and a slot cleared are not offered again: after the
+// screen is built again, even over a listing read before the cleared slot's marker reached the
+// disk, both show empty and the other slots as they were; the active one's next press starts a
+// new game, which makes the profile's checkpoints valid again and keeps ValidCheckpoint on in the
+// profile's file, which the run's reset reads back.
+TEST_F(RemoteProfileScreenTest, RunsGivenUpOrClearedStayEmptyUntilANewGameStartsInThem)
+{
+    ProfileManager::sCurrentProfileName = "Profile1";
+    std::vector<std::string> markers;
+    ProgressManager::sCallRecorder = [&markers](const std::string& call) { markers.push_back(call); };
+    IPlatformSaveDevice* device = &mSaves.mDevice;
+    const std::vector<SaveInfo> listing = {
+        Listed("Profile1.sav", device),          Listed("Profile1.v.sav", device, false),
+        Listed("Profile2.sav", device),          Listed("Profile2.v.sav", device, true),
+        Listed("Profile3.sav", device),
+    };
+    const auto empties = [](const RemoteProfileScreen& screen) {
+        std::vector<bool> empty;
+        for (const bool slot : screen.mSlotEmpty)
+            empty.push_back(slot);
+        return empty;
+    };
+
+    RemoteProfileScreen* screen = OpenOver(listing);
+    EXPECT_EQ(empties(*screen), (std::vector<bool>{true, false, false, true}));
+    EXPECT_TRUE(screen->mProfileButtons[0]->mTag.empty()) << "nothing to continue";
+    screen->PressDeleteButton(screen->mDeleteButtons[2]);
+    ASSERT_EQ(mScreens->GetScreenCount(), 2u);
+    screen->ConfirmDeleteProfile(mScreens->GetScreenAt(1), screen->mDeleteButtons[2]);
+    EXPECT_EQ(markers, std::vector<std::string>{"SaveValidCheckpoint Profile3 0"});
+
+    screen = OpenOver(listing);
+    EXPECT_EQ(empties(*screen), (std::vector<bool>{true, false, true, true}));
+    // As the give-up left it: the option off, also in the profile's file.
+    ConfigOptions::ValidCheckpoint = false;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), 3);
+    screen->PressProfileButton(screen->mProfileButtons[0]);
+    ASSERT_TRUE(screen->mNewGameRequested);
+    screen->StartOrContinueGame();
+    EXPECT_EQ(mCalls, std::vector<std::string>{"new game F_Opening01"});
+    EXPECT_EQ(markers.back(), "SaveValidCheckpoint Profile1 1");
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", listing)) << "its new run counts, whatever the old marker says";
+    EXPECT_TRUE(EndedRuns::HasEnded("Profile3", listing));
+
+    ConfigOptions::ValidCheckpoint = false;
+    ProfileManager::Load("Profile1", device);
+    EXPECT_TRUE(ConfigOptions::ValidCheckpoint) << "the profile's file keeps the option on";
 }
 
 TEST(RemoteProfileScreenConflictTest, TheWarningNamesWhatTheChosenSaveLacks)
