@@ -32,6 +32,7 @@ struct DebugAction
     };
 
     using Callback = std::function<void()>;
+    using Condition = std::function<bool()>;
 
     DebugAction(Callback callback, std::string name, Source from, bool repeat, std::string requiredOption,
                 std::string blockingOption, bool safe, bool marksDebugToolsUsed);
@@ -54,6 +55,10 @@ struct DebugAction
     std::string mName;
     // May be empty: firing then runs nothing but the firing steps.
     Callback mCallback;
+    // Empty, or what must hold for a keyboard action to fire at all. An action with nothing to act on
+    // (the overlay's scroll keys while no display is open) then leaves its key to the game: it is
+    // neither announced nor counted as a debug tool used, and the frame's input is not consumed.
+    Condition mAvailable;
 };
 
 // A key code or mouse-button code to its action.

@@ -110,6 +110,8 @@ bool RunKeyActions(const DebugActionMap& actions, const InputHandler& input, flo
             continue;
         if (!OptionsAllow(action))
             continue;
+        if (action.mAvailable && !action.mAvailable())
+            continue;
         if (!ShouldKeyFire(key, action, input, frameSeconds, allowRepeat))
             continue;
         FireAction(DebugAction(action), true);

@@ -348,25 +348,33 @@ void RegisterDebugOverlayKeys()
         DebugKeyModifier mModifier;
         KeyCode mKey;
         void (*mRun)();
+        // The scroll keys are the menus' arrows and page keys too: they act only on an open display,
+        // and while none is open they stay the game's.
+        bool mNeedsOpenDisplay;
     };
     static const KeyRow kKeys[] = {
-        {"Increase DebugOverlay scale", M::ControlAlt, K::OemPlus, [] { StepScale(kDebugOverlayScaleStep); }},
-        {"Decrease DebugOverlay scale", M::ControlAlt, K::OemMinus, [] { StepScale(-kDebugOverlayScaleStep); }},
-        {"Increase DebugOverlay columns", M::ControlAlt, K::PageUp, [] { ++sDebugOverlayColumns; }},
-        {"Decrease DebugOverlay columns", M::ControlAlt, K::PageDown, [] { --sDebugOverlayColumns; }},
-        {"DebugDisplay Off", M::ControlAlt, K::KeyD, &DebugDisplayOff},
-        {"Next DebugDisplay Category", M::Control, K::KeyD, &NextDebugDisplayCategory},
-        {"Previous DebugDisplay Category", M::ControlShift, K::KeyD, &PreviousDebugDisplayCategory},
-        {"DebugOverlay ScrollUp", M::None, K::Up, &ScrollDebugOverlayUp},
-        {"DebugOverlay PageUp", M::None, K::PageUp, &PageDebugOverlayUp},
-        {"DebugOverlay PageDown", M::None, K::PageDown, &PageDebugOverlayDown},
-        {"DebugOverlay ScrollToStart", M::None, K::Home, &ScrollDebugOverlayToStart},
-        {"DebugOverlay ScrollToEnd", M::None, K::End, &ScrollDebugOverlayToEnd},
-        {"Dump Animations", M::None, K::F4, &DumpAnimationCounts},
+        {"Increase DebugOverlay scale", M::ControlAlt, K::OemPlus, [] { StepScale(kDebugOverlayScaleStep); }, false},
+        {"Decrease DebugOverlay scale", M::ControlAlt, K::OemMinus, [] { StepScale(-kDebugOverlayScaleStep); }, false},
+        {"Increase DebugOverlay columns", M::ControlAlt, K::PageUp, [] { ++sDebugOverlayColumns; }, false},
+        {"Decrease DebugOverlay columns", M::ControlAlt, K::PageDown, [] { --sDebugOverlayColumns; }, false},
+        {"DebugDisplay Off", M::ControlAlt, K::KeyD, &DebugDisplayOff, false},
+        {"Next DebugDisplay Category", M::Control, K::KeyD, &NextDebugDisplayCategory, false},
+        {"Previous DebugDisplay Category", M::ControlShift, K::KeyD, &PreviousDebugDisplayCategory, false},
+        {"DebugOverlay ScrollUp", M::None, K::Up, &ScrollDebugOverlayUp, true},
+        {"DebugOverlay PageUp", M::None, K::PageUp, &PageDebugOverlayUp, true},
+        {"DebugOverlay PageDown", M::None, K::PageDown, &PageDebugOverlayDown, true},
+        {"DebugOverlay ScrollToStart", M::None, K::Home, &ScrollDebugOverlayToStart, true},
+        {"DebugOverlay ScrollToEnd", M::None, K::End, &ScrollDebugOverlayToEnd, true},
+        {"Dump Animations", M::None, K::F4, &DumpAnimationCounts, false},
     };
     for (const KeyRow& row : kKeys)
-        Debug::RegisterDebugKey(row.mModifier, row.mKey, row.mRun, row.mName, DebugAction::Source::Code, std::string(),
-                                std::string(), false);
+    {
+        DebugAction action(row.mRun, row.mName, DebugAction::Source::Code, false, std::string(), std::string(), true,
+                           false);
+        if (row.mNeedsOpenDisplay)
+            action.mAvailable = [] { return GetDebugDisplayCategory() != DebugDisplayCategory::None; };
+        Debug::RegisterDebugAction(row.mModifier, row.mKey, std::move(action), Debug::sKeyActions);
+    }
 }
 
 void DrawDebugOverlay()

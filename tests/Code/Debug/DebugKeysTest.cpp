@@ -4,6 +4,9 @@
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Debug.h"
+#include "Code/Debug/DebugDisplayCategory.h"
+#include "Code/Debug/DebugOverlay.h"
+#include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/GameAssetManager.h"
@@ -118,6 +121,41 @@ TEST_F(DebugKeysTest, OnlyTheExactModifierCombinationFires)
     EXPECT_EQ(mFired, std::vector<std::string>{"Control P"});
     EXPECT_TRUE(capture.Contains("Activated Debug Action: Control P"));
     EXPECT_EQ(ProgressManager::sDebugToolsUsed, 0);  // registered without the mark
+}
+
+// The overlay's scroll keys are the menus' arrow and page keys as well: with no display open they
+// leave the key to the game, so a player walking a menu with Up sees no debug window, and the run is
+// not marked as one that used debug tools.
+TEST_F(DebugKeysTest, TheOverlaysScrollKeysActOnlyOnAnOpenDisplay)
+{
+    RegisterDebugOverlayKeys();
+    sDebugMessageTimer = 0.0f;
+    for (int32_t i = 0; i < GetDebugOverlayMaxLines() + 10; ++i)
+        DebugPrintf(kDebugPrintCategoryDefault, "line %d", i);
+    sDebugMessageTimer = 0.0f;
+    LogCapture capture;
+
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::None;
+    for (KeyCode key : {Up, PageUp, PageDown, Home, End})
+    {
+        EXPECT_FALSE(Frame({key})) << key;
+        EXPECT_FALSE(Frame({}));
+    }
+    EXPECT_FALSE(capture.Contains("Activated Debug Action"));
+    EXPECT_LE(sDebugMessageTimer, 0.0f);  // the passes only count it down
+    EXPECT_EQ(GetShownDebugDisplayCategory(), static_cast<uint32_t>(DebugDisplayCategory::None));
+
+    ConfigOptions::DebugDisplay = DebugDisplayCategory::Default;
+    EXPECT_TRUE(Frame({Up}));
+    EXPECT_TRUE(capture.Contains("Activated Debug Action: DebugOverlay ScrollUp"));
+    EXPECT_EQ(sDebugOverlayScroll, 2);
+    EXPECT_FALSE(Frame({}));
+    EXPECT_TRUE(Frame({End}));
+    EXPECT_EQ(sDebugOverlayScroll, 0);
+    EXPECT_EQ(ProgressManager::sDebugToolsUsed, 0);
+
+    ClearDebugLines();
+    sDebugMessageTimer = 0.0f;
 }
 
 TEST_F(DebugKeysTest, ExactlyOneActionFiresPerFrameAndGeneralActionsNeverRepeat)
