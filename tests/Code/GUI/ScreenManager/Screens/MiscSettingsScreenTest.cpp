@@ -982,5 +982,79 @@ TEST_F(MiscSettingsDemoLayoutTest, InALetterboxedWindowEveryComponentKeepsItsPla
     }
 }
 
+// A push of a menu, the settings over it on Controls, an unbound control, then the way to the main
+// menu (every screen above the menu asked to leave at once): the key mapping screen's question
+// about the unbound control goes with the key mapping screen and the settings, and nothing answers
+// to a freed screen later. Also where the key mapping screen alone is deleted under its question:
+// the question's answers only close it.
+TEST_F(MiscSettingsScreenTest, TheKeyMappingQuestionGoesWithTheScreensItAsksFor)
+{
+    constexpr float kStep = 1.0f / 60.0f;
+    mContent.Write("GUI/ExitConfirmDialog.sjson", "ExitConfirmDialog = { TransitionOffTime = 0.15 }\n");
+    auto* menu = VEL_NEW(test::TestMenu, mScreens.get());
+    mScreens->PushScreen(menu);
+    MiscSettingsScreen* screen = Open(kAudio);
+    Press(screen->mControlsOptionsButton);
+    ASSERT_NE(screen->mChildScreen, nullptr);
+    Controls::GetControl(HashGuid("Attack1"))->ClearKeyboardMouse();
+
+    mScreens->RemoveScreensAbove(test::TestMenu::kType, false);
+    for (int i = 0; i < 5; ++i)
+        mScreens->Update(kStep);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"TestMenu"}));
+    for (GameScreen* stacked : mScreens->GetScreens())
+        if (auto* dialog = dynamic_cast<ExitConfirmDialog*>(stacked))
+            Press(dialog->mConfirmButton);
+    for (int i = 0; i < 5; ++i)
+        mScreens->Update(kStep);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"TestMenu"}));
+    EXPECT_EQ(mScreens->GetScreenCount(), 1u);
+
+    // The question open, its key mapping screen deleted beneath it.
+    for (const bool confirm : {true, false})
+    {
+        SCOPED_TRACE(confirm);
+        screen = Open(kControls);
+        auto* keyMapping = dynamic_cast<KeyMappingScreen*>(screen->mChildScreen);
+        ASSERT_NE(keyMapping, nullptr);
+        Press(screen->mCancelButton);
+        ExitConfirmDialog* question = keyMapping->mUnmappedQuestion;
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(mScreens->GetScreens().back(), question);
+        // Taken off the stack without an exit, and deleted by the next update.
+        mScreens->RemoveScreen(keyMapping);
+        mScreens->Update(kStep);
+        EXPECT_EQ(question->GetSubScreenOwner(), nullptr);
+        Press(confirm ? question->mConfirmButton : question->mCancelButton);
+        for (int i = 0; i < 20; ++i)
+            mScreens->Update(kStep);
+        // The question closed; the settings stay and show their page again.
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"TestMenu", "MiscSettingsScreen", "KeyMappingScreen"}));
+        EXPECT_FALSE(Leaving(screen));
+        mScreens->RemoveScreensAbove(test::TestMenu::kType, true);
+    }
+}
+
+// A sub-screen let go of by the settings forgets them too: neither side keeps a pointer.
+TEST_F(MiscSettingsScreenTest, ASubScreenLetGoOfForgetsTheSettings)
+{
+    MiscSettingsScreen* screen = Open(kControls);
+    auto* keyMapping = dynamic_cast<KeyMappingScreen*>(screen->mChildScreen);
+    ASSERT_NE(keyMapping, nullptr);
+    EXPECT_EQ(keyMapping->mParentScreen, screen);
+    Press(screen->mLanguageOptionsButton);
+    EXPECT_EQ(keyMapping->mParentScreen, nullptr);
+    EXPECT_EQ(keyMapping->GetSubScreenOwner(), nullptr);
+
+    auto* language = dynamic_cast<LanguageScreen*>(screen->mChildScreen);
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->mParentScreen, screen);
+    mScreens->RemoveScreen(screen);
+    mScreens->Update(1.0f / 60.0f);
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"LanguageScreen"}));
+    EXPECT_EQ(language->mParentScreen, nullptr) << "the settings' deletion lets go of it";
+    EXPECT_EQ(language->GetSubScreenOwner(), nullptr);
+}
+
 }  // namespace
 }  // namespace vel
