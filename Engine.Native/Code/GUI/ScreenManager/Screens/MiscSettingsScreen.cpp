@@ -410,8 +410,11 @@ void MiscSettingsScreen::TakeCursorFromMouse()
 bool MiscSettingsScreen::IsMouseInUse(const InputHandler& input)
 {
     const Vector2 moved = input.GetMouseDelta();
+    // Until the mouse has been seen anywhere its movement reads as one across the whole number
+    // range: no movement at all.
+    const float squared = moved.x * moved.x + moved.y * moved.y;
     return input.IsMouseButtonPressed(0) || input.IsMouseButtonPressed(1) ||
-           moved.x * moved.x + moved.y * moved.y > kMouseMoveSquared;
+           (std::isfinite(squared) && squared > kMouseMoveSquared);
 }
 
 void MiscSettingsScreen::EnterEditMode(GUIComponent* row)

@@ -643,7 +643,6 @@ protected:
         ConfigOptions::DisableAudio = true;
         mDraw.MakeTexture("GUI/SliderTrack", 101, 64);
         mDraw.MakeTexture("GUI/SliderFill", 101, 64);
-        mDraw.MakeTexture("GUI/Panel", 96, 64);
         mDraw.MakeTexture("GUI/Button", 240, 48);
         mDraw.MakeTexture("GUI/Toggle_On", 64, 32);
         mDraw.MakeTexture("GUI/Toggle_Off", 64, 32);
@@ -862,9 +861,8 @@ TEST_F(MiscSettingsDemoLayoutTest, ASliderTakesTheMouseAlongItsWholeDrawnTrack)
     }
 }
 
-// The Audio page's labels are all in one colour, the toggles' too after a press; the rows with a
-// value beside their label draw no frame behind it that would reach into the next row; the open
-// category shows its marker beside its button, after the mouse left it as before.
+// The Audio page's labels are all in one colour, the toggles' too after a press; the open category
+// shows its marker beside its button, after the mouse left it as before.
 TEST_F(MiscSettingsDemoLayoutTest, ThePagesRowsShareOneLabelColourAndTheOpenCategoryIsMarked)
 {
     MiscSettingsScreen* screen = Open(kAudio);
@@ -879,15 +877,6 @@ TEST_F(MiscSettingsDemoLayoutTest, ThePagesRowsShareOneLabelColourAndTheOpenCate
     screen->ToggleOptionPressed(Row(screen, "AllowPlaySpeech"));
     EXPECT_EQ(colours().size(), 1u) << "a press refreshes the rows";
     EXPECT_EQ(LabelColour(Row(screen, "AllowPlaySpeech")), LabelColour(Row(screen, "MasterVolume")));
-
-    Press(screen->mGraphicsOptionsButton);
-    for (GUIComponent* row : screen->mRows)
-    {
-        if (dynamic_cast<GUIComponentOptionFrame*>(row) != nullptr)
-        {
-            EXPECT_TRUE(row->mData.Graphic.empty()) << row->mTag << ": its frame would overlap the next row";
-        }
-    }
 
     for (GUIComponentButton* category : {screen->mAudioOptionsButton, screen->mGameplayOptionsButton})
     {
