@@ -407,14 +407,18 @@ void MiscSettingsScreen::TakeCursorFromMouse()
     ConfigOptions::UseMouse = false;
 }
 
+bool MiscSettingsScreen::IsMouseClicked(const InputHandler& input)
+{
+    return input.IsMouseButtonPressed(0) || input.IsMouseButtonPressed(1);
+}
+
 bool MiscSettingsScreen::IsMouseInUse(const InputHandler& input)
 {
     const Vector2 moved = input.GetMouseDelta();
     // Until the mouse has been seen anywhere its movement reads as one across the whole number
     // range: no movement at all.
     const float squared = moved.x * moved.x + moved.y * moved.y;
-    return input.IsMouseButtonPressed(0) || input.IsMouseButtonPressed(1) ||
-           (std::isfinite(squared) && squared > kMouseMoveSquared);
+    return IsMouseClicked(input) || (std::isfinite(squared) && squared > kMouseMoveSquared);
 }
 
 void MiscSettingsScreen::EnterEditMode(GUIComponent* row)
@@ -465,7 +469,7 @@ bool MiscSettingsScreen::HandleInput(InputHandler* input, float dt)
         }
         LeaveEditMode();
     }
-    mMousePressing = input->IsMouseButtonPressed(0) || input->IsMouseButtonPressed(1);
+    mMousePressing = IsMouseClicked(*input);
     const bool handled = MenuScreen::HandleInput(input, dt);
     mMousePressing = false;
     return handled;

@@ -217,6 +217,8 @@ private:
     GUIComponentButton*& CategoryButtonSlot(int32_t index);
     // The description box shows `id`'s description, fading in anew for a new id.
     void ShowDescription(const std::string& id);
+    // A mouse button that went down this frame.
+    static bool IsMouseClicked(const InputHandler& input);
     // A mouse that moved more than a few pixels this frame, or was clicked.
     static bool IsMouseInUse(const InputHandler& input);
     static constexpr float kMouseMoveSquared = 64.0f;
