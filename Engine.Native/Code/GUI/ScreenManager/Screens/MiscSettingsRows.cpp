@@ -27,12 +27,14 @@
 #include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Players/Player.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/World/World.h"
 #include "Linux/Code/WindowsService.h"
+#include "Platform/Os/Memory.h"
 #include "Platform/Os/Monitors.h"
 
 #include <algorithm>
