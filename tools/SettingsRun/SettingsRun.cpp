@@ -14,7 +14,8 @@
 //   select NAME              selects it (the cursor moved onto it)
 //   control NAME             a press of that control, for one update
 //   pad BUTTON               a press of that game pad button (its name, e.g. "Start", or its
-//                            number), for one update of the top menu screen's input
+//                            number) and of the controls bound to it, for one update of the top
+//                            menu screen's input
 //   saved OPTION             once the queued saves reached the disk, "saved <OPTION> <value>"
 //                            from the current profile's settings file ("none" without it there)
 //   step N [DT]              N updates of the screen manager (default step 1/60 s)
@@ -36,6 +37,7 @@
 //                            update, then up for one
 //   mouse BUTTON             "left", "right", "middle", "x1" or "x2" held for one update, then
 //                            released for one
+//   draw                     one frame drawn as the game draws it
 //   dump                     the state below
 // It prints, as they happen, "push <screen> <type hex>" and "pop <screen>" for the stack, "dialog
 // <text key>" for each dialog pushed, "call UpdateConfigOptionCache" and "call OnLanguageChanged"
@@ -53,7 +55,10 @@
 // "category <CurrentSettingsCategory> rows <n> first <i> visible <n>" over a settings screen, one
 // "row <i> <option> <toggle|numbox|slider> <data name> step <s> value «<shown value>» enabled <0|1>
 // colour <AARRGGBB>" per option row (a toggle's line ends in " picture <on|off|->": the On or Off
-// picture of its style it shows, or neither), and
+// picture of its style it shows, or neither), each followed by "row-area <i> <option> at <x> <y> <w>
+// <h> frame <height> selected <0|1> edited <0|1>" (its area for the cursor, the height of the frame
+// drawn behind a number box's or a dropdown's value, 0 for none, and whether it has the selection
+// and is in edit mode), and
 // "mode <W> <H> selected <0|1>" per button of a resolution screen, "tab <mouse|gamepad>" and one
 // "binding <control> keys <codes> mouse <m> pad <button> text «<key text>»" per listed control of a
 // key mapping screen (lists comma-separated, "-" when empty or none), "subtitles-on-top <0|1>".
@@ -82,9 +87,11 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
 #include "Code/GUI/GenericComponents/GUIComponentNumBox.h"
+#include "Code/GUI/GenericComponents/GUIComponentOptionFrame.h"
 #include "Code/GUI/GenericComponents/GUIComponentSlider.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Control.h"
@@ -394,6 +401,8 @@ public:
             known = ClickMouse(words[1]);
         else if (verb == "dump" && count == 1)
             Dump();
+        else if (verb == "draw" && count == 1)
+            DrawFrame();
         else
             known = false;
         Watch();
@@ -575,6 +584,17 @@ private:
         Step(1, kStep);
     }
 
+    // One frame drawn as the game draws it: the components that are placed as they are drawn (a
+    // row's label) take their places.
+    static void DrawFrame()
+    {
+        if (!RenderCommands::CanWrite())
+            RenderCommands::WaitUntilCanWrite();
+        App::Instance()->Draw(kStep);
+        DrawManager::Finish();
+        RenderCommands::FinishRead(false);
+    }
+
     bool TapKey(const std::string& name)
     {
         KeyCode key = 0;
@@ -732,10 +752,21 @@ private:
                 shown = toggle->GetTextBox();
                 picture = TogglePicture(*toggle);
             }
+            // The frame behind a number box's or a dropdown's value, drawn where the row stands.
+            int32_t frameHeight = 0;
+            if (auto* frame = dynamic_cast<GUIComponentOptionFrame*>(row))
+            {
+                frame->GetBackground()->SetPosition(frame->GetScreenPosition());
+                frameHeight = frame->GetBackground()->GetBounds().height;
+            }
+            const Rectangle bounds = row->GetScreenBounds();
             printf("row %zu %s %s %s step %g value «%s» enabled %d colour %08X%s\n", i, row->mTag.c_str(), kind,
                    row->mDataName.c_str(), static_cast<double>(step),
                    shown != nullptr ? shown->GetTextCopy().c_str() : "", row->IsEnabled() ? 1 : 0,
                    shown != nullptr ? shown->mTextColor.ToArgb() : 0u, picture);
+            printf("row-area %zu %s at %d %d %d %d frame %d selected %d edited %d\n", i, row->mTag.c_str(), bounds.x,
+                   bounds.y, bounds.width, bounds.height, frameHeight, settings.GetSelectedComponent() == row ? 1 : 0,
+                   settings.mEditedRow == row ? 1 : 0);
         }
     }
 
@@ -799,8 +830,20 @@ private:
         if (!FindPadButton(name, button) || input == nullptr)
             return false;
         input->SetGamepadButtonState(button, true);
+        // The controls bound to the button are pressed with it, as an update of the input reads them.
+        std::vector<const Control*> bound;
+        for (const auto& entry : Controls::sControlsById)
+        {
+            const Control* control = entry.second;
+            if (control != nullptr && control->mHasGamepadButton && control->mGamepadButton == button)
+                bound.push_back(control);
+        }
+        for (const Control* control : bound)
+            input->SetControlState(control, InputHandler::kControlPressed | InputHandler::kControlDown);
         if (MenuScreen* menu = TopMenu())
             menu->HandleInput(input, kStep);
+        for (const Control* control : bound)
+            input->SetControlState(control, 0);
         input->SetGamepadButtonState(button, false);
         return true;
     }

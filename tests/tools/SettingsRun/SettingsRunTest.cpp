@@ -564,7 +564,8 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAgainOnceItEnded)
     int channels[5] = {};
     float volumes[5] = {};
     for (size_t i = 0; i < previews.size(); ++i)
-        ASSERT_EQ(sscanf(previews[i].c_str(), "preview mMasterPreviewChannel %d volume %f", &channels[i], &volumes[i]), 2)
+        ASSERT_EQ(sscanf(previews[i].c_str(), "preview mMasterPreviewChannel %d volume %f", &channels[i], &volumes[i]),
+                  2)
             << previews[i];
     ASSERT_NE(channels[0], 0) << "the first change plays the sample";
     // Changed and left in one step: still at full volume, the fade just begun; ended by the hover.
@@ -576,6 +577,53 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAgainOnceItEnded)
     EXPECT_NE(channels[3], channels[0]);
     EXPECT_NE(channels[3], 0);
     EXPECT_FLOAT_EQ(volumes[3], 1.0f);
+}
+
+// In the running game the pad changes a volume: D-pad Right from the category column onto Master
+// volume, A edits it, Left held lowers it, B leaves the edit with the row still selected. The
+// Graphics page's rows (toggles, number boxes stepping through texts, the slider, the dropdown,
+// the display's number box) keep to their own lines: no row's area reaches into another's, and no
+// number box or dropdown draws a frame behind its value.
+TEST_F(SettingsRunTest, ThePadEditsAVolumeAndEveryRowKeepsToItsLine)
+{
+    std::string script = "pause\nstep 20\npress mSettingsButton\nstep 20\ncategory 1024\nstep 5\n"
+                         "pad DPadRight\nstep 2\npad A\nstep 2\n";
+    for (int i = 0; i < 30; ++i)
+        script += "pad DPadLeft\n";
+    script += "dump\npad B\nstep 2\ndump\ncategory 256\nstep 30\ndraw\ndump\n";
+    const test::ToolRun run = Run(script);
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> master = Lines(run, {"row 0 MasterVolume ", "row-area 0 MasterVolume "});
+    ASSERT_EQ(master.size(), 4u) << run.mOutput;
+    // Half a second of Left at half the range a second: a quarter off the full volume.
+    EXPECT_NE(master[0].find(" value «75%» "), std::string::npos) << master[0];
+    EXPECT_NE(master[1].find(" selected 1 edited 1"), std::string::npos) << master[1];
+    EXPECT_NE(master[2].find(" value «75%» "), std::string::npos) << master[2];
+    EXPECT_NE(master[3].find(" selected 1 edited 0"), std::string::npos) << master[3];
+
+    const size_t graphics = Find(run, "category 256 ");
+    ASSERT_NE(graphics, std::string::npos) << run.mOutput;
+    const std::vector<std::string> areas = Lines(run, {"row-area "}, graphics);
+    ASSERT_GE(areas.size(), 10u) << run.mOutput;
+    struct Area
+    {
+        int mX, mY, mWidth, mHeight, mFrame;
+    };
+    std::vector<Area> shown;
+    for (size_t i = 0; i < 10; ++i)
+    {
+        Area area{};
+        char option[64] = {};
+        ASSERT_EQ(sscanf(areas[i].c_str(), "row-area %*d %63s at %d %d %d %d frame %d", option, &area.mX, &area.mY,
+                         &area.mWidth, &area.mHeight, &area.mFrame),
+                  6)
+            << areas[i];
+        EXPECT_EQ(area.mFrame, 0) << areas[i];
+        EXPECT_GT(area.mHeight, 0) << areas[i];
+        shown.push_back(area);
+    }
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(shown[i - 1].mY + shown[i - 1].mHeight, shown[i].mY) << areas[i - 1] << "\n" << areas[i];
 }
 
 // The Controls category opens the key mapping screen: a pressed row waits for a key (Escape is not

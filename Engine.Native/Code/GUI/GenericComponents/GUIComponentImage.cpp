@@ -92,10 +92,14 @@ Rectangle GUIComponentImage::GetScreenBounds()
     if (mIsInWorldSpace)
         point = Camera::Instance().WorldToScreen(point);
     const Vector2 origin = GetTextureOrigin();
-    return Rectangle(static_cast<int32_t>(point.x - origin.x * mScale),
-                     static_cast<int32_t>(point.y - origin.y * mScale),
-                     static_cast<int32_t>(static_cast<float>(mTexture.GetWidth()) * mScale),
-                     static_cast<int32_t>(static_cast<float>(mTexture.GetHeight()) * mScale));
+    // The record's stretch is drawn, so the mouse finds the picture where it is seen (a slider's
+    // track is a short picture stretched along the bar).
+    const float scaleX = mScale * mData.ScaleX;
+    const float scaleY = mScale * mData.ScaleY;
+    return Rectangle(static_cast<int32_t>(point.x - origin.x * scaleX),
+                     static_cast<int32_t>(point.y - origin.y * scaleY),
+                     static_cast<int32_t>(static_cast<float>(mTexture.GetWidth()) * scaleX),
+                     static_cast<int32_t>(static_cast<float>(mTexture.GetHeight()) * scaleY));
 }
 
 void GUIComponentImage::Update(float seconds)

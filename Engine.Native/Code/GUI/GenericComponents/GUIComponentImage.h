@@ -27,8 +27,9 @@ public:
     // The fixed size (else the texture's) times the scale, the width cut to the fill fraction, at
     // mPosition by the justification (BOTTOM taken as CENTER), plus the area offsets.
     Rectangle GetBounds() override;
-    // The texture size times the scale, its origin on the position (mapped to the screen in world
-    // space); fixed size, area offsets and fill do not enter.
+    // The texture size times the scale and the record's ScaleX/ScaleY (the size it is drawn at), its
+    // origin on the position (mapped to the screen in world space); fixed size, area offsets and
+    // fill do not enter.
     Rectangle GetScreenBounds() override;
     // The fill fraction toward its target, the tint toward the set colour.
     void Update(float seconds) override;

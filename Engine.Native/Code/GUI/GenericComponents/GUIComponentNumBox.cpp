@@ -176,12 +176,15 @@ bool GUIComponentNumBox::HandleInput(InputHandler& input, float seconds)
     {
         if (mIntegerMode || mStringListMode)
         {
-            if (input.IsMoveLeftPressed() || input.IsGamepadButtonPressed(GamepadButtonId::DPadLeft))
+            // The arrow keys step too: the keys' left and right are where a player looks for them.
+            if (input.IsMoveLeftPressed() || input.IsGamepadButtonPressed(GamepadButtonId::DPadLeft) ||
+                input.IsKeyPressed(KeyboardButtonId::Left))
             {
                 StepBy(-mStep);
                 return true;
             }
-            if (input.IsMoveRightPressed() || input.IsGamepadButtonPressed(GamepadButtonId::DPadRight))
+            if (input.IsMoveRightPressed() || input.IsGamepadButtonPressed(GamepadButtonId::DPadRight) ||
+                input.IsKeyPressed(KeyboardButtonId::Right))
             {
                 StepBy(mStep);
                 return true;
@@ -249,6 +252,9 @@ bool GUIComponentNumBox::HandleInput(InputHandler& input, float seconds)
 void GUIComponentNumBox::Focus()
 {
     mFocused = true;
+    // The focused push shares the repeat timer with the mouse's hold on an arrow: a click armed it
+    // with the hold's delay, which would swallow the first pushes of the edit.
+    mRepeatTimer = 0.0f;
     PlayRecordSound(mData.ToggleOnSound);
     mValueText->mIsSelected = true;
 }

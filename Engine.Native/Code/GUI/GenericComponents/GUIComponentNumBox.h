@@ -43,10 +43,12 @@ public:
 
     // --- The base's slots ---
 
-    // Nothing while locked. Focused: MoveLeft/MoveRight (or the pad's left and right) step once per
-    // press in integer and string-list modes, any direction input repeats for float ranges. Under
+    // Nothing while locked. Focused: MoveLeft/MoveRight (or the pad's or the arrow keys' left and
+    // right) step once per press in integer and string-list modes, any direction input repeats for
+    // float ranges. Under
     // UseMouse: Select on an arrow steps, holding repeats. True only for a focused step.
     bool HandleInput(InputHandler& input, float seconds) override;
+    // The first push of the focus steps at once, whatever a click armed the repeat with.
     void Focus() override;
     void Unfocus() override;
     uint32_t GetComponentType() override { return kComponentType; }

@@ -86,6 +86,12 @@ Rectangle GUIComponentOptionFrame::GetBounds()
 void GUIComponentOptionFrame::SetData(const ComponentData& record)
 {
     GUIComponent::SetData(record);
+    // The record's size is the frame's own, its area for the cursor, with or without a background.
+    if (record.Width > 0.0f || record.Height > 0.0f)
+    {
+        mFixedWidth = static_cast<int32_t>(record.Width);
+        mFixedHeight = static_cast<int32_t>(record.Height);
+    }
     mBackground->SetAnimationOrTexture(record.Graphic);
     mLabel->SetData(record);
     mLabel->SetFont(record.Font);

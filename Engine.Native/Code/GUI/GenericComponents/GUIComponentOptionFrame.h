@@ -36,6 +36,7 @@ public:
     // the scale, placed by the justification (BOTTOM as CENTER) plus the area offsets, joined with
     // the label's text (AddTextArea) and the arrows.
     Rectangle GetBounds() override;
+    // Also the fixed size, from the record's Width and Height where either is above 0.
     void SetData(const ComponentData& record) override;
     void OnSelected(GUIComponent* previous) override;
     void Update(float seconds) override;

@@ -133,13 +133,31 @@ void GUIComponentSlider::Draw()
 void GUIComponentSlider::OnMouseOver()
 {
     GUIComponent::OnMouseOver();
+    mMouseOver = true;
     mLabel->mIsSelected = true;
 }
 
 void GUIComponentSlider::OnMouseOff()
 {
     GUIComponent::OnMouseOff();
-    mLabel->mIsSelected = false;
+    mMouseOver = false;
+    // The selection stays shown when the cursor leaves a slider that keeps it (the mouse's resting
+    // place taking the cursor back after a key's press).
+    mLabel->mIsSelected = mSelected;
+}
+
+void GUIComponentSlider::OnSelected(GUIComponent* previous)
+{
+    GUIComponent::OnSelected(previous);
+    mSelected = true;
+    mLabel->mIsSelected = true;
+}
+
+void GUIComponentSlider::OnUnselected()
+{
+    GUIComponent::OnUnselected();
+    mSelected = false;
+    mLabel->mIsSelected = mMouseOver;
 }
 
 Rectangle GUIComponentSlider::GetBounds()

@@ -55,8 +55,12 @@ public:
     // --- The base's slots ---
 
     void Draw() override;
+    // The label shows the selected colour while the cursor is over the slider or the slider has
+    // its screen's selection.
     void OnMouseOver() override;
     void OnMouseOff() override;
+    void OnSelected(GUIComponent* previous) override;
+    void OnUnselected() override;
     Rectangle GetBounds() override;
     void SetData(const ComponentData& record) override;
     void Update(float seconds) override;
@@ -93,6 +97,8 @@ public:
     int32_t mDragWidthAdjust = -32;
 
 private:
+    bool mMouseOver = false;
+    bool mSelected = false;
     std::unique_ptr<GUIComponentImage> mBackImage;
     std::unique_ptr<GUIComponentImage> mFillImage;
     std::unique_ptr<GUIComponentTextBox> mLabel;

@@ -105,12 +105,13 @@ void MenuScreen::LeaveSubScreenOwner(SubScreenLeave how)
 
 void MenuScreen::ReleaseSubScreen(MenuScreen* subScreen)
 {
-    if (subScreen == nullptr)
+    if (subScreen == nullptr || (subScreen->mSubScreenOwner != this && subScreen->mLinkedScreen != this))
         return;
     if (subScreen->mSubScreenOwner == this)
         subScreen->mSubScreenOwner = nullptr;
     if (subScreen->mLinkedScreen == this)
         subScreen->mLinkedScreen = nullptr;
+    subScreen->OnSubScreenOwnerReleased();
 }
 
 void MenuScreen::Init(ScreenManager* manager, const char*)

@@ -263,8 +263,10 @@ public:
     // owner that goes first calls ReleaseSubScreen, so neither side keeps a pointer to the other.
     void SetSubScreenOwner(MenuScreen* owner) { mSubScreenOwner = owner; }
     MenuScreen* GetSubScreenOwner() const { return mSubScreenOwner; }
-    // `subScreen` (null does nothing) forgets this screen as its owner and linked screen.
+    // `subScreen` (null does nothing) forgets this screen as its owner and linked screen; where it
+    // had either, it hears of it (OnSubScreenOwnerReleased) and drops its own pointers to this one.
     void ReleaseSubScreen(MenuScreen* subScreen);
+    virtual void OnSubScreenOwnerReleased() {}
     // The linked sub-screen leaves; it is still whole, and deleted soon after. Only an Exited leave
     // may start anything of this screen's own (its exit): a Deleted one may come from a walk that
     // deletes this screen next.

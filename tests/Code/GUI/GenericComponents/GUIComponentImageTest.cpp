@@ -75,6 +75,19 @@ namespace vel
 namespace
 {
 
+// A picture stretched by its record is found where it is drawn: the stretch enters the screen
+// bounds with the scale, about the same origin.
+TEST_F(GUIComponentImageTest, ScreenBoundsTakeTheRecordsStretchAsDrawn)
+{
+    mImage.mScale = 2.0f;
+    mImage.mData.ScaleX = 2.5f;
+    mImage.mData.ScaleY = 0.25f;
+    // The 40 x 20 picture at (100, 50), centred: 200 x 10 about its centre.
+    EXPECT_EQ(mImage.GetScreenBounds(), Rectangle(0, 45, 200, 10));
+    mImage.mData.Justification = Justification::LEFT;
+    EXPECT_EQ(mImage.GetScreenBounds(), Rectangle(100, 45, 200, 10));
+}
+
 // A scaled picture must stay where it is put: its record is in screen pixels and takes the
 // screen's matrix, not the camera's; a picture in the world takes the camera's.
 TEST_F(GUIComponentImageTest, AScreenPictureIsPlacedInScreenPixelsAndAWorldOneThroughTheCamera)

@@ -197,6 +197,8 @@ KeyMappingScreen::KeyMappingScreen(ScreenManager* manager, MiscSettingsScreen* p
 
 KeyMappingScreen::~KeyMappingScreen()
 {
+    // Deleted without an exit: a question left open would answer to a freed screen.
+    CloseUnmappedQuestion();
     // A capture of this screen's rows ends with it.
     if (sRemappingControl != nullptr &&
         std::find(mControls.begin(), mControls.end(), sRemappingControl) != mControls.end())
@@ -560,19 +562,62 @@ bool KeyMappingScreen::TryExitScreen()
         EndRemap();
     if (!HasUnmappedControls())
         return true;
+    if (mUnmappedQuestion != nullptr)
+        return false;
     auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "");
     dialog->SetMessage(kUnmappedControlKey);
-    MiscSettingsScreen* parent = mParentScreen;
-    dialog->mConfirmButton->mPressedCallbacks.push_back([this, dialog, parent] {
-        if (parent != nullptr)
-            parent->OnChildScreenClosed();
-        dialog->ExitScreen();
-        ExitScreen();
+    // The answers find this screen through the question's owner, which is cleared when either
+    // goes first: they hold no pointer to a screen that may be freed before they run.
+    const auto asker = [](MenuScreen* question) {
+        return dynamic_cast<KeyMappingScreen*>(question->GetSubScreenOwner());
+    };
+    dialog->mConfirmButton->mPressedCallbacks.push_back([dialog, asker] {
+        if (KeyMappingScreen* screen = asker(dialog))
+            screen->LeaveUnmapped();
+        else
+            dialog->ExitScreen();
     });
-    dialog->mCancelButton->mPressedCallbacks.push_back([dialog] { dialog->ExitScreen(); });
+    dialog->mCancelButton->mPressedCallbacks.push_back([dialog, asker] {
+        if (KeyMappingScreen* screen = asker(dialog))
+            screen->CloseUnmappedQuestion();
+        else
+            dialog->ExitScreen();
+    });
+    dialog->SetSubScreenOwner(this);
+    mUnmappedQuestion = dialog;
     if (mScreenManager != nullptr)
         mScreenManager->PushScreen(dialog);
     return false;
+}
+
+void KeyMappingScreen::CloseUnmappedQuestion()
+{
+    ExitConfirmDialog* question = mUnmappedQuestion;
+    if (question == nullptr)
+        return;
+    mUnmappedQuestion = nullptr;
+    ReleaseSubScreen(question);
+    question->ExitScreen();
+}
+
+void KeyMappingScreen::LeaveUnmapped()
+{
+    if (mParentScreen != nullptr)
+        mParentScreen->OnChildScreenClosed();
+    CloseUnmappedQuestion();
+    ExitScreen();
+}
+
+void KeyMappingScreen::OnSubScreenLeft(MenuScreen& subScreen, SubScreenLeave)
+{
+    if (&subScreen == mUnmappedQuestion)
+        mUnmappedQuestion = nullptr;
+}
+
+void KeyMappingScreen::ExitScreen()
+{
+    CloseUnmappedQuestion();
+    SettingsScreen::ExitScreen();
 }
 
 void KeyMappingScreen::OnExit()

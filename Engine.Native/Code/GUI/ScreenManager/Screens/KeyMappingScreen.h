@@ -27,6 +27,7 @@ namespace vel
 {
 
 class Control;
+class ExitConfirmDialog;
 class GUIComponentTextBox;
 class HashGuid;
 class MiscSettingsScreen;
@@ -95,8 +96,15 @@ public:
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
     // Every control back to its built-in bindings; the bindings count as changed.
     void RestoreDefaults() override;
-    // False while a control is unbound: the confirmation opens instead.
+    // False while a control is unbound: the question whether to leave anyway opens instead (one at
+    // a time). The question belongs to this screen: it goes when this screen goes, and its answers
+    // reach this screen and the settings only while they are there.
     bool TryExitScreen() override;
+    // The question, when one is open, closes with the screen.
+    void ExitScreen() override;
+    // The settings let go of this screen: it forgets them.
+    void OnSubScreenOwnerReleased() override { mParentScreen = nullptr; }
+    void OnSubScreenLeft(MenuScreen& subScreen, SubScreenLeave how) override;
 
     void SetupRemappableButtons();
     // The selected row's ActionSound; the bindings changed; no capture.
@@ -134,6 +142,8 @@ public:
     GUIComponentButton* mGamepadTab = nullptr;
     GUIComponentButton* mUpArrow = nullptr;
     GUIComponentButton* mDownArrow = nullptr;
+    // The open question about the unbound controls, a sub-screen of this one; null without one.
+    ExitConfirmDialog* mUnmappedQuestion = nullptr;
 
 protected:
     void CreateComponents() override;
@@ -144,6 +154,11 @@ private:
     // Whether a key, pad button or mouse button bound to "Select" or "Cancel" is down.
     static bool IsSelectOrCancelDown(InputHandler& input);
     void ShowParentCancel(bool shown);
+    // The question let go of and closed; nothing without one.
+    void CloseUnmappedQuestion();
+    // The question's confirm: the settings hear that this screen closes, the question and this
+    // screen close.
+    void LeaveUnmapped();
     // `tab` becomes the current one, highlighted, the other not; false when it already was.
     bool ShowTab(GUIComponentButton* tab);
 };

@@ -32,6 +32,9 @@ public:
     // stays put while the parent has a selection; the rest as any menu.
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
 
+    // The settings let go of this screen: it forgets them.
+    void OnSubScreenOwnerReleased() override { mParentScreen = nullptr; }
+
     // Switches to the language of button `index`; an index past the list changes nothing.
     void SelectLanguage(size_t index);
     // The marker onto the button of `language` (jumping the first time, gliding after), or faded

@@ -27,12 +27,14 @@
 #include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Players/Player.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/World/World.h"
 #include "Linux/Code/WindowsService.h"
+#include "Platform/Os/Memory.h"
 #include "Platform/Os/Monitors.h"
 
 #include <algorithm>
@@ -206,6 +208,7 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 AddSharedRecordComponent(new GUIComponentSlider(this), player ? "OptionSlider" : "OptionSliderDebug");
             slider->mValueChangedCallbacks.push_back(
                 [this](GUIComponent* changed) { SliderOptionValueChanged(changed); });
+            slider->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { EnterEditMode(pressed); });
             slider->mMouseOffCallbacks.push_back([this](GUIComponent* left) { FadeOutVolumePreview(left); });
             row = slider;
         }
@@ -231,6 +234,7 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
                 box->mSelectedCallbacks.push_back([this] { ShowRumbleTestButtons(true); });
                 box->mUnselectedCallbacks.push_back([this] { ShowRumbleTestButtons(false); });
             }
+            box->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { EnterEditMode(pressed); });
             box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { NumBoxOptionValueChanged(changed); });
             // The handler is there first: filling the list writes the same index once, asking
             // nothing, and a stored index past the list is clamped, written and asked about. The
@@ -319,7 +323,8 @@ void MiscSettingsScreen::RefreshRows()
             else
             {
                 toggle->Enable();
-                toggle->SetTextColor(toggle->mData.GetColor());
+                // The label's own colour: the row's tint (Red, Green, Blue) colours the switch.
+                toggle->SetTextColor(toggle->mData.GetTextColor());
             }
         }
         else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
@@ -366,6 +371,7 @@ GUIComponent* MiscSettingsScreen::MakeStringRow(const std::string& name, bool pl
         UseArrows(*box, kStringLeftArrow, kStringRightArrow);
     const ConfigOption* option = ConfigOptions::FindOption(name);
     box->SetStringList(choices.mTexts, choices.mCount, ChoiceIndex(name, *std::get<std::string*>(option->mVariable)));
+    box->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { EnterEditMode(pressed); });
     box->mValueChangedCallbacks.push_back([this](GUIComponent* changed) { StringOptionValueChanged(changed); });
     return box;
 }

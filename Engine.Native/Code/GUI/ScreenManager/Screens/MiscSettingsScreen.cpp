@@ -153,6 +153,9 @@ void MiscSettingsScreen::CreateComponents()
 
     LoadFromFile(kLayout);
     ReadItemsPerPage();
+    // Into the picture of a letterboxed window, as every menu is; the rows take the offset as
+    // they are placed.
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
     mUpArrow->ClearOpacity();
     mDownArrow->ClearOpacity();
 
@@ -386,44 +389,90 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
         MoveCursorToComponent(input, mSelectedCategoryButton);
         SelectComponent(mSelectedCategoryButton);
         mCategoryFocus = true;
+        TakeCursorFromMouse();
         return true;
     }
     if (!mCategoryFocus || mRows.empty())
         return false;
     MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.front());
     mCategoryFocus = false;
+    TakeCursorFromMouse();
     return true;
+}
+
+void MiscSettingsScreen::TakeCursorFromMouse()
+{
+    // The cursor follows the mouse while it is in use: the keys' and the pad's moves would not
+    // last a frame.
+    ConfigOptions::UseMouse = false;
+}
+
+bool MiscSettingsScreen::IsMouseClicked(const InputHandler& input)
+{
+    return input.IsMouseButtonPressed(0) || input.IsMouseButtonPressed(1);
+}
+
+bool MiscSettingsScreen::IsMouseInUse(const InputHandler& input)
+{
+    const Vector2 moved = input.GetMouseDelta();
+    // Until the mouse has been seen anywhere its movement reads as one across the whole number
+    // range: no movement at all.
+    const float squared = moved.x * moved.x + moved.y * moved.y;
+    return IsMouseClicked(input) || (std::isfinite(squared) && squared > kMouseMoveSquared);
 }
 
 void MiscSettingsScreen::EnterEditMode(GUIComponent* row)
 {
-    if (ConfigOptions::UseMouse)
+    // The mouse sets a row by itself (a slider's track, a number box's arrows).
+    if (mMousePressing)
         return;
     if (mEditedRow != nullptr)
         mEditedRow->Unfocus();
     mEditedRow = row;
-    if (row != nullptr)
-        row->Focus();
+    if (row == nullptr)
+        return;
+    // A key's press has put the game in the keyboard-and-mouse mode by now; the keys edit the row
+    // and the cursor stays on it until the mouse is used.
+    TakeCursorFromMouse();
+    row->Focus();
+}
+
+void MiscSettingsScreen::LeaveEditMode()
+{
+    if (mEditedRow != nullptr)
+        mEditedRow->Unfocus();
+    mEditedRow = nullptr;
 }
 
 bool MiscSettingsScreen::HandleInput(InputHandler* input, float dt)
 {
-    if (mEditedRow == nullptr || input == nullptr)
-        return input != nullptr && MenuScreen::HandleInput(input, dt);
-    if (ConfigOptions::UseMouse)
-    {
-        mEditedRow->Unfocus();
-        mEditedRow = nullptr;
-        return MenuScreen::HandleInput(input, dt);
-    }
-    if (input->IsControlPressed(Controls::GetControl(HashGuid("Cancel"))) || input->IsSelectPressed())
-    {
-        mEditedRow->Unfocus();
-        mEditedRow = nullptr;
+    if (input == nullptr)
         return false;
+    if (mEditedRow != nullptr)
+    {
+        // The mouse taken up ends the edit, and its move or click acts on the menu at once.
+        if (!IsMouseInUse(*input))
+        {
+            const bool leaves = input->IsCancelPressed() || input->IsSelectPressed() ||
+                                input->IsControlPressed(Controls::GetControl(HashGuid("Confirm")));
+            if (!leaves)
+            {
+                mEditedRow->HandleInput(*input, dt);
+                return false;
+            }
+            // The row keeps the selection and the cursor: the key that left is no mouse.
+            GUIComponent* edited = mEditedRow;
+            LeaveEditMode();
+            TakeCursorFromMouse();
+            MoveCursorToComponent(input, edited);
+            return false;
+        }
+        LeaveEditMode();
     }
-    mEditedRow->HandleInput(*input, dt);
-    return false;
+    mMousePressing = IsMouseClicked(*input);
+    const bool handled = MenuScreen::HandleInput(input, dt);
+    mMousePressing = false;
+    return handled;
 }
 
 void MiscSettingsScreen::RestoreDefaults()

@@ -66,11 +66,14 @@ public:
     // UseAnalytics changed, the profile saved.
     void OnExit() override;
     void Update(float dt, PlayerManager* players) override;
-    // Edit mode sends the input to the edited row; otherwise the menu's input.
+    // Edit mode sends the input to the edited row until Cancel, Select or Confirm is pressed (the
+    // row keeps the selection) or the mouse is moved or clicked (the menu takes that input at
+    // once); otherwise the menu's input.
     bool HandleInput(InputHandler* input, float dt) override;
     // Asks an open sub-screen first; warns about a restart; lets a running map's scripts refresh.
     void ExitScreen() override;
-    // Left and right move between the category column and the rows.
+    // Left and right move between the category column and the rows (the cursor leaves the mouse,
+    // as every move of the keys and the pad does).
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
     void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
     // The shown rows' options to their defaults (and the sub-screen's own defaults).
@@ -130,8 +133,11 @@ public:
     void PageUp();
     void PageDown();
     void SetLastHoveredRow(GUIComponent* row) { mLastHoveredRow = row; }
-    // Number boxes and sliders take the pad's and the keys' input while edited (not with the mouse).
+    // The pressed handler of the number boxes and sliders: the row takes the pad's and the keys'
+    // input until the edit ends. A press by the mouse changes nothing: the mouse sets a row by its
+    // track or its arrows.
     void EnterEditMode(GUIComponent* row);
+    void LeaveEditMode();
     // The key mapping screen closed itself after its confirmation: a deferred switch happens now,
     // otherwise this screen closes too.
     void OnChildScreenClosed();
@@ -211,6 +217,13 @@ private:
     GUIComponentButton*& CategoryButtonSlot(int32_t index);
     // The description box shows `id`'s description, fading in anew for a new id.
     void ShowDescription(const std::string& id);
+    // A mouse button that went down this frame.
+    static bool IsMouseClicked(const InputHandler& input);
+    // A mouse that moved more than a few pixels this frame, or was clicked.
+    static bool IsMouseInUse(const InputHandler& input);
+    static constexpr float kMouseMoveSquared = 64.0f;
+    // The cursor is the keys' and the pad's from now on, until the mouse is used.
+    static void TakeCursorFromMouse();
     // "ItemsPerPage" from the layout; a value below 1 is read as 1 with an error naming the file.
     void ReadItemsPerPage();
     // The display row steps through the displays' names, at the current display.
@@ -220,6 +233,8 @@ private:
     static bool ShowToggleGraphic(GUIComponentButton& toggle, bool on);
 
     std::string mDescriptionId;
+    // Set while the menu handles a frame in which a mouse button went down.
+    bool mMousePressing = false;
 };
 
 }  // namespace vel
