@@ -93,9 +93,10 @@ function DemoCombat.Kill( victim, args )
 	Destroy( { Id = victim.Id } )
 end
 
--- The healing font: whoever uses it is healed whole, and the font runs dry. The engine runs every
--- OnUsed handler for every use (the name list is not applied to this trigger), so the handler
--- looks at the used thing's name itself: without that, any other useable would run dry too.
+-- The healing font: a hurt hero who uses it is healed whole, and the font runs dry; used at full
+-- health it stays full. The engine runs every OnUsed handler for every use (the name list is not
+-- applied to this trigger), so the handler looks at the used thing's name itself: without that,
+-- any other useable would run dry too.
 OnUsed{ "HealingFont", function( args )
 	if args.name ~= "HealingFont" then
 		return
@@ -105,6 +106,9 @@ OnUsed{ "HealingFont", function( args )
 		return
 	end
 	local healed = user.MaxHealth - user.Health
+	if healed <= 0 then
+		return
+	end
 	user.Health = user.MaxHealth
 	DemoCombat.ShowHealth( user, healed )
 	DebugPrint( { Text = "Healed " .. tostring( user.Name ) .. " by " .. tostring( healed ), LogOnly = true } )

@@ -3,9 +3,7 @@
 // clicks land on the buttons drawn there) and a language switch in the middle of a run (the texts
 // over the map's things follow the menus).
 #include "Support/Pattern.h"
-#include "Support/ScopedEnv.h"
-#include "Support/TempDir.h"
-#include "Support/ToolProcess.h"
+#include "tools/GameRun/GameRunTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -22,37 +20,7 @@ namespace
 constexpr float kDesignWidth = 1920.0f;
 constexpr float kDesignHeight = 1080.0f;
 
-class GameRunSettingsTest : public testing::Test
-{
-protected:
-    // The script runs on fixed frames, headless, in a window of `size`.
-    test::ToolRun Run(const std::string& script, const std::string& size, std::vector<std::string> gameArguments = {})
-    {
-        mFolder.Write("script.txt", script);
-        std::vector<std::string> arguments = {"--script", mFolder.File("script.txt"), "--fixed-frames", "--size", size};
-        if (!gameArguments.empty())
-        {
-            arguments.push_back("--");
-            arguments.insert(arguments.end(), gameArguments.begin(), gameArguments.end());
-        }
-        return test::RunTool("GameRun", arguments, test::ToolErrors::Discard);
-    }
-
-    // Whether a drawn text run of lines [from, to) reads exactly `text`.
-    static bool Drawn(const test::ToolRun& run, size_t from, size_t to, const std::string& text)
-    {
-        const auto first = run.mLines.begin() + static_cast<std::ptrdiff_t>(std::min(from, run.mLines.size()));
-        const auto last = run.mLines.begin() + static_cast<std::ptrdiff_t>(std::min(to, run.mLines.size()));
-        return std::any_of(first, last, [&text](const std::string& line) {
-            return line.starts_with("text ") && line.ends_with("«" + text + "»");
-        });
-    }
-
-    test::TempDir mFolder;
-    test::ScopedEnv mData{"XDG_DATA_HOME", mFolder.File("data").c_str()};
-    test::ScopedEnv mRuntime{"XDG_RUNTIME_DIR", mFolder.Path().c_str()};
-    test::ScopedEnv mDriver{"SDL_VIDEODRIVER", "offscreen"};
-};
+using GameRunSettingsTest = test::GameRunScriptTest;
 
 // How many pixels of a shot inside a box of the design space are bright (a channel at 128 or
 // more). The box is mapped by the shot's own size: the design width fills the frame and the
