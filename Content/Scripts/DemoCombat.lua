@@ -19,6 +19,10 @@ DemoCombat =
 	HealColor = { 90, 255, 120, 255 },
 	-- Opacity lost per second by a shown amount.
 	AmountFadeSpeed = 0.8,
+	-- The script tables of the map's things, by id.
+	Things = {},
+	-- The healing fonts that have healed the hero on this map, by id.
+	DryFonts = {},
 }
 
 -- Shows the thing's health over it and the amount of a change (negative for damage) above that,
@@ -49,6 +53,8 @@ end
 
 -- Gives every unit and breakable of the map a script table with its health.
 function DemoCombat.AttachTables()
+	DemoCombat.Things = {}
+	DemoCombat.DryFonts = {}
 	for _, name in ipairs( DemoCombat.TableNames ) do
 		local ids = {}
 		for _, id in pairs( GetIdsByType( { Name = name } ) ) do
@@ -58,6 +64,7 @@ function DemoCombat.AttachTables()
 		for _, id in ipairs( ids ) do
 			local thing = { Id = id, Name = name, Health = health, MaxHealth = health }
 			AttachLua( { Id = id, Table = thing } )
+			DemoCombat.Things[id] = thing
 			if name == "Hero" then
 				DemoCombat.ShowHealth( thing )
 			end
@@ -93,35 +100,56 @@ function DemoCombat.Kill( victim, args )
 	Destroy( { Id = victim.Id } )
 end
 
--- The healing font: whoever uses it is healed whole, and the font runs dry. The engine runs every
--- OnUsed handler for every use (the name list is not applied to this trigger), so the handler
--- looks at the used thing's name itself: without that, any other useable would run dry too.
+-- The healing fonts: a font waits, not useable, while the hero is whole (walking past it or standing
+-- at it takes nothing from it); once he is hurt it can be used, and the hero who uses it is healed
+-- whole and the font runs dry.
+function DemoCombat.RefreshFonts( hero )
+	local hurt = not hero.Dead and hero.Health < hero.MaxHealth
+	for _, id in pairs( GetIdsByType( { Name = "HealingFont" } ) ) do
+		if DemoCombat.DryFonts[id] or not hurt then
+			UseableOff( { Id = id } )
+		else
+			UseableOn( { Id = id } )
+		end
+	end
+end
+
+-- The engine runs every OnUsed handler for every use (the name list is not applied to this
+-- trigger), so the handler looks at the used thing's name itself: without that, any other useable
+-- would run dry too.
 OnUsed{ "HealingFont", function( args )
 	if args.name ~= "HealingFont" then
 		return
 	end
 	local user = args.UserTable
-	if user == nil or user.Health == nil or user.Dead then
+	if user == nil or user.Health == nil or user.Dead or user.Health >= user.MaxHealth then
 		return
 	end
 	local healed = user.MaxHealth - user.Health
 	user.Health = user.MaxHealth
 	DemoCombat.ShowHealth( user, healed )
 	DebugPrint( { Text = "Healed " .. tostring( user.Name ) .. " by " .. tostring( healed ), LogOnly = true } )
-	UseableOff( { Id = args.triggeredById } )
+	DemoCombat.DryFonts[args.triggeredById] = true
+	DemoCombat.RefreshFonts( user )
 end }
 
-OnHit{ function( args )
-	local victim = args.Victim
-	if victim == nil or victim.Health == nil or victim.Dead or args.IsInvulnerable then
-		return
-	end
-	local damage = args.DamageAmount or 0
+-- Takes the damage from the thing's health and shows it; at none the thing dies.
+function DemoCombat.Damage( victim, damage, args )
 	victim.Health = victim.Health - damage
 	DemoCombat.ShowHealth( victim, -damage )
 	DebugPrint( { Text = string.format( "Hit %s %d for %d: health %d", tostring( victim.Name ), victim.Id, damage,
 		victim.Health ), LogOnly = true } )
 	if victim.Health <= 0 then
 		DemoCombat.Kill( victim, args )
+	elseif victim.Name == "Hero" then
+		DemoCombat.RefreshFonts( victim )
 	end
+end
+
+OnHit{ function( args )
+	local victim = args.Victim
+	if victim == nil or victim.Health == nil or victim.Dead or args.IsInvulnerable then
+		return
+	end
+	DemoCombat.Damage( victim, args.DamageAmount or 0, args )
 end }

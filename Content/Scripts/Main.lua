@@ -54,8 +54,9 @@ OnAnyLoad{ function( triggerArgs )
 	DemoCombat.AttachTables()
 end }
 
--- Where each map is, as the save summaries name it.
-Main.LocationNames = { F_Opening01 = "Opening yard", Crypt01 = "Crypt", Courtyard01 = "Courtyard" }
+-- Where each map is, as the save summaries name it: the ids of texts, which the profile slots show
+-- in the player's language.
+Main.LocationNames = { F_Opening01 = "Location_OpeningYard", Crypt01 = "Location_Crypt", Courtyard01 = "Location_Courtyard" }
 
 -- Every start of a map counts as one more run and saves a checkpoint that names where it is.
 OnAnyLoad{ function( triggerArgs )

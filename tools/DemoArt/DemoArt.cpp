@@ -11,7 +11,8 @@
 // order. The pictures are plain shaded shapes, so
 // that the maps show every thing at its size and the live editor can pick it. The settings' pictures
 // follow: the toggles' on and off switches and the input glyphs of the key mapping screen and the
-// prompts (keycaps with their key's name, the mouse with its pressed part, the pad's buttons), whose
+// prompts (keycaps with their key's name or, where keyboards of other languages name it otherwise,
+// the keyboard standard's symbol, the mouse with its pressed part, the pad's buttons), whose
 // names are the glyph paths the controls ask for. Exit status 0, 1 for a usage error, 2 when a file
 // cannot be written.
 #include <stb/stb_image_write.h>
@@ -320,6 +321,7 @@ enum class GlyphShape
     SwitchOn,    // a rounded track, lit, with its knob at the right
     SwitchOff,   // the same track, dark, with its knob at the left
     Key,         // a keycap with its label (none on the blank key, which the game writes on)
+    SymbolKey,   // a keycap with the symbol of the keyboard standard that `mLabel` names
     Mouse,       // a mouse whose part `mPart` is lit: 0 left, 1 right, 2 middle, 3 and 4 the side
                  // buttons, 5 wheel up, 6 wheel down
     FaceButton,  // a round pad button with its label
@@ -345,6 +347,10 @@ struct GlyphPicture
     {                                                                                  \
         "Glyphs/KeyboardMouse/" name, width, 48, 70, 72, 88, GlyphShape::Key, label, 0 \
     }
+#define VEL_SYMBOL_KEY(name, width, symbol)                                                    \
+    {                                                                                        \
+        "Glyphs/KeyboardMouse/" name, width, 48, 70, 72, 88, GlyphShape::SymbolKey, symbol, 0 \
+    }
 #define VEL_MOUSE(name, part)                                                            \
     {                                                                                    \
         "Glyphs/KeyboardMouse/" name, 36, 48, 215, 215, 220, GlyphShape::Mouse, "", part \
@@ -358,22 +364,24 @@ constexpr GlyphPicture kGlyphPictures[] = {
     {"GUI/Toggle_On", 64, 32, 95, 185, 120, GlyphShape::SwitchOn, "", 0},
     {"GUI/Toggle_Off", 64, 32, 110, 110, 120, GlyphShape::SwitchOff, "", 0},
     VEL_KEY("BlankKey", 48, ""),
+    // The keys whose caps read differently from one language's keyboards to the next carry the
+    // keyboard standard's symbols; Esc and Alt read the same on all of them.
     VEL_KEY("Key_Esc", 48, "ESC"),
-    VEL_KEY("Key_Space", 88, "SPACE"),
+    VEL_SYMBOL_KEY("Key_Space", 88, "Space"),
     VEL_KEY("Key_Left", 48, "<"),
     VEL_KEY("Key_Right", 48, ">"),
     VEL_KEY("Key_Up", 48, "^"),
     VEL_KEY("Key_Down", 48, "v"),
-    VEL_KEY("Key_Home", 64, "HOME"),
-    VEL_KEY("Key_Del", 48, "DEL"),
-    VEL_KEY("Key_End", 48, "END"),
-    VEL_KEY("Key_PgUp", 64, "PGUP"),
-    VEL_KEY("Key_PgDn", 64, "PGDN"),
-    VEL_KEY("Key_Backspace", 64, "BKSP"),
-    VEL_KEY("Key_Tab", 48, "TAB"),
-    VEL_KEY("Key_Enter", 88, "ENTER"),
-    VEL_KEY("Key_Shift", 88, "SHIFT"),
-    VEL_KEY("Key_Ctrl", 64, "CTRL"),
+    VEL_SYMBOL_KEY("Key_Home", 64, "Home"),
+    VEL_SYMBOL_KEY("Key_Del", 48, "Delete"),
+    VEL_SYMBOL_KEY("Key_End", 48, "End"),
+    VEL_SYMBOL_KEY("Key_PgUp", 64, "PageUp"),
+    VEL_SYMBOL_KEY("Key_PgDn", 64, "PageDown"),
+    VEL_SYMBOL_KEY("Key_Backspace", 64, "Backspace"),
+    VEL_SYMBOL_KEY("Key_Tab", 48, "Tab"),
+    VEL_SYMBOL_KEY("Key_Enter", 88, "Enter"),
+    VEL_SYMBOL_KEY("Key_Shift", 88, "Shift"),
+    VEL_SYMBOL_KEY("Key_Ctrl", 64, "Control"),
     VEL_KEY("Key_Alt", 48, "ALT"),
     VEL_MOUSE("LeftMouse", 0),
     VEL_MOUSE("RightMouse", 1),
@@ -406,6 +414,7 @@ constexpr GlyphPicture kGlyphPictures[] = {
 };
 
 #undef VEL_KEY
+#undef VEL_SYMBOL_KEY
 #undef VEL_MOUSE
 #undef VEL_XBOX
 
@@ -462,6 +471,33 @@ const LabelLetter* FindLetter(char letter)
     return nullptr;
 }
 
+// The label colour of the keycaps and pad buttons.
+struct LabelColour
+{
+    uint8_t mRed;
+    uint8_t mGreen;
+    uint8_t mBlue;
+};
+
+// Seven rows of `columns` cells, '#' set, each cell a square of the letters' scale, from (left, top).
+void DrawCells(DemoCanvas& canvas, const char* const* rows, int columns, int left, int top, LabelColour colour)
+{
+    for (int row = 0; row < kLetterRows; ++row)
+    {
+        for (int column = 0; column < columns; ++column)
+        {
+            if (rows[row][column] != '#')
+                continue;
+            for (int dy = 0; dy < kLetterScale; ++dy)
+            {
+                for (int dx = 0; dx < kLetterScale; ++dx)
+                    canvas.Set(left + column * kLetterScale + dx, top + row * kLetterScale + dy, colour.mRed,
+                               colour.mGreen, colour.mBlue, 255);
+            }
+        }
+    }
+}
+
 // The label centred on (cx, cy), in the given colour.
 void DrawLabel(DemoCanvas& canvas, const char* label, int cx, int cy, uint8_t r, uint8_t g, uint8_t b)
 {
@@ -473,24 +509,59 @@ void DrawLabel(DemoCanvas& canvas, const char* label, int cx, int cy, uint8_t r,
     const int top = cy - kLetterRows * kLetterScale / 2;
     for (int i = 0; i < length; ++i)
     {
-        const LabelLetter* letter = FindLetter(label[i]);
-        if (letter == nullptr)
-            continue;
-        for (int row = 0; row < kLetterRows; ++row)
-        {
-            for (int column = 0; column < kLetterColumns; ++column)
-            {
-                if (letter->mRows[row][column] != '#')
-                    continue;
-                for (int dy = 0; dy < kLetterScale; ++dy)
-                {
-                    for (int dx = 0; dx < kLetterScale; ++dx)
-                        canvas.Set(left + i * kLetterAdvance + column * kLetterScale + dx,
-                                   top + row * kLetterScale + dy, r, g, b, 255);
-                }
-            }
-        }
+        if (const LabelLetter* letter = FindLetter(label[i]))
+            DrawCells(canvas, letter->mRows, kLetterColumns, left + i * kLetterAdvance, top, {r, g, b});
     }
+}
+
+// A key's symbol of the keyboard standard, as tall as the labels' letters and as wide as its rows.
+struct KeySymbol
+{
+    const char* mName;
+    const char* mRows[7];
+};
+
+constexpr KeySymbol kKeySymbols[] = {
+    // The space bar's bracket.
+    {"Space",
+     {".................", ".................", ".................", ".................", "#...............#",
+      "#...............#", "#################"}},
+    // An open arrow up.
+    {"Shift", {"...#...", "..#.#..", ".#...#.", "###.###", "..#.#..", "..#.#..", "..###.."}},
+    // Down the right side and back to the left.
+    {"Enter", {"........#", "........#", "..#.....#", ".##.....#", "#########", ".##......", "..#......"}},
+    {"Backspace", {"...........", "..#........", ".##........", "###########", ".##........", "..#........",
+                   "..........."}},
+    // An arrow right to a stop.
+    {"Tab", {"..........#", "......#...#", "......##..#", "#########.#", "......##..#", "......#...#", "..........#"}},
+    // An arrow up, and one down, through two bars.
+    {"PageUp", {"...#...", "..###..", ".#####.", "...#...", "#######", "...#...", "#######"}},
+    {"PageDown", {"#######", "...#...", "#######", "...#...", ".#####.", "..###..", "...#..."}},
+    // An arrow into the top left corner, and one into the bottom right.
+    {"Home", {"#######", "#......", "#.####.", "#.##...", "#.#.#..", "#.#..#.", "#.....#"}},
+    {"End", {"#.....#", ".#..#.#", "..#.#.#", "...##.#", ".####.#", "......#", "#######"}},
+    // A cross in a tag that points right: what lies after the cursor goes.
+    {"Delete", {"######...", "#....#...", "#.#.#.#..", "#..#...#.", "#.#.#.#..", "#....#...", "######..."}},
+    // The up arrowhead.
+    {"Control", {".......", "...#...", "..#.#..", ".#...#.", "#.....#", ".......", "......."}},
+};
+
+const KeySymbol* FindKeySymbol(const char* name)
+{
+    for (const KeySymbol& symbol : kKeySymbols)
+    {
+        if (std::strcmp(symbol.mName, name) == 0)
+            return &symbol;
+    }
+    return nullptr;
+}
+
+// The symbol centred on (cx, cy), in the given colour.
+void DrawKeySymbol(DemoCanvas& canvas, const KeySymbol& symbol, int cx, int cy, LabelColour colour)
+{
+    const int columns = static_cast<int>(std::strlen(symbol.mRows[0]));
+    DrawCells(canvas, symbol.mRows, columns, cx - columns * kLetterScale / 2, cy - kLetterRows * kLetterScale / 2,
+              colour);
 }
 
 // Whether (x, y) lies in the rectangle from (left, top) of that size with corners of that radius.
@@ -539,9 +610,11 @@ void DrawSwitch(DemoCanvas& canvas, const GlyphPicture& p, bool on)
     }
 }
 
-void DrawKey(DemoCanvas& canvas, const GlyphPicture& p)
+constexpr LabelColour kKeyLabelColour = {235, 235, 240};
+
+// A dark cap with a light rim, lower at the front, so that light text reads on it.
+void DrawKeyCap(DemoCanvas& canvas, const GlyphPicture& p)
 {
-    // A dark cap with a light rim, lower at the front, so that light text reads on it.
     for (int y = 0; y < p.mHeight; ++y)
     {
         for (int x = 0; x < p.mWidth; ++x)
@@ -552,7 +625,26 @@ void DrawKey(DemoCanvas& canvas, const GlyphPicture& p)
             ShadeGlyph(canvas, x, y, p, face ? 100 : 190);
         }
     }
-    DrawLabel(canvas, p.mLabel, p.mWidth / 2, (p.mHeight - 8) / 2 + 2, 235, 235, 240);
+}
+
+// The middle of a cap's face.
+int KeyFaceCentreY(const GlyphPicture& p)
+{
+    return (p.mHeight - 8) / 2 + 2;
+}
+
+void DrawKey(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    DrawKeyCap(canvas, p);
+    DrawLabel(canvas, p.mLabel, p.mWidth / 2, KeyFaceCentreY(p), kKeyLabelColour.mRed, kKeyLabelColour.mGreen,
+              kKeyLabelColour.mBlue);
+}
+
+void DrawSymbolKey(DemoCanvas& canvas, const GlyphPicture& p)
+{
+    DrawKeyCap(canvas, p);
+    if (const KeySymbol* symbol = FindKeySymbol(p.mLabel))
+        DrawKeySymbol(canvas, *symbol, p.mWidth / 2, KeyFaceCentreY(p), kKeyLabelColour);
 }
 
 void DrawMouse(DemoCanvas& canvas, const GlyphPicture& p)
@@ -696,6 +788,9 @@ void DrawGlyph(DemoCanvas& canvas, const GlyphPicture& p)
         break;
     case GlyphShape::Key:
         DrawKey(canvas, p);
+        break;
+    case GlyphShape::SymbolKey:
+        DrawSymbolKey(canvas, p);
         break;
     case GlyphShape::Mouse:
         DrawMouse(canvas, p);

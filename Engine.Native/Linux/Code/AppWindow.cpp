@@ -105,6 +105,7 @@ void AppWindow::Destroy()
         return;
     SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
+    mWindowedPlace = Rectangle();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -148,12 +149,43 @@ bool AppWindow::SetFullScreen(bool fullScreen)
 {
     if (!mWindow)
         return false;
+    if (fullScreen == IsFullScreen())
+        return true;
+    if (fullScreen)
+        CoverDisplay();
     if (SDL_SetWindowFullscreen(mWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     {
         VEL_LOG(kLogError, "Could not switch full screen: %s", SDL_GetError());
+        if (fullScreen)
+            RestoreWindowedPlace();
         return false;
     }
+    if (!fullScreen)
+        RestoreWindowedPlace();
     return true;
+}
+
+void AppWindow::CoverDisplay()
+{
+    SDL_GetWindowPosition(mWindow, &mWindowedPlace.x, &mWindowedPlace.y);
+    SDL_GetWindowSize(mWindow, &mWindowedPlace.width, &mWindowedPlace.height);
+    // Full screen is a request to the window manager; without one nothing moves or sizes the
+    // window, while SDL takes it to have the display's size. Covering the display as a window
+    // first makes both agree either way.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(mWindow, bounds.x, bounds.y);
+    SDL_SetWindowSize(mWindow, bounds.w, bounds.h);
+}
+
+void AppWindow::RestoreWindowedPlace()
+{
+    if (mWindowedPlace.width <= 0 || mWindowedPlace.height <= 0)
+        return;
+    SDL_SetWindowSize(mWindow, mWindowedPlace.width, mWindowedPlace.height);
+    SDL_SetWindowPosition(mWindow, mWindowedPlace.x, mWindowedPlace.y);
 }
 
 void AppWindow::SetBorderless(bool borderless)

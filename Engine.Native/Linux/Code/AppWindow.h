@@ -2,6 +2,8 @@
 // The game window: an SDL window made for OpenGL drawing (the GPU layer creates its context on
 // it). Creating the first window starts SDL's video subsystem and destroying it stops it again.
 // Main thread only, like every SDL window call.
+#include "Code/Helpers/Rectangle.h"
+
 #include <cstdint>
 
 struct SDL_Window;
@@ -43,11 +45,19 @@ public:
     void SetSize(uint32_t width, uint32_t height);
     bool IsMinimised() const;
     bool IsFullScreen() const;
+    // Desktop full screen on or off. Leaving it puts the window back where and at the size it was
+    // before (a window made full screen keeps the size SDL gives it). False, after an error line,
+    // when SDL refuses; the window keeps its state.
     bool SetFullScreen(bool fullScreen);
     void SetBorderless(bool borderless);
 
 private:
+    // Remembers the window's place and spreads it over its display.
+    void CoverDisplay();
+    void RestoreWindowedPlace();
+
     SDL_Window* mWindow = nullptr;
+    Rectangle mWindowedPlace;
 };
 
 }  // namespace vel

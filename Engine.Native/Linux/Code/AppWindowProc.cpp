@@ -129,8 +129,9 @@ void OnWindowMoved()
 }
 
 // A window resized by the user becomes a resolution change, so the game area and its render targets
-// follow it; the sizes the game sets itself already equal X and Y. A full-screen window keeps the
-// game's resolution (its image is fitted to the screen).
+// follow it; the sizes the game sets itself already equal X and Y. A full-screen window's size
+// events change nothing: the switch into full screen sizes the game itself, and a resolution
+// chosen there is drawn at its size and fitted to the screen.
 void OnWindowResized(int32_t width, int32_t height)
 {
     if (!App::Exists() || IsWindowFullScreen() || App::Instance()->mFullscreen)

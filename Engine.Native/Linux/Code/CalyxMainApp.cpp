@@ -387,7 +387,9 @@ bool CalyxMainApp::Load()
 void CalyxMainApp::OnResize()
 {
     VEL_LOG(kLogInfo, "Enter %s %s:%d", "vel::CalyxMainApp::OnResize", __FILE__, __LINE__);
-    if (mWindow)
+    // A window's game image is its client area. A full-screen one keeps the size it was given: a
+    // resolution chosen in full screen is drawn at that size and fitted to the screen.
+    if (mWindow && !mWindow->IsFullScreen())
         ReadClientSize();
     uint32_t swapWidth = 0;
     uint32_t swapHeight = 0;
@@ -427,10 +429,34 @@ void CalyxMainApp::ResizeWindow(uint32_t width, uint32_t height)
     // Menus move their elements by the change of the game area's offset.
     const Vector2 previousOffset = Resolution::sDesignOffset;
     SetWindowSize(width, height);
+    ResizeGame(width, height, previousOffset);
+}
+
+void CalyxMainApp::ResizeGame(uint32_t width, uint32_t height, Vector2 previousOffset)
+{
     mApp->Resize(static_cast<int32_t>(width), static_cast<int32_t>(height));
     mApp->mResolutionChangePending = false;
     mApp->GetScreenManager()->ForEachMenuScreenResolutionChanged(previousOffset.x, previousOffset.y);
     UpdateWindowPosition();
+}
+
+void CalyxMainApp::SwitchFullScreen()
+{
+    const bool wanted = mApp->mFullscreen;
+    const Vector2 previousOffset = Resolution::sDesignOffset;
+    if (!mWindow->SetFullScreen(wanted))
+    {
+        // The option follows the window, so the switch is not tried again on every update.
+        ConfigOptions::FullScreen = mWindow->IsFullScreen();
+        mApp->SetFullscreen(mWindow->IsFullScreen());
+        return;
+    }
+    // The game takes the size the window has now: the screen's in full screen, the window's
+    // own size again out of it.
+    ReadClientSize();
+    OnResize();
+    mApp->SetFullscreen(mWindow->IsFullScreen());
+    ResizeGame(static_cast<uint32_t>(mSettings.mWidth), static_cast<uint32_t>(mSettings.mHeight), previousOffset);
 }
 
 void CalyxMainApp::MoveToDisplay()
@@ -531,10 +557,7 @@ void CalyxMainApp::Update(float deltaTime)
     if (mWindow && mApp->mFullscreen != mWindow->IsFullScreen())
     {
         WaitForNoPendingFrames();
-        mWindow->SetFullScreen(!mWindow->IsFullScreen());
-        OnResize();
-        mApp->SetFullscreen(mWindow->IsFullScreen());
-        UpdateWindowPosition();
+        SwitchFullScreen();
     }
     if (mWindow && !mWindow->IsFullScreen())
     {

@@ -9,6 +9,7 @@
 // window changes) and finally Exit, which shuts everything down and frees the object itself.
 // Every slot runs on the main thread.
 #include "Code/GUI/Input/CursorManager.h"
+#include "Code/Helpers/Vector2.h"
 #include "Linux/Code/IApp.h"
 #include "Linux/Code/LaunchPlatform.h"
 #include "Linux/Code/PCSaveDevice.h"
@@ -94,6 +95,13 @@ private:
     // Resizes the window, its swap chain and the App's game area and render targets, ends a pending
     // resolution change and tells the menus.
     void ResizeWindow(uint32_t width, uint32_t height);
+    // The App's side of a window-size change: its game area and render targets at the new size,
+    // the pending resolution change ended and the menus told (their elements move by the change
+    // of the game area's offset from previousOffset).
+    void ResizeGame(uint32_t width, uint32_t height, Vector2 previousOffset);
+    // Turns the window to the App's full-screen wish and the game to the window's new size; a
+    // switch the window refuses turns the wish and the FullScreen option back to the window's state.
+    void SwitchFullScreen();
     // Moves the window to the monitor of the DisplayIndex option and fits its size to that
     // monitor's modes, ending a pending display change.
     void MoveToDisplay();

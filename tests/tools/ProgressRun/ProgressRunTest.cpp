@@ -253,8 +253,9 @@ TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThat
     };
 
     ASSERT_EQ(play({}), 0);
+    // The scripts name the place by the id of its text, which the profile slots show translated.
     EXPECT_EQ(info("Profile1.sav"), "info Profile1.sav result 3 exists 1 corrupt 0 unsupported 0 debug 0 runs 1 shrine "
-                                    "0 meta 0 easy 0 tags - location Courtyard");
+                                    "0 meta 0 easy 0 tags - location Location_Courtyard");
     ASSERT_EQ(play({"-DirectLoadCheckpoint=true"}), 0);
     EXPECT_NE(info("Profile1.sav").find(" runs 2 "), std::string::npos) << info("Profile1.sav");
     // The boot's first save keeps the one before it in the session's numbered backup (the

@@ -26,6 +26,7 @@
 #include "Code/Helpers/Localization/Localization.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Script/ScriptActionArgs.h"
+#include "Code/Things/Systems/TextSystem.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
@@ -500,6 +501,8 @@ void ScreenManager::RefreshTexts()
         if (sTextsRefreshedHook != nullptr)
             sTextsRefreshedHook(*menu);
     }
+    // The texts over the running world's things follow the screens.
+    TextSystem::RefreshForLanguage();
 }
 
 InGameUI* ScreenManager::GetInGameUI() const

@@ -148,7 +148,8 @@ public:
     // The offsets are the game area's offset from before the window-size change.
     void ForEachMenuScreenResolutionChanged(float oldOffsetX, float oldOffsetY);
     void ForEachScreenInputMethodChanged(bool usingGamepad);
-    // Every MenuScreen refreshes its texts, bottom first, after a language change.
+    // Every MenuScreen refreshes its texts, bottom first, after a language change; then the texts of
+    // the things in the running world do.
     void RefreshTexts();
     // Told of each screen RefreshTexts refreshed, after it did (tools watch the refresh); null for
     // none.

@@ -529,6 +529,8 @@ void MiscSettingsScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
     MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
     MoveComponentsUnlessTop(
         Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
+    // The Resolution row shows the new size (full screen changes it without the row).
+    mNeedsRefresh = true;
 }
 
 }  // namespace vel
