@@ -18,25 +18,15 @@
 // their height where they are more than the label's own). A --text naming no button
 // prints "unknown <screen>.<component>". Reports print as "ASSERT <message>". Status 0; 1 when the
 // renderer does not start, a --text names no button or a label spills; 2 for a wrong command line.
-#include "../Common/AssertLines.h"
-#include "../Common/ContentPackages.h"
-#include "../Common/HeadlessToolRenderer.h"
-#include "../Common/MenuAudio.h"
-#include "../Common/TextContent.h"
-#include "Code/DataStructures/GameDataManager.h"
-#include "Code/Debug/Assert.h"
+#include "../Common/ScreenToolContent.h"
 #include "Code/GUI/ComponentData.h"
-#include "Code/GUI/Fonts.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenComponentHost.h"
 #include "Code/GUI/ScreenData.h"
-#include "Code/Helpers/GameAssetManager.h"
-#include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,57 +210,30 @@ int main(int argc, char** argv)
     if (language.empty())
         return Usage();
 
-    SetAssertHandler(&PrintAssertLine);
-    Log::SetConsoleLevels(0);
-    SetTextContentFolders(content);
-    HeadlessToolRenderer renderer;
-    if (!renderer.OpenPixelDrawing("LabelFit", kWindowWidth, kWindowHeight, 512))
-    {
-        std::fprintf(stderr, "the headless renderer did not start\n");
+    ScreenToolContent screens(content);
+    if (!screens.OpenRenderer("LabelFit", kWindowWidth, kWindowHeight, 512))
         return 1;
-    }
-    // With the menu banks the records' sound cues are checked as a screen checks them.
-    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
-    if (audio)
-        StartMenuAudio(content);
-    int result = 0;
-    {
-        GameAssetManager assets;
-        const bool hasPackages = LoadContentBasePackages(assets, content);
-        GameAssetManager::sInstance = &assets;
-        Language::SetLanguage(language.c_str());
-        GameDataManager::ReadTextData();
-        Fonts::LoadForLanguage(Language::sCurrent.mCode);
+    screens.StartAudio();
+    screens.LoadScreens(language);
 
-        std::set<std::pair<std::string, std::string>> named;
-        for (const std::string& screen : ScreenNames())
-        {
-            std::vector<Button> buttons = FindButtons(screen, extra);
-            for (const Button& button : buttons)
-                named.insert({screen, button.mName});
-            if (!CheckScreen(screen, buttons))
-                result = 1;
-        }
-        for (const auto& [key, texts] : extra)
-        {
-            if (named.count(key) == 0)
-            {
-                std::printf("unknown %s.%s\n", key.first.c_str(), key.second.c_str());
-                result = 1;
-            }
-        }
-        std::fflush(stdout);
-        Fonts::CleanUp();
-        GameDataManager::Release();
-        GameAssetManager::sInstance = nullptr;
-        // Unloading a package unloads the bank of its name too, which the running audio manager
-        // refuses for the base banks: the audio stops first.
-        if (audio)
-            StopMenuAudio();
-        if (hasPackages)
-            assets.Dispose();
+    int result = 0;
+    std::set<std::pair<std::string, std::string>> named;
+    for (const std::string& screen : ScreenNames())
+    {
+        std::vector<Button> buttons = FindButtons(screen, extra);
+        for (const Button& button : buttons)
+            named.insert({screen, button.mName});
+        if (!CheckScreen(screen, buttons))
+            result = 1;
     }
-    Language::Shutdown();
-    SetAssertHandler(nullptr);
+    for (const auto& [key, texts] : extra)
+    {
+        if (named.count(key) == 0)
+        {
+            std::printf("unknown %s.%s\n", key.first.c_str(), key.second.c_str());
+            result = 1;
+        }
+    }
+    std::fflush(stdout);
     return result;
 }

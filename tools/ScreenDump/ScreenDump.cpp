@@ -23,25 +23,16 @@
 //   pixel <x> <y> = <r> <g> <b> <a>   for each --probe (swap-chain pixels)
 //   ink <x> <y> <w> <h>               bounds of the pixels that are not the clear colour ("ink none")
 // Reports print as "ASSERT <message>".
-#include "../Common/AssertLines.h"
-#include "../Common/ContentPackages.h"
-#include "../Common/HeadlessToolRenderer.h"
-#include "../Common/MenuAudio.h"
+#include "../Common/ScreenToolContent.h"
 #include "../Common/PictureProbes.h"
-#include "../Common/TextContent.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
-#include "Code/DataStructures/GameDataManager.h"
-#include "Code/Debug/Assert.h"
-#include "Code/GUI/Fonts.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentLine.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenComponentHost.h"
-#include "Code/Helpers/GameAssetManager.h"
-#include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
@@ -50,7 +41,6 @@
 #include "Code/Rendering/ShaderEffectType.h"
 #include "Code/Things/Animations/AnimationManager.h"
 #include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Log.h"
 #include "Platform/Os/ProgramPath.h"
 
 #include <algorithm>
@@ -225,16 +215,10 @@ int main(int argc, char** argv)
         delete probe;
     }
 
-    SetAssertHandler(&PrintAssertLine);
-    Log::SetConsoleLevels(0);
-    SetTextContentFolders(content);
-    HeadlessToolRenderer renderer;
+    ScreenToolContent screens(content);
     const bool picture = !png.empty();
-    if (!renderer.OpenPixelDrawing("ScreenDump", picture ? width : 64, picture ? height : 64, 512))
-    {
-        std::fprintf(stderr, "the headless renderer did not start\n");
+    if (!screens.OpenRenderer("ScreenDump", picture ? width : 64, picture ? height : 64, 512))
         return 1;
-    }
     // The design area onto the picture as onto a game window of its size; the screens' batches use
     // the game's GUI effect.
     if (picture)
@@ -246,18 +230,9 @@ int main(int argc, char** argv)
     DrawManager::sGuiEffect = static_cast<uint32_t>(ShaderEffectType::Default);
     int status = 0;
     // The content's menu banks check the records' cue names, when the folder has banks.
-    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
-    if (audio)
-        StartMenuAudio(content);
+    screens.StartAudio();
+    screens.LoadScreens("en");
     {
-        GameAssetManager assets;
-        const bool hasPackages = LoadContentBasePackages(assets, content);
-        GameAssetManager::sInstance = &assets;
-        Language::SetLanguage("en");
-        if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))
-            GameDataManager::ReadTextData();
-        if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceFonts, "")))
-            Fonts::LoadForLanguage(Language::sCurrent.mCode);
         // The screen's animated pictures play in the GUI's animation layer.
         AnimationManager::Init();
         {
@@ -323,15 +298,6 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
         AnimationManager::Exit();
-        Fonts::CleanUp();
-        GameDataManager::Release();
-        GameAssetManager::sInstance = nullptr;
-        if (audio)
-            StopMenuAudio();
-        if (hasPackages)
-            assets.Dispose();
     }
-    Language::Shutdown();
-    SetAssertHandler(nullptr);
     return status;
 }

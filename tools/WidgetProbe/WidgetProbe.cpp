@@ -31,18 +31,11 @@
 //   select <name> style <n> texture <texture>       (after select, unselect and style)
 //   draw <name> <layer> <texture> alpha <a> blend <mode>   (with --draw; texts as "draw <name> text «…»")
 // Reports print as "ASSERT <message>"; a script line the probe cannot run prints "error …".
-#include "../Common/AssertLines.h"
-#include "../Common/ContentPackages.h"
-#include "../Common/HeadlessToolRenderer.h"
+#include "../Common/ScreenToolContent.h"
 #include "../Common/InputScript.h"
-#include "../Common/MenuAudio.h"
-#include "../Common/TextContent.h"
 #include "Code/Audio/AudioChannel.h"
 #include "Code/Audio/AudioManager.h"
-#include "Code/DataStructures/GameDataManager.h"
-#include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
-#include "Code/GUI/Fonts.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentDropdown.h"
@@ -55,8 +48,6 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/InputHelpers.h"
 #include "Code/GUI/ScreenComponentHost.h"
-#include "Code/Helpers/GameAssetManager.h"
-#include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Rendering/DrawManager.h"
@@ -67,8 +58,6 @@
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/WindowMessages.h"
 #include "Linux/Code/WindowsCursorFactory.h"
-#include "Platform/Os/FileSystem.h"
-#include "Platform/Os/Log.h"
 
 #include <SDL2/SDL.h>
 
@@ -596,33 +585,18 @@ int main(int argc, char** argv)
     if (updates < 0)
         updates = UpdatesForScript(script);
 
-    SetAssertHandler(&PrintAssertLine);
-    Log::SetConsoleLevels(0);
-    SetTextContentFolders(content);
-    HeadlessToolRenderer renderer;
-    if (!renderer.OpenPixelDrawing("WidgetProbe", kWindowWidth, kWindowHeight, 512))
-    {
-        std::fprintf(stderr, "the headless renderer did not start\n");
+    ScreenToolContent screens(content);
+    if (!screens.OpenRenderer("WidgetProbe", kWindowWidth, kWindowHeight, 512))
         return 1;
-    }
-    const bool audio = FileSystem::IsDirectory(FileSystem::JoinPath(content, "Audio/Desktop"));
-    if (audio)
-        StartMenuAudio(content);
+    screens.StartAudio();
     int result = 0;
     {
         Probe probe;
         for (const AudioChannel* channel : AudioManager::mChannels)
             probe.mKnownChannels.insert(channel->mId);
-        GameAssetManager assets;
-        const bool hasPackages = LoadContentBasePackages(assets, content);
-        GameAssetManager::sInstance = &assets;
-        Language::SetLanguage(language.c_str());
-        if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceText, "")))
-            GameDataManager::ReadTextData();
-        if (FileSystem::IsDirectory(FileSystem::ResolvePath(kResourceFonts, "")))
-            Fonts::LoadForLanguage(Language::sCurrent.mCode);
+        screens.LoadScreens(language);
 
-        probe.mInput.mWindow = renderer.GetSdlWindow();
+        probe.mInput.mWindow = screens.Renderer().GetSdlWindow();
         ConfigOptions::RequireFocusToUpdate = false;
         if (!initInputSystemSDL(probe.mInput.mWindow))
         {
@@ -690,17 +664,6 @@ int main(int argc, char** argv)
         players.ShutDown();
         ShutdownInput();
         cleanExitInputSystem();
-        Fonts::CleanUp();
-        GameDataManager::Release();
-        GameAssetManager::sInstance = nullptr;
-        // Unloading a package unloads the bank of its name too, which the running audio manager
-        // refuses for the base banks: the audio stops first.
-        if (audio)
-            StopMenuAudio();
-        if (hasPackages)
-            assets.Dispose();
     }
-    Language::Shutdown();
-    SetAssertHandler(nullptr);
     return result;
 }
