@@ -55,9 +55,10 @@ public:
             mEntities.push_back(entities.CreateEntity());
         for (int32_t i = 0; i < kPoolBenchOwners; ++i)
         {
-            mBodies.emplace_back();
-            mBodies.back().SetColor(Color{0xFF8080FFu});
-            mOwners.emplace_back().mBody = &mBodies.back();
+            // A thing owns its body and deletes it with itself.
+            BodyComponent* body = VEL_NEW(BodyComponent);
+            body->SetColor(Color{0xFF8080FFu});
+            mOwners.emplace_back().mBody = body;
         }
     }
 
@@ -80,7 +81,6 @@ public:
 
     AnimationData* mRecord = nullptr;
     std::vector<Entity> mEntities;
-    std::deque<BodyComponent> mBodies;
     std::deque<Obstacle> mOwners;
 };
 

@@ -6,6 +6,7 @@
 // The things are moved through their location field: SetLocation would also file them with a
 // world's draw systems, which this benchmark has no use for.
 #include "Code/Audio/AudioManager.h"
+#include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Things/Thing.h"
@@ -82,7 +83,11 @@ void AudioManagerUpdate500Sources64Fades(benchmark::State& state)
     ConfigOptions::AudioMaxVirtualVoices = 1024;
     ConfigOptions::SfxFrameCap = 1024;
     ConfigOptions::LoadAllAudio = true;
+    // The bench's bank holds none of the game's mixing buses: the start-up reports each one it does
+    // not find and goes on, which is all this benchmark needs of it.
+    SetAssertHandler([](const char*, const char*, const char*, uint32_t, const char*) { return true; });
     AudioManager::Initialize(kResourceAudio, kResourceContent, false);
+    SetAssertHandler(nullptr);
     AudioManager::StaticUpdate(kStepSeconds);
     if (!AudioManager::IsReady())
     {

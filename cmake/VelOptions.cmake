@@ -53,7 +53,10 @@ if(VEL_FUZZ)
     message(FATAL_ERROR "The fuzz build needs clang")
   endif()
   # The engine is instrumented for coverage; only the fuzz programs link libFuzzer's main.
-  list(APPEND _vel_san -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run like a crash does, so the fuzzer keeps the input that led to
+  # it (a report that only prints would let the run go on and the input be lost).
+  list(APPEND _vel_san -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
 endif()
 
 # The engine's libraries may be optimised on their own in a sanitizer build (the asan preset: -O1),

@@ -321,7 +321,10 @@ function(vel_add_fuzz_targets root)
   endforeach()
 endfunction()
 
-# One benchmark program per bench/<Name>Bench.cpp.
+# One benchmark program per bench/<Name>Bench.cpp. In a build with tests each one is also a ctest
+# entry `bench.<Name>` (label `bench`) that runs every benchmark of the program once, for one
+# iteration and no minimum time: a benchmark that crashes, fails its own checks or no longer starts
+# fails the tests, while its figures mean nothing there (measure with the release build).
 function(vel_add_benchmarks root)
   file(GLOB _benches CONFIGURE_DEPENDS ${root}/*Bench.cpp)
   foreach(_b IN LISTS _benches)
@@ -330,6 +333,17 @@ function(vel_add_benchmarks root)
     target_include_directories(${_base} PRIVATE ${root})
     target_link_libraries(${_base} PRIVATE vel_engine benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(${_base} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+    if(VEL_BUILD_TESTS)
+      set(_command $<TARGET_FILE:${_base}>)
+      # A benchmark that draws in a real window gets a virtual X server of its own.
+      if(_base IN_LIST VEL_BENCH_NEEDS_DISPLAY AND VEL_XVFB_RUN)
+        set(_command ${VEL_XVFB_RUN} -a -s "-screen 0 640x480x24" ${_command})
+      endif()
+      string(REGEX REPLACE "Bench$" "" _name ${_base})
+      add_test(NAME bench.${_name} COMMAND ${_command} --benchmark_min_time=0
+               WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+      set_tests_properties(bench.${_name} PROPERTIES LABELS bench TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()
 
