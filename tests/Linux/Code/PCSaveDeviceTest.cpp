@@ -17,12 +17,18 @@
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -475,9 +481,9 @@ TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheSave)
 }
 
 // The disk fills up under a save: a file-size limit makes every write past it fail as a full disk
-// does (EFBIG in place of ENOSPC). A folder the game may not write to fails the creation instead.
-// Either way the old save stays whole, no temporary file is left, and the player sees "Saving failed".
-TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrAReadOnlyFolderShowsSavingFailedAndKeepsTheOldSave)
+// does (EFBIG in place of ENOSPC). A folder that has gone away fails the creation instead. Either
+// way the old save stays whole, no temporary file is left, and the player sees "Saving failed".
+TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrIntoAMissingFolderShowsSavingFailedAndKeepsTheOldSave)
 {
     const std::string old(100, 'o');
     ASSERT_EQ(SaveText("Profile1.sav", old), kSaveResultOk);
@@ -502,25 +508,94 @@ TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrAReadOnlyFolderShowsSavingFaile
     EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
     EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sav"});
 
-    // A folder the game may not write to (root may write anywhere, so a test run as root skips it)
-    // and one that has gone away fail the creation of the temporary file.
-    if (geteuid() != 0)
-    {
-        ASSERT_EQ(chmod(mFolder.Path().c_str(), 0500), 0);
-        EXPECT_EQ(SaveText("Profile1.sav", "new"), kSaveResultNone);
-        EXPECT_TRUE(recorder.Saw("CreateStream Failed: Permission denied"));
-        ASSERT_EQ(chmod(mFolder.Path().c_str(), 0700), 0);
-        EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
-    }
     FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.File("Gone"));
     EXPECT_EQ(SaveText("Profile1.sav", "new"), kSaveResultNone);
     FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, mFolder.Path());
     EXPECT_TRUE(recorder.Saw("CreateStream Failed: No such file or directory"));
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
 
     const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
-    ASSERT_EQ(errors.size(), geteuid() != 0 ? 3u : 2u);
+    ASSERT_EQ(errors.size(), 2u);
     for (const SaveLoadError& error : errors)
         EXPECT_EQ(error.mFileName, "Profile1.sav");
+    mScreens->CheckErrors();
+    auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTextKey(), "SaveErrorPC");
+}
+
+// How `save` ran with the folder read-only to it: the reason the creation of a file there fails,
+// or why the folder could not be made read-only (and `save` did not run).
+struct ReadOnlyRun
+{
+    uint8_t mResult = kSaveResultOk;
+    std::string mError;
+    std::string mUnavailable;
+};
+
+std::string Failed(const char* call)
+{
+    return std::string(call) + ": " + std::strerror(errno);
+}
+
+// Runs `save` with `folder` read-only to it. A user is kept out by the folder's mode. Root writes
+// whatever the mode says, so for root the save runs on a thread of its own that leaves the
+// program's mount namespace for one of its own (unshare takes only the calling thread along), in
+// which the folder is bound onto itself read-only; the namespace and its mounts end with the
+// thread, and nothing outside it ever sees them.
+ReadOnlyRun RunWithReadOnlyFolder(const std::string& folder, const std::function<uint8_t()>& save)
+{
+    ReadOnlyRun run;
+    if (geteuid() != 0)
+    {
+        if (chmod(folder.c_str(), 0500) != 0)
+            return {kSaveResultOk, "", Failed("chmod")};
+        run.mResult = save();
+        run.mError = "Permission denied";
+        chmod(folder.c_str(), 0700);
+        return run;
+    }
+    std::thread thread([&] {
+        // Mounts made private first, so that the bind mount does not reach the namespace left.
+        if (unshare(CLONE_NEWNS) != 0)
+            run.mUnavailable = Failed("unshare(CLONE_NEWNS)");
+        else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            run.mUnavailable = Failed("mount --make-rprivate /");
+        else if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            run.mUnavailable = Failed("mount --bind");
+        else if (mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            run.mUnavailable = Failed("mount -o remount,bind,ro");
+        else if (access(folder.c_str(), W_OK) == 0 || errno != EROFS)
+            run.mUnavailable = "the read-only bind mount lets root write";
+        if (!run.mUnavailable.empty())
+            return;
+        run.mResult = save();
+        run.mError = "Read-only file system";
+    });
+    thread.join();
+    return run;
+}
+
+// A folder the game may not write to fails the creation of the temporary file: the old save stays
+// whole, nothing is left in the folder, and the player sees "Saving failed".
+TEST_F(PCSaveDeviceReportTest, ASaveIntoAReadOnlyFolderShowsSavingFailedAndKeepsTheOldSave)
+{
+    const std::string old(100, 'o');
+    ASSERT_EQ(SaveText("Profile1.sav", old), kSaveResultOk);
+    test::AssertRecorder recorder;
+    const ReadOnlyRun run = RunWithReadOnlyFolder(mFolder.Path(), [this] { return SaveText("Profile1.sav", "new"); });
+    if (!run.mUnavailable.empty())
+        GTEST_SKIP() << "root can be kept from writing the folder only by a read-only bind mount in a mount "
+                        "namespace of the test's own, which needs CAP_SYS_ADMIN: "
+                     << run.mUnavailable;
+    EXPECT_EQ(run.mResult, kSaveResultNone);
+    EXPECT_TRUE(recorder.Saw("CreateStream Failed: " + run.mError));
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
+    EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sav"});
+
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].mFileName, "Profile1.sav");
     mScreens->CheckErrors();
     auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
     ASSERT_NE(dialog, nullptr);

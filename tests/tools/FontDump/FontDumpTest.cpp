@@ -1,18 +1,26 @@
 // The font dump tool: the fixture tree's fonts as the game loads them (file order, the reports of
 // missing, escaping and sizeless fonts, the handles' ratios, a language's own files and the
-// fallback), the demo fonts of Content/ for two languages, the committed demo sprite fonts are
-// what tools/SpriteFontTool ttf writes now from the bundled font and the system font of the
-// languages' own names (scripts/demo-fonts writes them again), and they hold every character the
-// demo's texts use.
+// fallback), the demo fonts of Content/ for two languages; what tools/SpriteFontTool ttf makes of
+// the bundled font; the committed demo sprite fonts hold the sizes and characters scripts/demo-fonts
+// defines, the bundled font's glyphs as the tool rasters them, and every character the demo's
+// texts use. Nothing is compared with what the tool makes of a system font: those change with the
+// system.
+#include "Code/Rendering/SpriteFontWriter.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,40 +105,366 @@ TEST(FontDumpToolTest, TheDemoFontsLoadForEveryLanguageWithoutAReport)
     }
 }
 
+// A demo font as scripts/demo-fonts writes it: the file under Content/Fonts/bin/en and the pixels
+// to the em it is rasterised at.
 struct DemoFont
 {
-    const char* mName;
-    const char* mSize;
+    std::string mName;
+    int32_t mSize = 0;
 };
-const DemoFont kDemoFonts[] = {{"MonospaceTypewriterBold", "20"}, {"Default", "20"}, {"P22UndergroundSCMedium", "40"}};
 
-// The system font scripts/demo-fonts takes the Chinese, Japanese and Korean letters of the
-// languages' own names from.
-const char* const kLanguageNameFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-std::string DemoFontFile(const DemoFont& font)
+// The fonts scripts/demo-fonts writes, in its order, read from its "--size N Content/Fonts/bin/en/NAME.xnb"
+// lines: the script is where their sizes are defined.
+std::vector<DemoFont> DemoFontDefinitions()
 {
-    return test::DataPath(std::string("../../Content/Fonts/bin/en/") + font.mName + ".xnb");
+    const std::vector<char> bytes = ReadAll(test::DataPath("../../scripts/demo-fonts"));
+    const std::string script(bytes.begin(), bytes.end());
+    const std::regex line(R"(--size ([0-9]+) Content/Fonts/bin/en/([A-Za-z0-9]+)\.xnb)");
+    std::vector<DemoFont> fonts;
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), line); it != std::sregex_iterator(); ++it)
+        fonts.push_back({(*it)[2].str(), std::stoi((*it)[1].str())});
+    return fonts;
 }
 
-TEST(FontDumpToolTest, TheDemoSpriteFontsAreCurrent)
+std::string DemoFontFile(const std::string& name)
+{
+    return test::DataPath("../../Content/Fonts/bin/en/" + name + ".xnb");
+}
+
+const std::string& BundledFont()
+{
+    static const std::string path = test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf");
+    return path;
+}
+
+// A sprite font file read here on its own, in the layout tests/Code/Rendering/SpriteFontWriter.h
+// writes (format 6, a colour texture of one level), so that what the game's reader makes of it
+// plays no part. False for anything else, or bytes left over.
+class FontFileReader
+{
+public:
+    explicit FontFileReader(std::vector<char> bytes) : mBytes(std::move(bytes)) {}
+
+    bool Read(test::SpriteFontSpec& font)
+    {
+        if (mBytes.size() < 10 || std::string(mBytes.data(), 3) != "XNB" || mBytes[3] != 'w' || mBytes[4] != 6 ||
+            mBytes[5] != 0)
+            return false;
+        mAt = 6;
+        if (I32() != static_cast<int32_t>(mBytes.size()) || I32() != test::kFormatColor)
+            return false;
+        font.mTextureWidth = I32();
+        font.mTextureHeight = I32();
+        const int32_t levels = I32();
+        const int32_t length = I32();
+        if (levels != 1 || length < 0 || length != font.mTextureWidth * font.mTextureHeight * 4 ||
+            !Take(static_cast<size_t>(length)))
+            return false;
+        font.mTexels.assign(mBytes.begin() + static_cast<std::ptrdiff_t>(mAt - static_cast<size_t>(length)),
+                            mBytes.begin() + static_cast<std::ptrdiff_t>(mAt));
+        const uint32_t count = SevenBit();
+        if (count > mBytes.size())
+            return false;
+        font.mGlyphs.assign(count, {});
+        for (test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+            for (int32_t& value : glyph.mBounds)
+                value = I32();
+        if (SevenBit() != count)
+            return false;
+        for (test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+            for (int32_t& value : glyph.mCropping)
+                value = I32();
+        if (SevenBit() != count)
+            return false;
+        for (test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+        {
+            const auto lead = static_cast<unsigned char>(At());
+            const size_t length8 = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (!Take(length8))
+                return false;
+            glyph.mUtf8.assign(mBytes.data() + mAt - length8, length8);
+        }
+        font.mLineSpacing = I32();
+        font.mSpacing = F32();
+        font.mFontSize = I32();
+        if (SevenBit() != count)
+            return false;
+        for (test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+            for (float& value : glyph.mKerning)
+                value = F32();
+        const bool noDefault = Take(1) && mBytes[mAt - 1] == 0;
+        return noDefault && mOk && mAt == mBytes.size();
+    }
+
+private:
+    bool Take(size_t count)
+    {
+        mOk = mOk && mBytes.size() - mAt >= count;
+        if (mOk)
+            mAt += count;
+        return mOk;
+    }
+    char At() const { return mAt < mBytes.size() ? mBytes[mAt] : '\0'; }
+    uint32_t U32()
+    {
+        if (!Take(4))
+            return 0;
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(static_cast<unsigned char>(mBytes[mAt - 4 + i])) << (8 * i);
+        return value;
+    }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    float F32()
+    {
+        const uint32_t bits = U32();
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    uint32_t SevenBit()
+    {
+        uint32_t value = 0;
+        for (int shift = 0; shift < 35 && Take(1); shift += 7)
+        {
+            const auto byte = static_cast<unsigned char>(mBytes[mAt - 1]);
+            value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                return value;
+        }
+        mOk = false;
+        return 0;
+    }
+
+    std::vector<char> mBytes;
+    size_t mAt = 0;
+    bool mOk = true;
+};
+
+test::SpriteFontSpec ReadFontFile(const std::string& path)
+{
+    test::SpriteFontSpec font;
+    EXPECT_TRUE(FontFileReader(ReadAll(path)).Read(font)) << path << " is no sprite font file of format 6";
+    return font;
+}
+
+// The code point of a glyph's character.
+uint32_t CodePoint(const std::string& utf8)
+{
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    uint32_t code = utf8.size() == 1 ? lead : lead & (0x7F >> utf8.size());
+    for (size_t i = 1; i < utf8.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return code;
+}
+
+// The characters every demo font starts with, in order: printable ASCII, printable Latin-1, the
+// dashes, quotes, ellipsis and euro sign of the texts.
+std::vector<uint32_t> BaseCharacters()
+{
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 0x20; c <= 0x7E; ++c)
+        codes.push_back(c);
+    for (uint32_t c = 0xA0; c <= 0xFF; ++c)
+        codes.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2026u, 0x20ACu})
+        codes.push_back(c);
+    return codes;
+}
+
+// The characters of Content/Fonts/ttf/LanguageNames.txt the base set lacks, white space left out,
+// in code point order (the letters the demo fonts add).
+std::vector<uint32_t> LanguageNameLetters()
+{
+    const std::vector<char> bytes = ReadAll(test::DataPath("../../Content/Fonts/ttf/LanguageNames.txt"));
+    const std::vector<uint32_t> base = BaseCharacters();
+    std::set<uint32_t> letters;
+    for (size_t i = 0; i < bytes.size();)
+    {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const uint32_t code = CodePoint(std::string(bytes.data() + i, std::min(length, bytes.size() - i)));
+        if (code > 0x20 && std::find(base.begin(), base.end(), code) == base.end())
+            letters.insert(code);
+        i += length;
+    }
+    return std::vector<uint32_t>(letters.begin(), letters.end());
+}
+
+// The ink of a glyph's cell: its texels' coverage, row by row. A demo font is white on
+// transparent, premultiplied: every texel's four channels are equal, which `white` reports.
+std::vector<uint8_t> GlyphInk(const test::SpriteFontSpec& font, const test::SpriteFontGlyphSpec& glyph, bool& white)
+{
+    std::vector<uint8_t> ink;
+    const int32_t* bounds = glyph.mBounds;
+    for (int32_t y = bounds[1]; y < bounds[1] + bounds[3]; ++y)
+        for (int32_t x = bounds[0]; x < bounds[0] + bounds[2]; ++x)
+        {
+            const uint8_t* texel = &font.mTexels[static_cast<size_t>((y * font.mTextureWidth + x) * 4)];
+            white = white && texel[0] == texel[3] && texel[1] == texel[3] && texel[2] == texel[3];
+            ink.push_back(texel[3]);
+        }
+    return ink;
+}
+
+// What every glyph of a demo font holds, whatever font it came from: a cell inside the texture, a
+// box as tall as the line whose top is the line's top, an advance of the em or less that is its
+// kerning's sum, and white ink unless it is a space (plain or no-break).
+void ExpectSoundGlyphs(const test::SpriteFontSpec& font)
+{
+    for (const test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+    {
+        SCOPED_TRACE(glyph.mUtf8);
+        const int32_t* bounds = glyph.mBounds;
+        ASSERT_TRUE(bounds[0] >= 0 && bounds[1] >= 0 && bounds[2] >= 0 && bounds[3] >= 0 &&
+                    bounds[0] + bounds[2] <= font.mTextureWidth && bounds[1] + bounds[3] <= font.mTextureHeight);
+        EXPECT_EQ(glyph.mCropping[2], bounds[2]);
+        EXPECT_EQ(glyph.mCropping[3], font.mLineSpacing);
+        // The ink stays within the line (an accent on a capital may reach a rounded pixel above).
+        EXPECT_GE(glyph.mCropping[1], -1);
+        EXPECT_LE(glyph.mCropping[1] + bounds[3], font.mLineSpacing);
+        EXPECT_EQ(glyph.mKerning[1], static_cast<float>(bounds[2]));
+        const float advance = glyph.mKerning[0] + glyph.mKerning[1] + glyph.mKerning[2];
+        EXPECT_GT(advance, 0.0f);
+        EXPECT_LE(advance, static_cast<float>(font.mFontSize));
+        bool white = true;
+        const std::vector<uint8_t> ink = GlyphInk(font, glyph, white);
+        EXPECT_TRUE(white);
+        const bool inked = std::any_of(ink.begin(), ink.end(), [](uint8_t coverage) { return coverage > 0; });
+        EXPECT_EQ(inked, glyph.mUtf8 != " " && glyph.mUtf8 != "\xC2\xA0");
+    }
+}
+
+// Makes a font of the bundled font with the tool, with `letters` added (none when empty).
+test::SpriteFontSpec WriteBundledFont(const test::TempDir& folder, int32_t size, const std::vector<uint32_t>& letters)
+{
+    std::vector<std::string> arguments = {"ttf", BundledFont(), "--size", std::to_string(size),
+                                          folder.File("Bundled.xnb")};
+    if (!letters.empty())
+    {
+        std::string text;
+        for (uint32_t code : letters)
+            text += test::EncodeUtf8(code);
+        folder.Write("Letters.txt", text);
+        arguments.insert(arguments.end(), {"--more", BundledFont(), folder.File("Letters.txt")});
+    }
+    const test::ToolRun run = test::RunTool("SpriteFontTool", arguments, test::ToolErrors::Merge);
+    EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
+    return ReadFontFile(folder.File("Bundled.xnb"));
+}
+
+// The tool's font of the bundled monospace font at 20 pixels to the em: the base characters in
+// order, each 12 pixels wide (the monospace font's advance is six tenths of an em), lines 24 apart,
+// and no texel of ink outside the glyphs' cells.
+TEST(FontDumpToolTest, TheFontToolRastersTheBundledFontAsItsMetricsSay)
 {
     const test::TempDir folder;
-    for (const DemoFont& font : kDemoFonts)
+    const test::SpriteFontSpec font = WriteBundledFont(folder, 20, {});
+    EXPECT_EQ(font.mFontSize, 20);
+    EXPECT_EQ(font.mLineSpacing, 24);
+    EXPECT_EQ(font.mSpacing, 0.0f);
+    std::vector<uint32_t> codes;
+    for (const test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+        codes.push_back(CodePoint(glyph.mUtf8));
+    EXPECT_EQ(codes, BaseCharacters());
+    ASSERT_NO_FATAL_FAILURE(ExpectSoundGlyphs(font));
+    std::vector<bool> cell(font.mTexels.size() / 4, false);
+    for (const test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
     {
-        SCOPED_TRACE(font.mName);
-        const std::string written = folder.File(std::string(font.mName) + ".xnb");
-        ASSERT_EQ(test::RunTool("SpriteFontTool",
-                                {"ttf", test::DataPath("../../Content/Fonts/ttf/DejaVuSansMono-Bold.ttf"), "--size",
-                                 font.mSize, written, "--more", kLanguageNameFont,
-                                 test::DataPath("../../Content/Fonts/ttf/LanguageNames.txt")},
-                                test::ToolErrors::Discard)
-                      .mExitCode,
-                  0)
-            << "scripts/setup installs " << kLanguageNameFont;
-        const std::vector<char> bytes = ReadAll(written);
-        ASSERT_FALSE(bytes.empty());
-        EXPECT_EQ(ReadAll(DemoFontFile(font)), bytes) << "run scripts/demo-fonts";
+        EXPECT_EQ(glyph.mKerning[0] + glyph.mKerning[1] + glyph.mKerning[2], 12.0f) << glyph.mUtf8;
+        for (int32_t y = glyph.mBounds[1]; y < glyph.mBounds[1] + glyph.mBounds[3]; ++y)
+            for (int32_t x = glyph.mBounds[0]; x < glyph.mBounds[0] + glyph.mBounds[2]; ++x)
+                cell[static_cast<size_t>(y * font.mTextureWidth + x)] = true;
+    }
+    size_t stray = 0;
+    for (size_t texel = 0; texel < cell.size(); ++texel)
+        stray += !cell[texel] && font.mTexels[texel * 4 + 3] != 0 ? 1 : 0;
+    EXPECT_EQ(stray, 0u);
+    // The ink's edges are where the font's outlines put them: "g" reaches below the baseline "l"
+    // stands on, "-" lies between the baseline and the x-height.
+    auto box = [&font](const char* utf8) {
+        for (const test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+            if (glyph.mUtf8 == utf8)
+                return glyph;
+        ADD_FAILURE() << utf8;
+        return test::SpriteFontGlyphSpec{};
+    };
+    const int32_t baseline = box("l").mCropping[1] + box("l").mBounds[3];
+    EXPECT_GT(box("g").mCropping[1] + box("g").mBounds[3], baseline);
+    EXPECT_GT(box("-").mCropping[1], box("x").mCropping[1]);
+    EXPECT_LT(box("-").mCropping[1] + box("-").mBounds[3], baseline);
+}
+
+// The committed demo fonts are what scripts/demo-fonts defines and Content/Game/Fonts.sjson names:
+// the script writes every font the game loads, each file holds the size the script rasterises it
+// at, lines 1.2 sizes apart, and exactly the base characters with the letters of the languages'
+// names. Each glyph the bundled font has is the one the tool rasters from it now, to the pixel in
+// its box and within a little in its coverage (the rasteriser is a system library); the letters the
+// bundled font lacks (those of the Chinese, Japanese and Korean names, from a system font when
+// scripts/demo-fonts ran) are checked for what any glyph must hold.
+TEST(FontDumpToolTest, TheDemoSpriteFontsAreWhatTheirDefinitionsSay)
+{
+    const std::vector<DemoFont> fonts = DemoFontDefinitions();
+    const test::ToolRun loaded = RunFontDump({test::DataPath("../../Content"), "--language", "en"});
+    ASSERT_EQ(loaded.mExitCode, 0) << loaded.mOutput;
+    std::set<std::string> named;
+    for (const std::string& line : loaded.LinesStartingWith("font "))
+        named.insert(line.substr(line.find(" file en/") + 9, line.find(" sprite ") - line.find(" file en/") - 9));
+    std::set<std::string> defined;
+    for (const DemoFont& font : fonts)
+        defined.insert(font.mName);
+    ASSERT_EQ(defined.size(), fonts.size());
+    EXPECT_EQ(defined, named) << loaded.mOutput;
+
+    std::vector<uint32_t> expected = BaseCharacters();
+    const std::vector<uint32_t> letters = LanguageNameLetters();
+    expected.insert(expected.end(), letters.begin(), letters.end());
+    // Below the CJK blocks the letters (Greek, Cyrillic, Latin) come from the bundled font.
+    std::vector<uint32_t> bundledLetters;
+    std::copy_if(letters.begin(), letters.end(), std::back_inserter(bundledLetters),
+                 [](uint32_t code) { return code < 0x2E80; });
+    ASSERT_FALSE(bundledLetters.empty());
+    ASSERT_LT(bundledLetters.size(), letters.size());
+
+    const test::TempDir folder;
+    for (const DemoFont& definition : fonts)
+    {
+        SCOPED_TRACE(definition.mName);
+        const test::SpriteFontSpec font = ReadFontFile(DemoFontFile(definition.mName));
+        EXPECT_EQ(font.mFontSize, definition.mSize) << "run scripts/demo-fonts";
+        EXPECT_EQ(font.mLineSpacing, static_cast<int32_t>(std::lround(definition.mSize * 1.2)));
+        std::vector<uint32_t> codes;
+        for (const test::SpriteFontGlyphSpec& glyph : font.mGlyphs)
+            codes.push_back(CodePoint(glyph.mUtf8));
+        EXPECT_EQ(codes, expected) << "run scripts/demo-fonts";
+        ASSERT_NO_FATAL_FAILURE(ExpectSoundGlyphs(font));
+
+        const test::SpriteFontSpec bundled = WriteBundledFont(folder, definition.mSize, bundledLetters);
+        ASSERT_NO_FATAL_FAILURE(ExpectSoundGlyphs(bundled));
+        EXPECT_EQ(bundled.mLineSpacing, font.mLineSpacing);
+        for (const test::SpriteFontGlyphSpec& made : bundled.mGlyphs)
+        {
+            SCOPED_TRACE(made.mUtf8);
+            const auto committed = std::find_if(font.mGlyphs.begin(), font.mGlyphs.end(),
+                                                [&made](const auto& glyph) { return glyph.mUtf8 == made.mUtf8; });
+            ASSERT_NE(committed, font.mGlyphs.end());
+            EXPECT_EQ(std::vector<int32_t>(committed->mCropping, committed->mCropping + 4),
+                      std::vector<int32_t>(made.mCropping, made.mCropping + 4));
+            EXPECT_EQ(std::vector<float>(committed->mKerning, committed->mKerning + 3),
+                      std::vector<float>(made.mKerning, made.mKerning + 3));
+            ASSERT_EQ(committed->mBounds[2], made.mBounds[2]);
+            ASSERT_EQ(committed->mBounds[3], made.mBounds[3]);
+            bool white = true;
+            const std::vector<uint8_t> ink = GlyphInk(font, *committed, white);
+            const std::vector<uint8_t> madeInk = GlyphInk(bundled, made, white);
+            // Coverage differs by no more than an edge's antialiasing: on average less than a
+            // sixteenth of full over the box. Another glyph, or the same one moved by a pixel, is
+            // far off.
+            int64_t difference = 0;
+            for (size_t i = 0; i < ink.size(); ++i)
+                difference += std::abs(static_cast<int32_t>(ink[i]) - static_cast<int32_t>(madeInk[i]));
+            EXPECT_LE(difference * 16, static_cast<int64_t>(ink.size()) * 255) << "run scripts/demo-fonts";
+        }
     }
 }
 
@@ -182,11 +516,13 @@ TEST(FontDumpToolTest, EveryDemoFontHoldsEveryCharacterOfTheDemoTexts)
     ASSERT_NE(characters.find("\xC3\xBC"), std::string::npos) << characters;
     ASSERT_NE(characters.find("\xE6\x97\xA5"), std::string::npos) << characters;
     ASSERT_NE(characters.find("\xD0\xA0"), std::string::npos) << characters;
-    for (const DemoFont& font : kDemoFonts)
+    const std::vector<DemoFont> fonts = DemoFontDefinitions();
+    ASSERT_FALSE(fonts.empty());
+    for (const DemoFont& font : fonts)
     {
         SCOPED_TRACE(font.mName);
-        const test::ToolRun run =
-            test::RunTool("SpriteFontTool", {"measure", DemoFontFile(font), characters}, test::ToolErrors::Discard);
+        const test::ToolRun run = test::RunTool("SpriteFontTool", {"measure", DemoFontFile(font.mName), characters},
+                                                test::ToolErrors::Discard);
         ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
         EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << run.mOutput;
     }
