@@ -279,8 +279,9 @@ TEST_F(AppScreenshotTest, ReportBugCapturesFreezesAndHandsTheReportOn)
 }
 // A failed check answered with "report a bug" (by the reporter, by a reporter that cannot start, or
 // by AutoReportAsserts) draws the report's frame in the next update, before the update opens the
-// debug GUI's frame: with the debug display window shown, that frame once ended the game in
-// ImGui's own check. The report is handed on and the game draws its next frame.
+// debug GUI's frame: with the debug display window shown, a frame drawn inside the open debug GUI
+// frame would end the game in ImGui's own check. The report is handed on and the game draws its
+// next frame.
 TEST_F(AppScreenshotTest, AFailedCheckReportedAsABugDrawsItsFrameAndTheGameDrawsOn)
 {
     // Room for the debug window's frames, each read back (as the render thread reads it) once drawn.

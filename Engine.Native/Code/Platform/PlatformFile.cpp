@@ -15,13 +15,15 @@ namespace
 {
 std::atomic<PlatformFile::RetrySleepHook> sRetrySleepHook{nullptr};
 
+// The wait before the next attempt; a quit request ends it within a slice, since the longest
+// wait alone would hold the game's end back by seconds.
 void RetrySleep(uint32_t milliseconds)
 {
     PlatformFile::RetrySleepHook hook = sRetrySleepHook.load();
     if (hook)
         hook(milliseconds);
     else
-        Thread::Sleep(milliseconds);
+        Thread::SleepUnless(milliseconds, &QuitSignals::IsQuitRequested);
 }
 
 bool IsSeparator(char c)
@@ -76,7 +78,7 @@ bool PlatformFile::OpenWithRetry(uint32_t directory, std::string_view path, uint
         if (Open(directory, path, mode, stream))
             return true;
         // A game asked to quit waits for no file: the retries of a missing one would hold its end
-        // back by seconds each.
+        // back by seconds each. A request during the wait ends the wait, then the loop here.
         if (QuitSignals::IsQuitRequested())
             break;
         RetrySleep(kFirstRetrySleepMs << attempt);

@@ -31,9 +31,12 @@ bool Open(uint32_t directory, std::string_view path, uint32_t mode, FileStream& 
 // UTF-16 (2 bytes) mark, or at the start when there is none. UTF-32 is tested first, so
 // FF FE 00 00 counts as UTF-32.
 void SkipByteOrderMark(FileStream& stream);
-// Up to 10 attempts of Open, sleeping 5, 10, 20 ... 2560 ms after each failed one.
+// Up to 10 attempts of Open, sleeping 5, 10, 20 ... 2560 ms after each failed one. A quit request
+// (QuitSignals) ends the attempts: after a failed attempt no sleep follows it, and a sleep it
+// comes during ends within Thread::kSleepSliceMs, the attempt after it being the last.
 bool OpenWithRetry(uint32_t directory, std::string_view path, uint32_t mode, FileStream& stream);
-// Test seam: replaces the sleep between attempts (null restores the real sleep).
+// Test seam: replaces the sleep between attempts, quit check included (null restores the real
+// sleep).
 using RetrySleepHook = void (*)(uint32_t milliseconds);
 void SetRetrySleepHook(RetrySleepHook hook);
 

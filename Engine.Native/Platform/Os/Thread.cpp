@@ -131,6 +131,17 @@ void Thread::Sleep(uint32_t milliseconds)
     }
 }
 
+bool Thread::SleepUnless(uint32_t milliseconds, bool (*stop)())
+{
+    for (uint32_t slept = 0; slept < milliseconds; slept += kSleepSliceMs)
+    {
+        if (stop())
+            return false;
+        Sleep(milliseconds - slept < kSleepSliceMs ? milliseconds - slept : kSleepSliceMs);
+    }
+    return !stop();
+}
+
 void Thread::Yield()
 {
     sched_yield();

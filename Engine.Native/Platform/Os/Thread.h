@@ -40,6 +40,11 @@ const char* GetCurrentThreadName();
 bool IsCurrentThreadNamed();
 
 void Sleep(uint32_t milliseconds);
+// Sleeps `milliseconds` in slices of at most kSleepSliceMs, asking `stop` before each one: false as
+// soon as it answers true, the rest left unslept, so a long wait ends within a slice of the
+// request; true when the whole time passed without one. `stop` may be read from any thread.
+constexpr uint32_t kSleepSliceMs = 10;
+bool SleepUnless(uint32_t milliseconds, bool (*stop)());
 void Yield();
 inline void Pause()
 {

@@ -161,7 +161,7 @@ TEST(DataFileRewriteObstacleTest, TheObstaclesKeyIsFoundAfterOtherRootKeys)
     EXPECT_EQ(Splice(text, Args("Rock", true, "Pebble", "p"), error),
               head + " { Name = \"Pebble\" Thing = { Graphic = \"p\" } } ] }")
         << error;
-    // The issue's own file: one key before the array.
+    // A root with one plain key before the array.
     const std::string plain = "{ Defaults = { Scale = 1 } Obstacles = [ { Name = \"Rock\" Thing = { Graphic = \"r\" } } ] }";
     const size_t rockEnd = plain.find("} }") + 3;
     EXPECT_EQ(Splice(plain, Args("Rock", false, "Boulder", "Props/Boulder"), error),

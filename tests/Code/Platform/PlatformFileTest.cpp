@@ -1,9 +1,11 @@
 #include "Code/Platform/PlatformFile.h"
 
+#include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -17,12 +19,15 @@ constexpr uint32_t kOtherDir = 14;
 
 std::vector<uint32_t> sSleeps;
 const test::TempDir* sAppearingFileDir = nullptr;  // "late.txt" appears there on the third sleep
+size_t sQuitOnSleep = 0;                           // a quit signal comes during this sleep (1 the first)
 
 void RecordSleep(uint32_t milliseconds)
 {
     sSleeps.push_back(milliseconds);
     if (sAppearingFileDir && sSleeps.size() == 3)
         sAppearingFileDir->Write("late.txt", "late");
+    if (sSleeps.size() == sQuitOnSleep)
+        std::raise(SIGINT);
 }
 
 // Every test runs with the retry sleeps recorded instead of slept.
@@ -33,11 +38,16 @@ protected:
     {
         sSleeps.clear();
         sAppearingFileDir = nullptr;
+        sQuitOnSleep = 0;
         PlatformFile::SetRetrySleepHook(&RecordSleep);
         FileSystem::SetResourceDirectory(kDir, mDir.Path());
         FileSystem::SetResourceDirectory(kOtherDir, mDir.File("other"));
     }
-    void TearDown() override { PlatformFile::SetRetrySleepHook(nullptr); }
+    void TearDown() override
+    {
+        PlatformFile::SetRetrySleepHook(nullptr);
+        QuitSignals::Uninstall();
+    }
 
     test::TempDir mDir;
 };
@@ -87,6 +97,35 @@ TEST_F(PlatformFileTest, OpenWithRetryGivesUpAfterTenAttempts)
     for (uint32_t sleep : sSleeps)
         total += sleep;
     EXPECT_EQ(total, 5115u);
+}
+
+// A quit signal before the first attempt or during a wait: the attempts stop after the one that
+// follows it, however many were left.
+TEST_F(PlatformFileTest, AQuitRequestEndsTheRetries)
+{
+    struct Case
+    {
+        bool mQuitFirst;
+        size_t mQuitOnSleep;
+        std::vector<uint32_t> mSleeps;
+    };
+    const Case cases[] = {
+        {true, 0, {}},
+        {false, 1, {5}},
+        {false, 3, {5, 10, 20}},
+    };
+    for (const Case& c : cases)
+    {
+        sSleeps.clear();
+        QuitSignals::Install();
+        if (c.mQuitFirst)
+            std::raise(SIGINT);
+        sQuitOnSleep = c.mQuitOnSleep;
+        FileStream stream;
+        EXPECT_FALSE(PlatformFile::OpenWithRetry(kDir, "missing.txt", PlatformFile::kModeReadBinary, stream));
+        EXPECT_EQ(sSleeps, c.mSleeps) << "quit on sleep " << c.mQuitOnSleep;
+        QuitSignals::Uninstall();
+    }
 }
 
 TEST_F(PlatformFileTest, OpenWithRetryFindsAFileThatAppears)

@@ -6,7 +6,6 @@
 #include "Support/ToolProcess.h"
 #include "Support/VirtualDisplay.h"
 #include "Support/WaitFor.h"
-#include "Platform/Os/Sanitizers.h"
 
 #include <cerrno>
 #include <chrono>
@@ -31,14 +30,6 @@ constexpr int kStartTimeoutMs = 120000;  // a sanitizer build on a software rast
 constexpr int kStopTimeoutMs = 60000;
 constexpr const char* kLogName = "Orvane II/Orvane II.log";
 constexpr const char* kFirstFrameLine = "Render thread presented its first frame";
-// How soon a quit signal ends a start that is waiting on missing files: the few seconds a user
-// waits for Ctrl-C to take effect, on the shipping build; the checking build runs several times
-// slower.
-#if defined(VEL_ADDRESS_SANITIZER)
-constexpr int kQuitDuringStartMs = 15000;
-#else
-constexpr int kQuitDuringStartMs = 5000;
-#endif
 
 // The build puts the game program in its top folder and this test program in tests/ below it.
 std::string GameProgramPath()
@@ -190,18 +181,20 @@ TEST(GameProgramTest, HeadlessRunDrawsFramesAndStopsInOrderOnSigint)
     // The draw manager's start loaded the fallback model from the content's optimized file: a
     // failure on either road would name its file.
     EXPECT_EQ(log.find("Blank_Mesh.gr2"), std::string::npos) << log;
-    // A clean quit logs no error: every thread that holds a GL context of the renderer is gone
-    // before the renderer, and every script reference before the script state. The content load
-    // may still be running when the signal comes; what it reports about the demo's data (its own
-    // thread's lines) is no fault of the shut-down.
+    // A clean quit logs no error, on any thread: every thread that holds a GL context of the
+    // renderer is gone before the renderer, and every script reference before the script state.
+    // The content load may still be running when the signal comes; the shut-down waits for it, and
+    // every file of the demo is there, so a quit gives it nothing to fail on.
     const size_t quit = log.find("Quit requested by signal 2");
     ASSERT_NE(quit, std::string::npos);
     std::istringstream afterQuit(log.substr(quit));
+    std::string errors;
     for (std::string line; std::getline(afterQuit, line);)
     {
-        const bool loadLine = line.find("[LoadTaskScheduler]") != std::string::npos;
-        EXPECT_TRUE(loadLine || line.find(" ERR|") == std::string::npos) << line;
+        if (line.find(" ERR|") != std::string::npos)
+            errors += line + "\n";
     }
+    EXPECT_EQ(errors, "");
     EXPECT_EQ(log.find("still taken", quit), std::string::npos) << log.substr(quit);
     // Past start-up, standard error carries only warnings and errors, and nothing is printed per
     // frame to the terminal that started the game.
@@ -299,8 +292,10 @@ TEST(GameProgramTest, LosingTheDisplayEndsTheProgram)
     EXPECT_TRUE(game.WaitForExit(kStopTimeoutMs, status)) << home.Read("output.txt");
 }
 // Without its shaders the game's start spends seconds on each missing file (its retries, then a
-// failed check). A quit signal in the middle of that ends the game in order, with status 0, within
-// the few seconds a user waits for an answer to Ctrl-C, not after the rest of the start.
+// failed check). A quit signal in the middle of that ends the start where it is: the game ends in
+// order with status 0 and never draws a frame. The time allowed only keeps a hang from blocking
+// the run; that a quit ends the retries and their waits at once is shown, by count, in
+// PlatformFileTest and ThreadTest.
 TEST(GameProgramTest, ATerminationSignalDuringASlowStartEndsTheGameInOrder)
 {
     test::TempDir home;
@@ -314,7 +309,7 @@ TEST(GameProgramTest, ATerminationSignalDuringASlowStartEndsTheGameInOrder)
 
     game.Signal(SIGTERM);
     int status = 0;
-    ASSERT_TRUE(game.WaitForExit(kQuitDuringStartMs, status)) << home.Read(kLogName).substr(0, 4000);
+    ASSERT_TRUE(game.WaitForExit(kStopTimeoutMs, status)) << home.Read(kLogName).substr(0, 4000);
     ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
     EXPECT_EQ(WEXITSTATUS(status), 0) << home.Read("output.txt");
     const std::string log = home.Read(kLogName);

@@ -117,7 +117,7 @@ TEST_F(DebugRunTest, ACaptureWithoutAProfilerRuntimeFailsWithThreeAndStillRuns)
 {
     const test::ToolRun run = Run("capture\nzone Test\nmask\nstop\nmask\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
-    EXPECT_FALSE(run.LinesStartingWith("log ").empty()) << run.mOutput;
+    EXPECT_TRUE(run.Has("log No profiler runtime is installed: profiler captures are off")) << run.mOutput;
     EXPECT_TRUE(run.Has("log tmOpen::3"));
     EXPECT_EQ(run.LinesStartingWith("mask "), (std::vector<std::string>{"mask 0xfffffffd", "mask 0xfffffffc"}));
 }
