@@ -17,15 +17,14 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
+#include "Platform/Os/Thread.h"
 
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace vel
 {
@@ -39,8 +38,6 @@ constexpr size_t kMaxHotloadPath = 511;
 constexpr int32_t kHotloadSizeLimit = 4096;
 constexpr uint32_t kDuplicateWaitCapMs = 10;
 constexpr uint32_t kRetryWaitCapMs = 1000;
-// A wait between attempts sleeps in slices this long, so that a quit ends it within one.
-constexpr uint32_t kWaitSliceMs = 10;
 constexpr int32_t kDefaultGradingEdge = 16;
 constexpr uint32_t kBytesPerPixel = 4;
 
@@ -71,13 +68,7 @@ bool IsQuitting()
 // a quit during streaming never waits out the retries.
 bool SleepUnlessQuitting(uint32_t ms)
 {
-    for (uint32_t slept = 0; slept < ms; slept += kWaitSliceMs)
-    {
-        if (IsQuitting())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kWaitSliceMs, ms - slept)));
-    }
-    return !IsQuitting();
+    return Thread::SleepUnless(ms, IsQuitting);
 }
 
 void LogQuitGivesUp(HashGuid name)
