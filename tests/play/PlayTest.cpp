@@ -371,7 +371,8 @@ TEST_F(PlayTest, AFallenHeroTakesNoInputUntilTheCheckpointsMapBegins)
 // of the run: it kills the yard's grunt, goes through the archway into the crypt (its checkpoint
 // saved) and is still playing there at the end, with no script error on the way. The crypt's enemies
 // kill it more than once on the way: each time the run goes back to the crypt's checkpoint, so the
-// run's clock never falls below the one it entered the crypt with.
+// run's clock never falls below the one it entered the crypt with, and the bot fights on in the
+// lives after those returns.
 TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
 {
     const test::ToolRun run = Play("AutoPlay.txt", "160x90", {"-FastForward=true", "-UseMouse=false"});
@@ -383,6 +384,25 @@ TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
     ASSERT_TRUE(ReadRunClock(run, 0, clock)) << run.mOutput;
     EXPECT_GE(clock, cryptClock - 0.25);
 
+    // Three minutes of updates (1/60 s each on fixed frames) from the first one in the yard, once
+    // the new game's load screen went, to the last one. The run's clock cannot show them: each
+    // return to the checkpoint sets it back.
+    const test::Pattern inPlay("stack ([0-9]+) InGameUI GameplayScreen");
+    long long begun = -1;
+    for (const std::string& line : run.mLines)
+    {
+        const std::vector<std::string> match = inPlay.Match(line);
+        if (!match.empty())
+        {
+            begun = std::stoll(match[1]);
+            break;
+        }
+    }
+    ASSERT_GE(begun, 0) << run.mOutput;
+    long long ended = 0, frames = 0;
+    ASSERT_EQ(sscanf(run.Line("world ").c_str(), "world %lld frames %lld", &ended, &frames), 2) << run.mOutput;
+    EXPECT_GE(ended - begun, 3 * 60 * 60) << "updates " << begun << " to " << ended;
+
     const test::ToolRun log = GameLog();
     size_t at = 0;
     for (const char* pattern :
@@ -393,6 +413,20 @@ TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
         ASSERT_NE(at, std::string::npos) << "missing from the log after the earlier steps: " << pattern;
         ++at;
     }
+    // Each return to the checkpoint follows the hero's death there; the bot still hits the crypt's
+    // enemies in the last whole life, the one between the last two returns, not only on its way in.
+    std::vector<size_t> returns;
+    for (size_t from = at; (from = Find(log, ".*World::Begin\\(\\) Crypt01 -> Crypt01", from)) != std::string::npos;
+         ++from)
+    {
+        const size_t life = returns.empty() ? at : returns.back() + 1;
+        EXPECT_LT(Find(log, ".*INFO\\| OnKilled Hero 1", life), from) << "a return without a death, log line " << from;
+        returns.push_back(from);
+    }
+    ASSERT_GE(returns.size(), 2u) << "returns to the checkpoint";
+    const size_t lastLife = returns[returns.size() - 2];
+    EXPECT_LT(Find(log, ".*INFO\\| Hit (Grunt|Brute) [0-9]+ for [0-9]+: health -?[0-9]+", lastLife), returns.back())
+        << "no hit on an enemy between the last two of " << returns.size() << " returns";
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectOnlyExpectedErrors(log, kFirstStartErrors);
 }

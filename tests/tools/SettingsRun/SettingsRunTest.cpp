@@ -541,10 +541,11 @@ TEST_F(SettingsRunTest, AnotherDisplayIsKeptOnlyWhenConfirmed)
         << run.mOutput;
 }
 
-// A volume slider plays its sample while it changes, and fades it when the cursor leaves; the
-// demo's sample is a short click, which has ended by the next change: that change plays it again
-// rather than resuming a channel that is gone.
-TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAgainOnceItEnded)
+// A volume slider plays its sample while it changes, and fades it when the cursor leaves. The
+// demo's sample is a short click (30 ms): one that has ended by the next change is played again
+// rather than resuming a channel that is gone, and one still playing at the next change (an update
+// later, 17 ms) comes back up on its own channel rather than a second one.
+TEST_F(SettingsRunTest, AVolumeSliderResumesItsPlayingSampleAndPlaysAnEndedOneAgain)
 {
     const test::ToolRun run = Run("pause\n"
                                   "step 20\n"
@@ -556,8 +557,8 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAgainOnceItEnded)
                                   "step 30\n"
                                   "row-hover MasterVolume\n"
                                   "row-change MasterVolume 0.6\n"
-                                  "step 30\n"
-                                  "row-hover MasterVolume\n");
+                                  "step 1\n"
+                                  "row-change MasterVolume 0.7\n");
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> previews = Lines(run, {"preview "});
     ASSERT_EQ(previews.size(), 5u) << run.mOutput;
@@ -577,6 +578,10 @@ TEST_F(SettingsRunTest, AVolumeSliderPreviewsItsSampleAgainOnceItEnded)
     EXPECT_NE(channels[3], channels[0]);
     EXPECT_NE(channels[3], 0);
     EXPECT_FLOAT_EQ(volumes[3], 1.0f);
+    // The change after it, the sample still playing: the same channel, heard at full volume (a
+    // channel that is gone reads 0).
+    EXPECT_EQ(channels[4], channels[3]) << run.mOutput;
+    EXPECT_FLOAT_EQ(volumes[4], 1.0f) << run.mOutput;
 }
 
 // In the running game the pad changes a volume: D-pad Right from the category column onto Master
