@@ -70,24 +70,14 @@ int FindShownHealth(const test::ToolRun& run, int most, size_t from = 0)
     return -1;
 }
 
-// The error lines every start may log: the map change's note that a slow renderer (llvmpipe) held
-// the old map's frames longer than its short wait. A first start also finds no profile or settings
-// saved yet.
-const char* const kEveryStartErrors = "Rendering took [0-9]+ ms before unload\\.";
-const char* const kFirstStartErrors = "unable to read last active profile file|Load profile [A-Za-z0-9]+\\.sjson "
-                                      "failed! Load status: 1|Rendering took [0-9]+ ms before unload\\.";
-
-// Every error-level line of the game's log is one of `allowed` (alternatives of one pattern); a
-// script error, a failed load or any other fault fails the test with its line.
-void ExpectOnlyExpectedErrors(const test::ToolRun& log, const char* allowed)
+// No line of the game's log is at error level: a script error, a failed load or any other fault
+// fails the test with its line. A first start finds no profile or settings saved yet, which the
+// game logs as information, and a slow renderer's longer wait at a map change is information too.
+void ExpectNoErrors(const test::ToolRun& log)
 {
-    const test::Pattern expected(".*(" + std::string(allowed) + ").*");
     for (const std::string& line : log.mLines)
     {
-        if (line.find(" ERR| ") != std::string::npos)
-        {
-            EXPECT_TRUE(expected.Matches(line)) << line;
-        }
+        EXPECT_EQ(line.find(" ERR| "), std::string::npos) << line;
     }
 }
 
@@ -252,7 +242,7 @@ TEST_F(PlayTest, TheDemoPlaysFromTheBootThroughBothMapsToQuit)
 
     // No failed check, no error but those of a first start.
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+    ExpectNoErrors(log);
 
     // The figure: the wall-clock time from the game's start to the main menu. No frame rate is
     // printed: with fixed frames and a read-back every scripted shot, the frames this run counts are
@@ -292,7 +282,7 @@ TEST_F(PlayTest, AGameKilledAfterItsCheckpointContinuesFromThatSave)
     EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
     EXPECT_EQ(Find(log, ".*World::Begin\\(\\) .*-> F_Opening01"), std::string::npos);
     EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
-    ExpectOnlyExpectedErrors(log, kEveryStartErrors);
+    ExpectNoErrors(log);
 }
 
 // A new game whose hero stands still in the crypt: the grunts' shots take his health, 6 at a time,
@@ -334,7 +324,7 @@ TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
     EXPECT_TRUE(health > 0 && health <= 100) << run.mOutput;
 
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+    ExpectNoErrors(log);
 }
 
 // A hero who falls while a click's walk and a held movement key drive him stays where he fell until
@@ -364,7 +354,7 @@ TEST_F(PlayTest, AFallenHeroTakesNoInputUntilTheCheckpointsMapBegins)
     ASSERT_NE(killed, std::string::npos);
     EXPECT_NE(Find(log, ".*World::Begin\\(\\) F_Opening01 -> F_Opening01", killed), std::string::npos);
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+    ExpectNoErrors(log);
 }
 
 // The autoplay bot, left alone with a new game at FastForward under a fixed seed, plays three minutes
@@ -428,7 +418,7 @@ TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
     EXPECT_LT(Find(log, ".*INFO\\| Hit (Grunt|Brute) [0-9]+ for [0-9]+: health -?[0-9]+", lastLife), returns.back())
         << "no hit on an enemy between the last two of " << returns.size() << " returns";
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+    ExpectNoErrors(log);
 }
 
 // The texts a "texts" command printed after the line `from` (a script's "profiles ..." line), up to
@@ -474,7 +464,7 @@ TEST_F(PlayTest, TheMenusKeysReachTheSideButtonsAndEnterActsOnTheFocusedSlot)
     EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> F_Opening01"), std::string::npos);
     EXPECT_EQ(Find(log, ".*Activating Profile4.*"), std::string::npos) << "the slot under the pointer";
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+    ExpectNoErrors(log);
 }
 
 // A run given up in the crypt is not continued after a restart: its slot shows empty, Enter on it
@@ -517,7 +507,7 @@ TEST_F(PlayTest, ARunGivenUpStaysGivenUpAfterARestartAndAClearedSlotStaysEmpty)
     }
     EXPECT_EQ(Find(log, ".*-> Crypt01"), std::string::npos) << "the given-up crypt was continued";
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
-    ExpectOnlyExpectedErrors(log, kFirstStartErrors);
+    ExpectNoErrors(log);
 }
 
 // With a save in each of the four slots, the profile screen's descriptions (four lines each) keep

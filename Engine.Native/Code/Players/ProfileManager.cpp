@@ -247,7 +247,9 @@ std::string ProfileManager::ReadLastActiveProfile()
         status = kSaveResultCorrupt;
     if (status != kSaveResultOk)
     {
-        VEL_LOG(kLogError, "unable to read last active profile file: %s", kActiveProfileMarker);
+        // No marker yet is a first start, no fault; a damaged one is.
+        VEL_LOG(status == kSaveResultFailed ? kLogInfo : kLogError, "unable to read last active profile file: %s",
+                kActiveProfileMarker);
         return name;
     }
     if (IsValidProfileName(read))

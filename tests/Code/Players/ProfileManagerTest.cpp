@@ -127,6 +127,7 @@ TEST_F(ProfileManagerTest, AFreshStartWritesTheDefaultFiles)
     for (const char* name : {kProfileFile, kGlobalFile, kDebugFile})
         EXPECT_EQ(Read(name), kEmptyFile) << name;
     EXPECT_TRUE(capture.Contains("unable to read last active profile file: activeProfile"));
+    EXPECT_FALSE(errors.Contains("unable to read last active profile file")) << "no marker yet is no error";
     EXPECT_EQ(Read(kMarkerFile), Marker("Profile1"));
 }
 
@@ -155,6 +156,12 @@ TEST_F(ProfileManagerTest, TheMarkerChoosesTheProfileOfTheNextStart)
         EXPECT_EQ(ProfileManager::sCurrentProfileName, entry.mCurrent) << entry.mCurrent;
         EXPECT_EQ(Read(kMarkerFile), Marker(entry.mCurrent)) << "every start marks its profile";
     }
+
+    // A marker cut short is damaged, which is an error (a missing one is not: see the first start).
+    Write(kMarkerFile, Marker("Profile3").substr(0, 8));
+    LogCapture errors(kLogError);
+    Start();
+    EXPECT_TRUE(errors.Contains("unable to read last active profile file: activeProfile"));
 }
 
 // A name given at start-up wins over the marker and becomes the next start's profile.
