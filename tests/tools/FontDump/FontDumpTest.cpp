@@ -5,7 +5,9 @@
 // defines, the bundled font's glyphs as the tool rasters them, and every character the demo's
 // texts use. Nothing is compared with what the tool makes of a system font: those change with the
 // system.
+#include "Code/Helpers/utf8.h"
 #include "Code/Rendering/SpriteFontWriter.h"
+#include "Support/Pattern.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
 
@@ -20,7 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,10 +121,15 @@ std::vector<DemoFont> DemoFontDefinitions()
 {
     const std::vector<char> bytes = ReadAll(test::DataPath("../../scripts/demo-fonts"));
     const std::string script(bytes.begin(), bytes.end());
-    const std::regex line(R"(--size ([0-9]+) Content/Fonts/bin/en/([A-Za-z0-9]+)\.xnb)");
+    const test::Pattern definition(R"(--size ([0-9]+) Content/Fonts/bin/en/([A-Za-z0-9]+)\.xnb)");
     std::vector<DemoFont> fonts;
-    for (auto it = std::sregex_iterator(script.begin(), script.end(), line); it != std::sregex_iterator(); ++it)
-        fonts.push_back({(*it)[2].str(), std::stoi((*it)[1].str())});
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::vector<std::string> groups = definition.Search(line);
+        if (!groups.empty())
+            fonts.push_back({groups[2], std::stoi(groups[1])});
+    }
     return fonts;
 }
 
@@ -248,14 +255,19 @@ test::SpriteFontSpec ReadFontFile(const std::string& path)
     return font;
 }
 
+// The code points of UTF-8 text.
+std::vector<uint32_t> CodePoints(const char* utf8, size_t size)
+{
+    std::vector<char32_t> decoded(size);
+    decoded.resize(DecodeUtf8(decoded.data(), decoded.size(), utf8, size));
+    return std::vector<uint32_t>(decoded.begin(), decoded.end());
+}
+
 // The code point of a glyph's character.
 uint32_t CodePoint(const std::string& utf8)
 {
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    uint32_t code = utf8.size() == 1 ? lead : lead & (0x7F >> utf8.size());
-    for (size_t i = 1; i < utf8.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    return code;
+    const std::vector<uint32_t> codes = CodePoints(utf8.data(), utf8.size());
+    return codes.size() == 1 ? codes[0] : 0;
 }
 
 // The characters every demo font starts with, in order: printable ASCII, printable Latin-1, the
@@ -279,15 +291,9 @@ std::vector<uint32_t> LanguageNameLetters()
     const std::vector<char> bytes = ReadAll(test::DataPath("../../Content/Fonts/ttf/LanguageNames.txt"));
     const std::vector<uint32_t> base = BaseCharacters();
     std::set<uint32_t> letters;
-    for (size_t i = 0; i < bytes.size();)
-    {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const uint32_t code = CodePoint(std::string(bytes.data() + i, std::min(length, bytes.size() - i)));
+    for (const uint32_t code : CodePoints(bytes.data(), bytes.size()))
         if (code > 0x20 && std::find(base.begin(), base.end(), code) == base.end())
             letters.insert(code);
-        i += length;
-    }
     return std::vector<uint32_t>(letters.begin(), letters.end());
 }
 
