@@ -20,6 +20,8 @@ namespace vel
 {
 namespace
 {
+// How long each wait for the dialog lasts before the quit flag is read again.
+constexpr uint32_t kMessageBoxWaitSliceMs = 16;
 // A killed process is collected at once; the bound only keeps a process stuck in the kernel from
 // holding the game for ever.
 constexpr uint32_t kKilledBoxWaitMs = 10000;

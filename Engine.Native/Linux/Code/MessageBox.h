@@ -18,8 +18,6 @@ namespace vel
 {
 
 constexpr const char* kMessageBoxProgram = "Orvane2MessageBox";
-// How long each wait for the dialog lasts before the quit flag is read again.
-constexpr unsigned kMessageBoxWaitSliceMs = 16;
 
 enum class MessageBoxKind
 {
