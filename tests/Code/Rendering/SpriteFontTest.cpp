@@ -28,9 +28,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -220,7 +220,6 @@ TEST(SpriteFontTest, KeysAndCodePointsNeverReadPastTheText)
     uint32_t empty = 7;
     Utf8FirstCodePoint("", empty);
     EXPECT_EQ(empty, 0u);
-
 }
 
 // Ill-formed bytes decode as the engine's decoder decodes them: the replacement character, never a
@@ -228,14 +227,14 @@ TEST(SpriteFontTest, KeysAndCodePointsNeverReadPastTheText)
 TEST(SpriteFontTest, IllFormedSequencesDecodeToTheReplacementCharacter)
 {
     const std::pair<std::string, uint32_t> cases[] = {
-        {"\xC0\xAF", 0xFFFD},              // an overlong '/'
-        {"\xE0\x80\xAF", 0xFFFD},          // the same in three bytes
-        {"\xED\xA0\x80", 0xFFFD},          // a surrogate, U+D800
-        {"\xF4\x90\x80\x80", 0xFFFD},      // above U+10FFFF
-        {"\xFC\x8A\x8A\x8A\x8A\xA2", 0xFFFD}, // the old six-byte form
-        {"\xFE", 0xFFFD},
-        {"\xE4\x41", 0xFFFD},              // cut short by another character
-        {"\xF4\x8F\xBF\xBF", 0x10FFFF},    // the last code point is well formed
+        {"\xC0\xAF", 0xFFFD},                  // an overlong '/'
+        {"\xE0\x80\xAF", 0xFFFD},              // the same in three bytes
+        {"\xED\xA0\x80", 0xFFFD},              // a surrogate, U+D800
+        {"\xF4\x90\x80\x80", 0xFFFD},          // above U+10FFFF
+        {"\xFC\x8A\x8A\x8A\x8A\xA2", 0xFFFD},  // the old six-byte form
+        {"\xFE", 0xFFFD},                      // a byte that starts nothing
+        {"\xE4\x41", 0xFFFD},                  // cut short by another character
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},        // the last code point is well formed
     };
     for (const auto& [bytes, expected] : cases)
     {

@@ -259,8 +259,8 @@ TEST(GameProgramTest, AStartOnAFolderWithoutGameDataEndsAtOnceNamingTheFolder)
         ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
         EXPECT_EQ(WEXITSTATUS(status), 255);
         const std::string log = home.Read(kLogName);
-        EXPECT_TRUE(AppearInOrder(log, {"Content folder " + folder, "Orvane II Cannot Start: " + message,
-                                        "Orvane II shut down"}))
+        EXPECT_TRUE(AppearInOrder(
+            log, {"Content folder " + folder, "Orvane II Cannot Start: " + message, "Orvane II shut down"}))
             << log;
         EXPECT_NE(home.Read("output.txt").find(message), std::string::npos) << home.Read("output.txt");
         EXPECT_EQ(log.find("Unable to read"), std::string::npos) << log;
@@ -351,8 +351,8 @@ TEST(GameProgramTest, ATerminationSignalEndsASecondCopyWhileItsMessageBoxIsUp)
     ASSERT_TRUE(WIFEXITED(status)) << home.Read("second.txt");
     EXPECT_EQ(WEXITSTATUS(status), 255);
     const std::string output = home.Read("second.txt");
-    EXPECT_TRUE(AppearInOrder(output, {"Showing MessageBox: Duplicate EXE Open",
-                                       "The message box is closed: the game is quitting"}))
+    EXPECT_TRUE(AppearInOrder(
+        output, {"Showing MessageBox: Duplicate EXE Open", "The message box is closed: the game is quitting"}))
         << output;
     EXPECT_TRUE(DialogProcesses(dialog).empty()) << "the dialog outlived the game";
     while (waitpid(-dialog, nullptr, WNOHANG) > 0)
