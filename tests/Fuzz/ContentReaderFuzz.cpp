@@ -10,6 +10,7 @@
 // whole run.
 #include "Code/Debug/Assert.h"
 #include "Code/Helpers/Serialization/ContentReader.h"
+#include "Code/Helpers/utf8.h"
 #include "Code/Rendering/ContentAssetReader.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/SpriteFont.h"
@@ -83,8 +84,8 @@ void ExerciseFont(vel::SpriteFont* font)
             vel::SpriteFontGlyph glyph;
             font->GetGlyph(part.data() + position, remaining, glyph);
             vel::SpriteFont::GetCharacterKey(part.data() + position, remaining);
-            uint32_t codePoints[4];
-            vel::Utf8ToUtf32(codePoints, 4, part.data() + position, remaining);
+            char32_t codePoints[4];
+            vel::DecodeUtf8(codePoints, 4, part.data() + position, remaining);
             position += vel::SpriteFont::GetCharacterLength(part.data() + position, remaining);
         }
     }

@@ -393,6 +393,13 @@ TEST_F(PlayTest, TheAutoplayBotPlaysANewGameIntoTheCryptForThreeMinutes)
     ASSERT_EQ(sscanf(run.Line("world ").c_str(), "world %lld frames %lld", &ended, &frames), 2) << run.mOutput;
     EXPECT_GE(ended - begun, 3 * 60 * 60) << "updates " << begun << " to " << ended;
 
+    // The developer prints (a line per script call, per choice of the bot) stay out of the log: a
+    // minute of play writes well under 200 KB of it, start-up included.
+    const std::string logPath = mFolder.File("data/Orvane II/Orvane II.log");
+    const double logBytes = static_cast<double>(std::filesystem::file_size(logPath));
+    const double minutes = static_cast<double>(ended - begun) / (60.0 * 60.0);
+    EXPECT_LT(logBytes / minutes, 200.0 * 1024.0) << logBytes << " bytes of log in " << minutes << " minutes of play";
+
     const test::ToolRun log = GameLog();
     size_t at = 0;
     for (const char* pattern :

@@ -1,13 +1,15 @@
 // Runs Lua script files in one state opened as the engine opens it (its allocator, panic handler
 // and libraries), with the engine's error report.
 //   LuaRun [--verbose] [--scripts DIR] FILE...
-// --verbose opens the state as VerboseScriptLogging does; --scripts maps the scripts folder (which
-// error positions name) to DIR, by default the first file's folder. Each file runs as the script
-// loader runs it: its bytes under its name without folders and extension. Script output, log lines
-// and assertions (which never break here) go to standard output. The exit code is 0 when every
+// --verbose opens the state as VerboseScriptLogging does, with the Script category shown so that
+// the call trace is printed; --scripts maps the scripts folder (which error positions name) to DIR,
+// by default the first file's folder. Each file runs as the script loader runs it: its bytes under
+// its name without folders and extension. Script output, log lines and assertions (which never
+// break here) go to standard output. The exit code is 0 when every
 // file ran, 6 when one failed (or could not be read), 2 for a wrong command line.
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/DebugDisplayCategory.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Script/LuaInterface.h"
 #include "Platform/Os/FileSystem.h"
@@ -85,6 +87,9 @@ int main(int argc, char** argv)
     const int sink = Log::AddSink(&PrintLogLine, nullptr);
     SetAssertHandler(&PrintAssertion);
     ConfigOptions::VerboseScriptLogging = verbose;
+    // The trace reaches the log, and so this output, while the Script category is the one shown.
+    if (verbose)
+        ConfigOptions::DebugDisplay = DebugDisplayCategory::Script;
     FileSystem::SetResourceDirectory(kResourceScripts, scriptsFolder);
 
     int result = 0;

@@ -22,6 +22,17 @@ std::recursive_mutex sDebugLinesMutex;
 
 constexpr size_t kFrameNumberBytes = 16;
 
+// Whether a line of `category` goes to the log as well as to its ring. The general notices
+// (Default) always do. The developer categories would fill the log with a line per script call or
+// per bot decision (VerboseScriptLogging is on by the developer defaults), so their lines go there
+// only while their category is the one shown. Input and Network lines never do.
+bool IsLoggedCategory(uint32_t category, uint32_t shown)
+{
+    if (category == kDebugPrintCategoryNetwork || category == kDebugPrintCategoryInput)
+        return false;
+    return category == kDebugPrintCategoryDefault || category == shown;
+}
+
 // Formats into `line` from `start` on, inside the storage it has when the text fits.
 void AppendFormatted(std::string& line, const char* format, va_list arguments)
 {
@@ -100,7 +111,7 @@ void DebugPrintf(uint32_t category, const char* format, ...)
         sDebugPrintRecorder("DebugPrintf " + std::to_string(category) + " " + line.substr(textStart));
     line.push_back('\n');
 
-    if (category != kDebugPrintCategoryNetwork && category != kDebugPrintCategoryInput)
+    if (IsLoggedCategory(category, shown))
         VEL_RAWLOG(kLogInfo, "%s", line.c_str());
     if (shown == static_cast<uint32_t>(DebugDisplayCategory::None) && category == kDebugPrintCategoryDefault)
         sDebugMessageTimer = kDebugMessageSeconds;

@@ -1,8 +1,10 @@
 #pragma once
 // The debug print: every subsystem's categorised notices. A line goes into the ring of the most
 // recent kDebugLineRingSize lines of its category (the debug overlay shows the current category's)
-// and, unless the category is Network (128) or Input (256), into the log as a raw line at
-// information level. Audio lines are dropped unless Audio is the category shown.
+// and, for the general notices (Default), into the log as a raw line at information level. The
+// developer categories (the script call trace and the scripts' prints, the autoplay bot's choices,
+// ...) reach the log only while option DebugDisplay shows their category; Network (128) and Input
+// (256) lines never do. Audio lines are dropped unless Audio is the category shown.
 //
 // Rings appear on first use of their category and live until ClearDebugLines (every App::Reset)
 // or ReleaseDebugLines (shut-down). A full ring overwrites its oldest line in place: every slot

@@ -1,6 +1,7 @@
 #include "Code/Rendering/SpriteFont.h"
 
 #include "Code/Debug/Assert.h"
+#include "Code/Helpers/utf8.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Platform/Os/Log.h"
 
@@ -11,36 +12,7 @@ namespace vel
 {
 namespace
 {
-constexpr uint32_t kReplacementCharacter = 0xFFFD;
-constexpr uint32_t kMaxUtf8SequenceBytes = 4;
-// What the reference converter subtracts after gathering six bits per byte of a sequence with
-// 0 to 5 trailing bytes: the lead and continuation marker bits.
-constexpr uint32_t kUtf8MarkerOffsets[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
-                                            0x03C82080u, 0xFA082080u, 0x82082080u};
-
 const SpriteFontGlyph kEmptyGlyph{};
-
-// The reference converter's trailing bytes of a lead byte: lead bytes of five and six byte
-// sequences are still read as such.
-uint32_t TrailingBytes(uint8_t lead)
-{
-    if (lead < 0xC0)
-        return 0;
-    if (lead < 0xE0)
-        return 1;
-    if (lead < 0xF0)
-        return 2;
-    if (lead < 0xF8)
-        return 3;
-    if (lead < 0xFC)
-        return 4;
-    return 5;
-}
-
-bool IsContinuationByte(uint8_t byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
 }  // namespace
 
 uint32_t Utf8SequenceLength(uint8_t lead)
@@ -59,42 +31,11 @@ uint32_t Utf8SequenceLength(uint8_t lead)
     }
 }
 
-uint32_t Utf8ToUtf32(uint32_t* out, uint32_t capacity, const char* text, size_t length)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-    uint32_t count = 0;
-    size_t position = 0;
-    while (position < length && count < capacity)
-    {
-        const uint8_t lead = bytes[position];
-        if (IsContinuationByte(lead))
-        {
-            out[count++] = kReplacementCharacter;
-            ++position;
-            continue;
-        }
-        const uint32_t trailing = TrailingBytes(lead);
-        if (trailing >= length - position)
-            break;
-        uint32_t codePoint = 0;
-        for (uint32_t i = 0; i <= trailing; ++i)
-        {
-            codePoint += bytes[position + i];
-            if (i < trailing)
-                codePoint <<= 6;
-        }
-        out[count++] = codePoint - kUtf8MarkerOffsets[trailing];
-        position += trailing + 1;
-    }
-    return count;
-}
-
 void Utf8FirstCodePoint(const char* text, uint32_t& codePoint)
 {
-    const size_t length = strlen(text);
-    codePoint = 0;
-    if (length != 0 && Utf8ToUtf32(&codePoint, 1, text, length) == 0)
-        codePoint = kReplacementCharacter;
+    char32_t decoded = 0;
+    DecodeUtf8(&decoded, 1, text, strlen(text));
+    codePoint = decoded;
 }
 
 void SpriteFont::Init(ForgeTexture* texture, const std::vector<Rectangle>& bounds,
@@ -164,7 +105,7 @@ uint32_t SpriteFont::GetCharacterKey(const char* text, size_t remaining)
 
 uint32_t SpriteFont::GetCharacterKey(const char* text)
 {
-    return GetCharacterKey(text, strnlen(text, kMaxUtf8SequenceBytes));
+    return GetCharacterKey(text, strnlen(text, kMaxUtf8BytesPerCodePoint));
 }
 
 const SpriteFontGlyph* SpriteFont::FindKey(uint32_t key) const
@@ -190,7 +131,7 @@ bool SpriteFont::GetGlyph(const char* text, size_t remaining, SpriteFontGlyph& g
 
 bool SpriteFont::GetGlyph(const char* text, SpriteFontGlyph& glyph) const
 {
-    return GetGlyph(text, strnlen(text, kMaxUtf8SequenceBytes), glyph);
+    return GetGlyph(text, strnlen(text, kMaxUtf8BytesPerCodePoint), glyph);
 }
 
 const SpriteFontGlyph* SpriteFont::FindGlyph(const char* text) const
@@ -225,8 +166,9 @@ void SpriteFont::ReportMissing(std::string_view text, size_t position, uint32_t 
         if (!mReportedMissing.insert(key).second)
             return;
     }
-    uint32_t codePoint = kReplacementCharacter;
-    Utf8ToUtf32(&codePoint, 1, text.data() + position, text.size() - position);
+    char32_t decoded = kReplacementCharacter;
+    DecodeUtf8(&decoded, 1, text.data() + position, text.size() - position);
+    const unsigned codePoint = decoded;
     const int textLength = static_cast<int>(text.size());
     VEL_LOG(kLogError, "Font %s is missing character U+%04X in string \"%.*s\"", mName.c_str(), codePoint, textLength,
             text.data());

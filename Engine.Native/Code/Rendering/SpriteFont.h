@@ -145,12 +145,8 @@ private:
 // The bytes of a UTF-8 sequence by its lead byte: 2 for 0xC0-0xDF, 3 for 0xE0-0xEF, 4 for 0xF0-0xFF,
 // otherwise 1.
 uint32_t Utf8SequenceLength(uint8_t lead);
-// Decodes up to `capacity` code points of `length` bytes into `out` without legality checks; a stray
-// continuation byte gives U+FFFD and a sequence that would run past the end stops the conversion.
-// Returns the number decoded.
-uint32_t Utf8ToUtf32(uint32_t* out, uint32_t capacity, const char* text, size_t length);
-// The first code point of a NUL-terminated text: 0 for an empty text, U+FFFD when the first
-// sequence is cut short.
+// The first code point of a NUL-terminated text, by the engine's UTF-8 decoder (Helpers/utf8.h):
+// 0 for an empty text, U+FFFD when the first sequence is ill-formed or cut short.
 void Utf8FirstCodePoint(const char* text, uint32_t& codePoint);
 
 }  // namespace vel

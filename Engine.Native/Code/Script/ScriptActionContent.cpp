@@ -66,16 +66,20 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs& args)
     }
     ProgressManager::sDevSaveName = devSaveName;
     ProgressManager::sSaveName = saveName;
+    // A checkpoint is logged whether or not the script call log is: a player's log shows where
+    // each run was saved.
+    const std::string checkpoint = ProfileManager::sCurrentProfileName + ProgressManager::sSaveName;
     if (args.HasKey("StartNextMap"))
     {
+        VEL_LOG(kLogInfo, "SaveCheckpoint %s when the next map begins", checkpoint.c_str());
         ProgressManager::sSaveOnNextMapBegin = true;
         return;
     }
     const bool suspendNonPersisted = args.GetBool("SuspendNonPersisted", false);
     const bool showSaveSpinner = args.GetBool("ShowSaveSpinner", true);
     const std::string nextMap = args.GetString("LoadOnlyStartNextMap", "");
-    ProgressManager::Save(ProfileManager::sCurrentProfileName + ProgressManager::sSaveName, nextMap,
-                          suspendNonPersisted, showSaveSpinner);
+    VEL_LOG(kLogInfo, "SaveCheckpoint %s", checkpoint.c_str());
+    ProgressManager::Save(checkpoint, nextMap, suspendNonPersisted, showSaveSpinner);
 }
 
 void ScriptAction::ValidateCheckpoint(ScriptActionArgs& args)

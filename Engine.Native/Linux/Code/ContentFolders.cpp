@@ -65,12 +65,18 @@ std::string TrimTrailingSeparators(std::string path)
     return path;
 }
 
+// Whether `relative` of the content mount names a folder inside the content tree ("Content" first).
+bool IsInsideContentTree(std::string_view relative)
+{
+    return relative.substr(0, kContentFolderName.size()) == kContentFolderName &&
+           (relative.size() == kContentFolderName.size() || IsSeparator(relative[kContentFolderName.size()]));
+}
+
 // `relative` of the content mount: inside the content tree when it names "Content" first,
 // beside it otherwise.
 std::string ResolveContentPath(const std::string& root, std::string_view relative)
 {
-    if (relative.substr(0, kContentFolderName.size()) == kContentFolderName &&
-        (relative.size() == kContentFolderName.size() || IsSeparator(relative[kContentFolderName.size()])))
+    if (IsInsideContentTree(relative))
     {
         std::string_view inside = relative.substr(kContentFolderName.size());
         while (!inside.empty() && IsSeparator(inside.front()))
@@ -109,6 +115,23 @@ void RegisterResourceDirectories(const ContentMounts& mounts)
 {
     for (const DirectoryBinding& binding : kBindings)
         RegisterResourceDirectory(mounts, binding.mDirectory, binding.mMount, binding.mRelative);
+}
+
+bool HoldsGameData(const ContentMounts& mounts)
+{
+    if (!FileSystem::IsDirectory(mounts.mContentRoot))
+        return false;
+    for (const DirectoryBinding& binding : kBindings)
+    {
+        const std::string_view relative = binding.mRelative;
+        // The tree's own root proves nothing, and folders beside the tree are not its data.
+        if (binding.mMount != ResourceMount::Content || !IsInsideContentTree(relative) ||
+            relative.size() == kContentFolderName.size() || relative.find("..") != std::string_view::npos)
+            continue;
+        if (FileSystem::IsDirectory(ResolveMountPath(mounts, binding.mMount, relative)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace vel

@@ -35,4 +35,9 @@ void RegisterResourceDirectory(const ContentMounts& mounts, uint32_t directory, 
 // Binds every directory of the start-up table, in the start-up order.
 void RegisterResourceDirectories(const ContentMounts& mounts);
 
+// Whether the content root is a folder that holds game data: at least one of the table's folders
+// inside the content tree (its Game, Scripts, Shaders, ... folders) is there. A root that is
+// missing, is a file or holds none of them cannot start the game.
+bool HoldsGameData(const ContentMounts& mounts);
+
 }  // namespace vel

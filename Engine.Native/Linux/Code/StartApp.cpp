@@ -11,6 +11,7 @@
 #include "Linux/Code/ContentFolders.h"
 #include "Linux/Code/CrashExceptionFilter.h"
 #include "Linux/Code/CrashReport.h"
+#include "Linux/Code/MessageBox.h"
 #include "Linux/Code/QuitSignals.h"
 #include "Linux/Code/SingleInstanceLock.h"
 #include "Linux/Code/StartupExports.h"
@@ -32,6 +33,7 @@ namespace
 {
 constexpr size_t kComputerNameBytes = 150;
 constexpr const char* kDefaultContentFolder = "Content";
+constexpr const char* kMissingContentCaption = "Orvane II Cannot Start";
 
 // The command line's handlers write here; the stored option set keeps referring to it.
 StartupArguments sStartupArguments;
@@ -46,6 +48,14 @@ void StopTheAppAtExit()
 {
     if (App::Exists())
         App::Instance()->Quit();
+}
+
+void ReportMissingContent(const std::string& root)
+{
+    const bool exists = FileSystem::Exists(root);
+    const std::string text = exists ? "The content folder " + root + " holds no game data, so Orvane II cannot start."
+                                    : "The content folder " + root + " does not exist, so Orvane II cannot start.";
+    ShowErrorMessageBox(text.c_str(), kMissingContentCaption);
 }
 
 std::string GetComputerName()
@@ -138,9 +148,13 @@ int32_t StartApp(int32_t argc, const char* const* argv)
         VEL_LOG(kLogInfo, "Saving files to alternate location %s", mounts.mDocumentsRoot.c_str());
     }
     VEL_LOG(kLogInfo, "Content folder %s", mounts.mContentRoot.c_str());
-    if (!FileSystem::IsDirectory(mounts.mContentRoot))
-        VEL_LOG(kLogError, "The content folder %s does not exist; no game data can be read",
-                mounts.mContentRoot.c_str());
+    // Without game data every file the start reads would fail after its retries, one by one:
+    // the start ends here instead, and says which folder it looked in.
+    if (!HoldsGameData(mounts))
+    {
+        ReportMissingContent(mounts.mContentRoot);
+        return 1;
+    }
     RegisterResourceDirectories(mounts);
 
     app->mWaitForDebugger = sStartupArguments.mWaitForDebugger;

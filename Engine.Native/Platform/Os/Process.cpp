@@ -142,8 +142,16 @@ pid_t Process::Start(const char* program, const char* const* arguments, uint32_t
     if (options.mWorkingDirectory)
         posix_spawn_file_actions_addchdir_np(&actions, options.mWorkingDirectory);
     char* const* environment = options.mEnvironment ? const_cast<char* const*>(options.mEnvironment) : environ;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (options.mOwnProcessGroup)
+    {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environment);
+    const int error = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environment);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
     {

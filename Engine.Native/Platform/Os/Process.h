@@ -37,6 +37,9 @@ struct StartOptions
     // The child's working folder; null keeps the caller's.
     const char* mWorkingDirectory = nullptr;
     int mStatusFd = -1;
+    // The child leads a process group of its own, so that it and whatever it starts can be
+    // stopped together (kill with the negated id).
+    bool mOwnProcessGroup = false;
 };
 // Starts `program` (a path; PATH is not searched) and returns its id without waiting; -1 when it
 // could not be started, with the reason in errno.

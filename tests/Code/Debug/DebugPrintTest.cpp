@@ -118,6 +118,31 @@ TEST_F(DebugPrintTest, AudioLinesNeedAudioShownAndInputAndNetworkStayOutOfTheLog
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Sound Played: /SFX/Door\n"});
 }
 
+// Only the general notices reach the log by themselves: a developer category's lines (the script
+// call log, the autoplay bot's choices) stay in their rings, with the call log on, until their
+// category is shown.
+TEST_F(DebugPrintTest, DeveloperCategoriesReachTheLogOnlyWhileShown)
+{
+    constexpr uint32_t kAutoPlay = static_cast<uint32_t>(DebugDisplayCategory::AutoPlay);
+    ConfigOptions::VerboseScriptLogging = true;
+    LogCapture log;
+    DebugPrintf(kScript, "IsAlive({ Id = %d }) -> true", 4);
+    DebugPrintf(kAutoPlay, "%s (%s)", "Attack2", "HeroBow");
+    DebugPrintf(kDefault, "Hit on: %s", "Pot");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Hit on: Pot\n"});
+    EXPECT_EQ(Lines(kScript), std::vector<std::string>{"IsAlive({ Id = 4 }) -> true\n"});
+    EXPECT_EQ(Lines(kAutoPlay), std::vector<std::string>{"Attack2 (HeroBow)\n"});
+
+    Show(kAutoPlay);
+    DebugPrintf(kAutoPlay, "New Target");
+    DebugPrintf(kScript, "Stop({ Id = %d })", 4);
+    Show(kScript);
+    DebugPrintf(kScript, "Returned: 3");
+    DebugPrintf(kDefault, "Hit on: %s", "Crate");
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Hit on: Pot\n", "New Target\n", "Returned: 3\n", "Hit on: Crate\n"}));
+}
+
 TEST_F(DebugPrintTest, APercentInTheTextReachesTheLogUnchanged)
 {
     LogCapture log;

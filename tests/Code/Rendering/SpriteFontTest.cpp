@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -147,12 +148,18 @@ TEST(SpriteFontTest, AMissingCharacterIsReportedOncePerFontWhateverTheText)
     EXPECT_EQ(size.x, 12.0f);
     ASSERT_EQ(asserts.Count(), 4u);
     EXPECT_NE(asserts.Records()[3].mMessage.find("U+FFFD"), std::string::npos);
+    // An ill-formed character is named as the replacement character, not as the code point its
+    // bits would make (the overlong C0 AF would be '/').
+    font.MeasureString("\xC0\xAF");
+    ASSERT_EQ(asserts.Count(), 5u);
+    EXPECT_NE(asserts.Records()[4].mMessage.find("missing character U+FFFD"), std::string::npos)
+        << asserts.Records()[4].mMessage;
 
     // Release forgets what was reported: a font filled again reports anew.
     font.Reset();
     InitFixtureFont(font);
     font.MeasureString("Z");
-    EXPECT_EQ(asserts.Count(), 5u);
+    EXPECT_EQ(asserts.Count(), 6u);
 }
 
 TEST(SpriteFontTest, TheDefaultCharacterStandsInWithoutAReport)
@@ -213,15 +220,28 @@ TEST(SpriteFontTest, KeysAndCodePointsNeverReadPastTheText)
     uint32_t empty = 7;
     Utf8FirstCodePoint("", empty);
     EXPECT_EQ(empty, 0u);
+}
 
-    // The conversion stops at a cut sequence and at the capacity.
-    const char text[] = "A\xC3\xA9\xA9Z\xE4\xB8";
-    uint32_t codePoints[8] = {};
-    EXPECT_EQ(Utf8ToUtf32(codePoints, 8, text, sizeof(text) - 1), 4u);
-    EXPECT_EQ(codePoints[1], 233u);
-    EXPECT_EQ(codePoints[2], 0xFFFDu);
-    EXPECT_EQ(codePoints[3], static_cast<uint32_t>('Z'));
-    EXPECT_EQ(Utf8ToUtf32(codePoints, 2, text, sizeof(text) - 1), 2u);
+// Ill-formed bytes decode as the engine's decoder decodes them: the replacement character, never a
+// code point made up of their bits.
+TEST(SpriteFontTest, IllFormedSequencesDecodeToTheReplacementCharacter)
+{
+    const std::pair<std::string, uint32_t> cases[] = {
+        {"\xC0\xAF", 0xFFFD},                  // an overlong '/'
+        {"\xE0\x80\xAF", 0xFFFD},              // the same in three bytes
+        {"\xED\xA0\x80", 0xFFFD},              // a surrogate, U+D800
+        {"\xF4\x90\x80\x80", 0xFFFD},          // above U+10FFFF
+        {"\xFC\x8A\x8A\x8A\x8A\xA2", 0xFFFD},  // the old six-byte form
+        {"\xFE", 0xFFFD},                      // a byte that starts nothing
+        {"\xE4\x41", 0xFFFD},                  // cut short by another character
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},        // the last code point is well formed
+    };
+    for (const auto& [bytes, expected] : cases)
+    {
+        uint32_t codePoint = 0;
+        Utf8FirstCodePoint(bytes.c_str(), codePoint);
+        EXPECT_EQ(codePoint, expected) << testing::PrintToString(bytes);
+    }
 }
 
 TEST(SpriteFontTest, TheMaximumPixelHeightSpansTheSampleGlyphsInk)

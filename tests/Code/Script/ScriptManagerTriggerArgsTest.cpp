@@ -12,6 +12,7 @@
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Script/ScriptAction.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Components/HitResult.h"
 #include "Code/Things/Components/LifeComponent.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,6 +186,43 @@ TEST_F(TriggerArgsTest, ThingAndUseTriggersCarryTheThingUserAndFlags)
         c.raise();
         EXPECT_EQ(Calls(), c.calls) << c.name;
     }
+}
+
+// "SwitchAllegiance" toggles: each call flips the unit to the first player or back to its own,
+// with no time limit, and each flip raises OnAllegianceFlip; a unit whose data forbids flipping
+// stays as it is and raises nothing.
+TEST_F(TriggerArgsTest, SwitchAllegianceFlipsAUnitBackAndForthAndRaisesTheFlipEachTime)
+{
+    ASSERT_TRUE(mHost.Run("OnAllegianceFlip{ f }"));
+    Player* first = PlayerManager::Instance().AddPlayer(0);
+    ScriptActionArgs args = mHost.MakeArgs("{ Id = 5 }");
+    mImp.mAllegiance = nullptr;
+    mImp.mStatus.mOwner = &mImp;
+
+    mImp.SetProperty(ScriptActionType::SwitchAllegiance, args);
+    EXPECT_TRUE(mImp.mStatus.mCharmed);
+    EXPECT_EQ(mImp.mAllegiance, first);
+    EXPECT_EQ(mImp.mStatus.mCharmTime, FLT_MAX);
+    EXPECT_EQ(Calls(), "TriggeredByTable=Imp name=Imp triggeredById=5");
+
+    mImp.SetProperty(ScriptActionType::SwitchAllegiance, args);
+    EXPECT_FALSE(mImp.mStatus.mCharmed) << "a second switch flips the unit back";
+    EXPECT_EQ(mImp.mAllegiance, nullptr);
+    EXPECT_EQ(Calls(), "TriggeredByTable=Imp name=Imp triggeredById=5");
+
+    mImp.SetProperty(ScriptActionType::SwitchAllegiance, args);
+    EXPECT_TRUE(mImp.mStatus.mCharmed);
+    EXPECT_EQ(Calls(), "TriggeredByTable=Imp name=Imp triggeredById=5");
+
+    // Immune data holds the unit where it is, flipped or not.
+    mImp.mUnitData->mDef.mImmuneToCharm = true;
+    mImp.SetProperty(ScriptActionType::SwitchAllegiance, args);
+    EXPECT_TRUE(mImp.mStatus.mCharmed);
+    EXPECT_EQ(mImp.mAllegiance, first);
+    EXPECT_EQ(Calls(), "");
+    mImp.mUnitData->mDef.mImmuneToCharm = false;
+    mImp.mStatus.EndCharm();
+    PlayerManager::Instance().ShutDown();
 }
 
 TEST_F(TriggerArgsTest, CollisionsNeedAScriptTableAndTwoThings)

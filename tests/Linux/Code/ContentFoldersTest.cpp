@@ -3,7 +3,9 @@
 
 #include "Code/Platform/ResourceDirectories.h"
 #include "Platform/Os/FileSystem.h"
+#include "Support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace vel
@@ -56,6 +58,34 @@ TEST(ContentFoldersTest, StartUpTableBindsItsDirectories)
     EXPECT_EQ(FileSystem::GetResourceDirectory(kResourceTemp), "/home/p/.local/share/Orvane II/Temp");
     EXPECT_EQ(FileSystem::GetResourceDirectory(kResourceDebug), "/games/orvane/bin");
     EXPECT_EQ(FileSystem::GetResourceDirectory(kResourceEditorTools), "/games/orvane/Content/../Builds/Tools/Editor");
+}
+
+// Only a folder with one of the tree's own folders in it holds game data: a missing root, a file,
+// an empty folder or one with only what lies beside a tree (its "Assets") cannot start the game.
+TEST(ContentFoldersTest, OnlyATreeWithOneOfItsFoldersHoldsGameData)
+{
+    test::TempDir folder;
+    folder.Write("file/readme.txt", "");
+    std::filesystem::create_directories(folder.File("empty"));
+    std::filesystem::create_directories(folder.File("assets/Assets"));
+    std::filesystem::create_directories(folder.File("game/Game"));
+    std::filesystem::create_directories(folder.File("shaders/Shaders/D3D12/src"));
+    folder.Write("scriptfile/Scripts", "not a folder");
+    const std::pair<std::string, bool> cases[] = {
+        {folder.File("missing"), false},
+        {folder.File("file/readme.txt"), false},
+        {folder.File("empty"), false},
+        {folder.File("assets"), false},
+        {folder.File("scriptfile"), false},
+        {folder.File("game"), true},
+        {folder.File("shaders"), true},
+    };
+    for (const auto& [root, holds] : cases)
+    {
+        ContentMounts mounts = kMounts;
+        mounts.mContentRoot = root;
+        EXPECT_EQ(HoldsGameData(mounts), holds) << root;
+    }
 }
 }  // namespace
 }  // namespace vel

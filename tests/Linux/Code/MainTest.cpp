@@ -13,13 +13,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -129,6 +132,8 @@ public:
             kill(mPid, signal);
     }
 
+    pid_t GetPid() const { return mPid; }
+
 private:
     pid_t mPid = -1;
     int mStatus = 0;
@@ -231,6 +236,132 @@ TEST(GameProgramTest, SecondCopyOnTheSameUserFolderExitsWhileTheFirstRunsOn)
     std::string log = home.Read(kLogName);
     EXPECT_NE(log.find(kFirstFrameLine), std::string::npos);
     EXPECT_EQ(log.find("Duplicate EXE Open"), std::string::npos);
+}
+
+// A content folder that is not there, or holds no game data, ends the start at once: the message
+// names the folder, the log has it, and the status is a failed start's. No file of the folder is
+// tried (each would wait through its retries).
+TEST(GameProgramTest, AStartOnAFolderWithoutGameDataEndsAtOnceNamingTheFolder)
+{
+    test::TempDir empty;
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent", "The content folder /nonexistent does not exist, so Orvane II cannot start."},
+        {empty.Path(), "The content folder " + empty.Path() + " holds no game data, so Orvane II cannot start."},
+    };
+    for (const auto& [folder, message] : cases)
+    {
+        SCOPED_TRACE(folder);
+        test::TempDir home;
+        GameProcess game;
+        ASSERT_TRUE(game.Start(home.Path(), {"-content=" + folder}, home.File("output.txt")));
+        int status = 0;
+        ASSERT_TRUE(game.WaitForExit(kStopTimeoutMs, status)) << home.Read(kLogName);
+        ASSERT_TRUE(WIFEXITED(status)) << home.Read("output.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 255);
+        const std::string log = home.Read(kLogName);
+        EXPECT_TRUE(AppearInOrder(
+            log, {"Content folder " + folder, "Orvane II Cannot Start: " + message, "Orvane II shut down"}))
+            << log;
+        EXPECT_NE(home.Read("output.txt").find(message), std::string::npos) << home.Read("output.txt");
+        EXPECT_EQ(log.find("Unable to read"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Running Orvane II in"), std::string::npos) << "the start went on: " << log;
+    }
+}
+
+// The live processes of the dialog program's group `group`.
+std::vector<pid_t> DialogProcesses(pid_t group)
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+    {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (comm) state ppid pgrp ...": the name may hold blanks, so the fields after it are
+        // read from its closing parenthesis.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t processGroup = 0;
+        fields >> state >> parent >> processGroup;
+        if (processGroup == group && state != 'Z')
+            found.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    return found;
+}
+
+// The dialog program's process, started by `game`; -1 while there is none.
+pid_t FindDialogOf(pid_t game)
+{
+    std::ifstream children("/proc/" + std::to_string(game) + "/task/" + std::to_string(game) + "/children");
+    pid_t child = -1;
+    while (children >> child)
+    {
+        std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+        std::string comm;
+        if (std::getline(name, comm) && std::string("Orvane2MessageBox").rfind(comm, 0) == 0)
+            return child;
+    }
+    return -1;
+}
+
+// On a real display the second copy's message box waits for a click. A termination signal ends the
+// copy while the dialog is up, with the status of a failed start, and the dialog goes with it.
+TEST(GameProgramTest, ATerminationSignalEndsASecondCopyWhileItsMessageBoxIsUp)
+{
+    test::VirtualDisplay display;
+    if (!display.Start())
+        GTEST_SKIP() << "no Xvfb";
+    test::TempDir home;
+    GameProcess first;
+    ASSERT_TRUE(first.Start(home.Path(), {}, home.File("first.txt")));
+    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, first, kStartTimeoutMs)) << home.Read("first.txt");
+
+    // What the second copy leaves behind when it ends comes to this process.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    GameProcess second;
+    ASSERT_TRUE(second.Start(home.Path(), {}, home.File("second.txt"), display.GetName()));
+    // The dialog is up once the dialog program has started the process that draws it.
+    pid_t dialog = -1;
+    ASSERT_TRUE(test::WaitFor(
+        [&] {
+            dialog = FindDialogOf(second.GetPid());
+            return (dialog > 0 && DialogProcesses(dialog).size() >= 2) || !second.IsRunning();
+        },
+        std::chrono::milliseconds(kStartTimeoutMs)))
+        << home.Read("second.txt");
+    if (!second.IsRunning())
+    {
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+        first.Signal(SIGTERM);
+        // SDL draws its dialog with the display's core fonts (scripts/setup installs them).
+        ASSERT_NE(home.Read("second.txt").find("Could not show the message box"), std::string::npos)
+            << home.Read("second.txt");
+        GTEST_SKIP() << "this display cannot draw a message box";
+    }
+
+    second.Signal(SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(second.WaitForExit(kStopTimeoutMs, status)) << home.Read("second.txt");
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << home.Read("second.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const std::string output = home.Read("second.txt");
+    EXPECT_TRUE(AppearInOrder(
+        output, {"Showing MessageBox: Duplicate EXE Open", "The message box is closed: the game is quitting"}))
+        << output;
+    EXPECT_TRUE(DialogProcesses(dialog).empty()) << "the dialog outlived the game";
+    while (waitpid(-dialog, nullptr, WNOHANG) > 0)
+    {
+    }
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForExit(kStopTimeoutMs, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << home.Read("first.txt");
 }
 
 TEST(GameProgramTest, ModifiedScriptsAreReported)

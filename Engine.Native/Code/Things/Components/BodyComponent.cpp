@@ -68,6 +68,9 @@ BodyComponent& BodyComponent::operator=(const BodyComponent& other)
 {
     if (this == &other)
         return *this;
+    // The active list points into this body's own transitions: a body reused by assignment
+    // starts with none running, as a copy does.
+    mActiveTransitions.clear();
     CopyScalars(other);
     mAngleTransition = other.mAngleTransition;
     mScaleTransition = other.mScaleTransition;

@@ -51,8 +51,8 @@ void Unit::SetProperty(ScriptActionType action, ScriptActionArgs& args)
     switch (action)
     {
     case ScriptActionType::SwitchAllegiance:
-        if (!mUnitData->mDef.mImmuneToCharm)
-            mStatus.SetCharmed(kSwitchAllegianceCharmTime, PlayerManager::Instance().GetFirstPlayer());
+        // A flipped unit flips back; the toggle refuses a unit whose data forbids flipping.
+        mStatus.ToggleCharm(kSwitchAllegianceCharmTime, PlayerManager::Instance().GetFirstPlayer());
         break;
     case ScriptActionType::PutDownGently:
         SetZLocation(0.0f);

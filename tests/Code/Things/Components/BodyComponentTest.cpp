@@ -247,6 +247,19 @@ TEST_F(BodyComponentTest, CopiesStartWithoutActiveTransitions)
     EXPECT_EQ(copy.mRed, 1.0f);
     EXPECT_FALSE(copy.mAngleTransition.mShortestArc);
 
+    // An assigned body drops its own running transitions too: a body reused by assignment does
+    // not go on running the hue transition of its earlier use.
+    BodyComponent reused;
+    reused.StartHSVTransition(Vector3(1.0f, 1.0f, 1.0f), params);
+    ASSERT_TRUE(reused.HasActiveTransitions());
+    const BodyComponent idle;
+    reused = idle;
+    EXPECT_FALSE(reused.HasActiveTransitions());
+    reused = *mBody;
+    EXPECT_FALSE(reused.HasActiveTransitions()) << "the source's list is not taken either";
+    EXPECT_EQ(reused.GetScale(), 2.0f);
+    EXPECT_TRUE(mBody->HasActiveTransitions());
+
     mBody->Reset();
     EXPECT_FALSE(mBody->HasActiveTransitions());
     EXPECT_FALSE(mBody->mScaleTransition.mActive);
