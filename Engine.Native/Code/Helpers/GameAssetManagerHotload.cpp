@@ -310,8 +310,8 @@ TextureHandle GameAssetManager::HotloadTexture(HashGuid name, bool searchLooseAr
                 const int32_t height = static_cast<int32_t>(texture->mHeight);
                 VEL_CHECK(height < kHotloadSizeLimit && width < kHotloadSizeLimit,
                           "texture2D->GetHeight() < 4096 && texture2D->GetWidth() < 4096", nullptr,
-                          "Please keep asset size below 4096 pixels width and height: %s, %dx%d", name.c_str(),
-                          width, height);
+                          "Please keep asset size below 4096 pixels width and height: %s, %dx%d", name.c_str(), width,
+                          height);
                 texture->mName = std::string(name.c_str()) + extension;
                 const TextureHandle handle =
                     TextureHandleManager::CreateHandle(texture, CreateLiveTextureAtlasEntry(texture, kind), name);

@@ -919,8 +919,9 @@ std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrd
     return nullptr;
 }
 
-// Makes every write of the file still waiting, oldest first. A write makes nothing but itself, so
-// the lock is held only while writes run.
+// Makes every write of the file still waiting, oldest first. The lock is held only while those
+// writes run, and a write waits for nothing else, so whoever takes it waits at most for the writes
+// queued before.
 void MakeWaitingWrites(FileWriteOrder& order)
 {
     if (tMakingWrites)
@@ -1172,8 +1173,7 @@ uint8_t ProgressManager::LoadAsync(const std::string& owner, const std::string& 
         // The saves accepted so far land before the read, so a restore never gets an older state
         // than the one last saved (nor does the next save then write that older state over it).
         const uint64_t seals = SealsHandedOver();
-        const uint32_t handle =
-            LoadTaskScheduler.Submit([&target, &result, &owner, &fileName, device, verify, seals] {
+        const uint32_t handle = LoadTaskScheduler.Submit([&target, &result, &owner, &fileName, device, verify, seals] {
             NotifyPlatformEvent(kStorageEvent, kStorageEvent);
             AfterAcceptedWrites(seals, device, owner, fileName);
             const uint8_t deviceResult = device->Load(owner, "", fileName, LoadReader(target));

@@ -244,18 +244,8 @@ private:
     std::string mWrites;
 };
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VEL_UNDER_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(VEL_UNDER_THREAD_SANITIZER)
-// Each round is two handovers between threads, which the sanitizer slows a hundredfold; a tenth of
-// the rounds still lets both items race for the file thousands of times.
-constexpr int kWriteOrderRounds = 2000;
-#else
+// Quick enough in every build, the ThreadSanitizer one included (a few seconds there).
 constexpr int kWriteOrderRounds = 20000;
-#endif
 
 // Two writes of one file queued while both worker threads are held, then let go together: whichever
 // item takes the file first, both writes land, the older first.
