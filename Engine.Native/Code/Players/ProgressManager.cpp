@@ -27,13 +27,13 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace vel
 {
@@ -883,21 +883,23 @@ struct FileWriteOrder
 };
 std::mutex sWriteOrdersLock;
 std::map<std::string, std::shared_ptr<FileWriteOrder>> sWriteOrders;
-// Set while this thread holds a file's write lock: the read a write makes of what it wrote (its
-// verification) reads it as it is, and never takes a write lock inside another.
-thread_local bool tMakingWrites = false;
+// The file whose write lock this thread holds, while it does: the read a write makes of what it
+// wrote (its verification) reads the file as it is, and a write of the same file queued from inside
+// a write (an assertion's marker on a scheduler without threads) is left to the loop making them.
+thread_local const FileWriteOrder* tWritingOrder = nullptr;
 
-std::string WriteOrderKey(const IPlatformSaveDevice* device, const std::string& owner, const std::string& folder,
-                          const std::string& fileName)
+// A file is known by its folder and name alone: the devices that share the save folder (the local
+// and the developer device, which address it without the owner) reach one file through either, so
+// the writes of a name on every device share one order; a read then also makes another device's
+// waiting writes of the name, which only moves them earlier in their own order.
+std::string WriteOrderKey(const std::string& folder, const std::string& fileName)
 {
-    char address[32];
-    snprintf(address, sizeof(address), "%p/", static_cast<const void*>(device));
-    return address + owner + "/" + folder + "/" + fileName;
+    return folder + "/" + fileName;
 }
 
 std::shared_ptr<FileWriteOrder> QueueInWriteOrder(const std::shared_ptr<const ProgressManager::DeviceJob>& job)
 {
-    const std::string key = WriteOrderKey(job->mDevice, job->mEntry.mOwner, job->mEntry.mFolder, job->mEntry.mFileName);
+    const std::string key = WriteOrderKey(job->mEntry.mFolder, job->mEntry.mFileName);
     std::lock_guard<std::mutex> lock(sWriteOrdersLock);
     std::shared_ptr<FileWriteOrder>& order = sWriteOrders[key];
     if (order == nullptr)
@@ -924,23 +926,22 @@ std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrd
 // queued before.
 void MakeWaitingWrites(FileWriteOrder& order)
 {
-    if (tMakingWrites)
+    if (tWritingOrder == &order)
         return;
     std::lock_guard<std::mutex> writing(order.mWriting);
-    tMakingWrites = true;
+    const FileWriteOrder* outer = std::exchange(tWritingOrder, &order);
     while (const std::shared_ptr<const ProgressManager::DeviceJob> job = TakeOldestWaiting(order))
         ProgressManager::RunDeviceSave(*job);
-    tMakingWrites = false;
+    tWritingOrder = outer;
 }
 
 // Before a read of the file: the writes queued for it so far are made first, on this thread.
-void MakeWaitingWritesOf(const IPlatformSaveDevice* device, const std::string& owner, const std::string& folder,
-                         const std::string& fileName)
+void MakeWaitingWritesOf(const std::string& folder, const std::string& fileName)
 {
     std::shared_ptr<FileWriteOrder> order;
     {
         std::lock_guard<std::mutex> lock(sWriteOrdersLock);
-        const auto found = sWriteOrders.find(WriteOrderKey(device, owner, folder, fileName));
+        const auto found = sWriteOrders.find(WriteOrderKey(folder, fileName));
         if (found == sWriteOrders.end())
             return;
         order = found->second;
@@ -951,14 +952,13 @@ void MakeWaitingWritesOf(const IPlatformSaveDevice* device, const std::string& o
 // A read of a save on the save worker, after every save handed over before it was queued: their
 // seal jobs run in an item started before this one, so this waits only for work already under way,
 // never for an item queued behind it; then their writes, queued by now, are made here.
-void AfterAcceptedWrites(uint64_t seals, const IPlatformSaveDevice* device, const std::string& owner,
-                         const std::string& fileName)
+void AfterAcceptedWrites(uint64_t seals, const std::string& fileName)
 {
     {
         std::unique_lock<std::mutex> lock(sSealLock);
         sSealDone.wait(lock, [seals] { return sSealsEnded >= seals; });
     }
-    MakeWaitingWritesOf(device, owner, "", fileName);
+    MakeWaitingWritesOf("", fileName);
 }
 
 uint64_t SealsHandedOver()
@@ -1102,7 +1102,7 @@ uint8_t ProgressManager::Load(const std::string& owner, const std::string& fileN
         auto opened = std::make_unique<BinaryLoadData>(verify);
         // Not waited for: this read may run on the save worker, where a seal job queued behind it
         // could never run. The writes already queued are made first.
-        MakeWaitingWritesOf(device, owner, "", fileName);
+        MakeWaitingWritesOf("", fileName);
         if (device->Load(owner, "", fileName, LoadReader(*opened)) != kSaveResultOk)
         {
             if (device->Exists(owner, "", fileName))
@@ -1175,7 +1175,7 @@ uint8_t ProgressManager::LoadAsync(const std::string& owner, const std::string& 
         const uint64_t seals = SealsHandedOver();
         const uint32_t handle = LoadTaskScheduler.Submit([&target, &result, &owner, &fileName, device, verify, seals] {
             NotifyPlatformEvent(kStorageEvent, kStorageEvent);
-            AfterAcceptedWrites(seals, device, owner, fileName);
+            AfterAcceptedWrites(seals, fileName);
             const uint8_t deviceResult = device->Load(owner, "", fileName, LoadReader(target));
             if (deviceResult == kSaveResultFailed)
             {
