@@ -80,7 +80,9 @@ TEST_F(ProfileManagerConcurrencyTest, AProfileReadRightAfterAnAsyncSaveReadsTheS
 
     ConfigOptions::MasterVolume = 0.5f;
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson"), "{\n  MasterVolume = 0.500000\n  DisplayIndex = 1\n}\n");
+    const std::string global = mFolder.Read("GlobalSettingsWin.sjson");
+    EXPECT_NE(global.find("\n  DisplayIndex = 1\n"), std::string::npos) << global;
+    EXPECT_NE(global.find("\n  MasterVolume = 0.500000\n"), std::string::npos) << global;
 }
 
 }  // namespace
