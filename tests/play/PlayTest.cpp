@@ -5,7 +5,8 @@
 // game's own log lines it printed. A second road kills the game right after its checkpoint
 // (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third lets the crypt's
 // enemies kill the hero (tests/play/Death.txt), and another kills him while he walks and checks that
-// he takes no input until the checkpoint's map begins again (tests/play/Fallen.txt). A last leaves a
+// he takes no input until the checkpoint's map begins again (tests/play/Fallen.txt); one saves a
+// checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a
 // new game to the autoplay bot for three minutes (tests/play/AutoPlay.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
@@ -324,6 +325,22 @@ TEST_F(PlayTest, AHeroKilledInTheCryptGoesBackToItsCheckpoint)
     EXPECT_TRUE(health > 0 && health <= 100) << run.mOutput;
 
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectNoErrors(log);
+}
+
+// A checkpoint saved and asked back in the same update (SaveCheckpoint, then LoadCheckpoint) begins
+// the crypt again from that save, while its seal and writes were still queued, not from the save
+// before it.
+TEST_F(PlayTest, ACheckpointLoadedRightAfterItsSaveRestoresThatSave)
+{
+    const test::ToolRun run = Play("SaveThenLoad.txt", "160x90");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(Find(run, "saved mark the save just made filler 50000"), std::string::npos) << run.mOutput;
+
+    const test::ToolRun log = GameLog();
+    const size_t saved = Find(log, ".*World::Begin\\(\\) F_Opening01 -> Crypt01");
+    ASSERT_NE(saved, std::string::npos);
+    EXPECT_NE(Find(log, ".*World::Begin\\(\\) Crypt01 -> Crypt01", saved), std::string::npos);
     ExpectNoErrors(log);
 }
 

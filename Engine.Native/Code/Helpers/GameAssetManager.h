@@ -26,6 +26,7 @@
 #include "Code/Rendering/TextureHandle.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -278,6 +279,9 @@ public:
     // would leave the art folder (".." segment, leading "/" or "\", ':') is refused without touching
     // a file; without it the name is a path of its own, a drive path inside it (a ':' after its
     // first character) winning. 0 on failure.
+    // A second load of a name already in flight waits for that load and answers its handle (the
+    // invalid one when it failed), and a name already made answers its handle: one name, one
+    // handle.
     TextureHandle HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts, bool deferred = true);
     // The colour-grading volume `name` from the table path's loose file ("", then "_32", before each
     // extension), pending until UpdateHotload publishes it; null on failure or a refused path.
@@ -344,6 +348,11 @@ private:
     // of mAccessCheck). Without a texture they wait in mPendingHandles. Every handle adds a
     // reference to the atlas; the count of mip levels made is returned.
     int32_t CommitAtlas(HashGuid atlasName, Texture2D* texture);
+    // Takes the name's hot-load claim (`claimed`), or answers the handle the name already has or
+    // the load in flight made (after waiting for it).
+    TextureHandle ClaimHotload(HashGuid name, bool& claimed);
+    // Gives the claim back and wakes the loads waiting for it.
+    void EndHotload(HashGuid name);
     void LinkSiblings();
 
 public:
@@ -385,6 +394,8 @@ private:
     std::mutex mAtlasMutex;
     std::mutex mReportedMissingMutex;
     mutable std::mutex mHotloadMutex;
+    // Told when a hot load gives its name's claim back (mHotloadsInFlight).
+    std::condition_variable mHotloadDone;
 };
 
 }  // namespace vel

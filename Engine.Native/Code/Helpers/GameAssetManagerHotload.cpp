@@ -22,6 +22,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,8 @@ constexpr const char* kVolumeEndings[] = {"", "_32"};
 // Paths are built in buffers of this many characters with the terminator.
 constexpr size_t kMaxHotloadPath = 511;
 constexpr int32_t kHotloadSizeLimit = 4096;
-constexpr uint32_t kDuplicateWaitCapMs = 10;
+// A load waiting for another of the same name looks at the quit request this often.
+constexpr uint32_t kInFlightWaitSliceMs = 10;
 constexpr uint32_t kRetryWaitCapMs = 1000;
 constexpr int32_t kDefaultGradingEdge = 16;
 constexpr uint32_t kBytesPerPixel = 4;
@@ -214,86 +216,123 @@ uint8_t* BuildColorGradingVolume(const LooseImage& image, int32_t edge, const ch
     return volume;
 }
 
-TextureHandle GameAssetManager::HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts, bool deferred)
+// One hot load of a name at a time. A load that finds another in flight waits for it and takes its
+// result, so a name never gets two handles, nor a texture that no table holds: the load in flight
+// always ends (its tries are bounded) and wakes the waiters; a waiter gives up when the game quits.
+TextureHandle GameAssetManager::ClaimHotload(HashGuid name, bool& claimed)
 {
-    if (ConfigOptions::LiveCreateTextures)
+    claimed = false;
+    bool madeBefore = false;
     {
-        StageTimer timer;
-        const int32_t tries = HotloadAttempts(attempts);
-        for (int32_t i = 0; i < tries; ++i)
+        std::unique_lock<std::mutex> lock(mHotloadMutex);
+        bool waited = false;
+        while (mHotloadsInFlight.count(name) != 0)
         {
+            if (IsQuitting())
             {
-                std::lock_guard<std::mutex> lock(mHotloadMutex);
-                if (mHotloadsInFlight.insert(name).second)
-                    break;
-            }
-            // The name stays another load's: nothing of it was made here.
-            if (!SleepUnlessQuitting(CappedPowerOfTwo(i, kDuplicateWaitCapMs)))
-            {
+                lock.unlock();
                 LogQuitGivesUp(name);
                 return TextureHandle();
             }
+            if (!waited)
+                VEL_LOG(kLogInfo, "Hotload %s waits for the load in flight", name.c_str());
+            waited = true;
+            mHotloadDone.wait_for(lock, std::chrono::milliseconds(kInFlightWaitSliceMs));
         }
+        const auto pending = mPendingHotloadHandles.find(name);
+        if (pending != mPendingHotloadHandles.end())
+            return pending->second;
+        madeBefore = mHotloadTextures.count(name) != 0;
+        // The load waited for made nothing: its failure is this load's answer too.
+        if (waited && !madeBefore)
+            return TextureHandle();
+        mHotloadsInFlight.insert(name);
+        claimed = true;
+    }
+    if (madeBefore)
+    {
+        // Published by the hot-load update since; the look-up maps' lock is taken before this one.
+        std::shared_lock<std::shared_mutex> read(mAccessCheck);
+        const auto published = mTextureHandles.find(name);
+        if (published != mTextureHandles.end())
         {
-            std::lock_guard<std::mutex> lock(mHotloadMutex);
-            const auto pending = mPendingHotloadHandles.find(name);
-            if (pending != mPendingHotloadHandles.end())
-            {
-                mHotloadsInFlight.erase(name);
-                return pending->second;
-            }
-        }
-        VEL_LOG(kLogInfo, "Hotload %s check for duplicates took: %f", name.c_str(), timer.Lap());
-
-        std::string base;
-        const auto kind = static_cast<AtlasNameSuffix>(StripSuffix(name.c_str(), base));
-        std::string path;
-        if (BuildHotloadPath(name.c_str(), searchLooseArt, path))
-        {
-            VEL_LOG(kLogInfo, "Hotload %s misc preparation took: %f", name.c_str(), timer.Lap());
-            VEL_RAWLOG(kLogInfo, "Attempting live create of %s\n", path.c_str());
-            for (int32_t j = 0; j < tries; ++j)
-            {
-                for (const char* extension : kLooseArtExtensions)
-                {
-                    const std::string pathWithExt = path + extension;
-                    VEL_CHECK(pathWithExt.find("\\/") == std::string::npos,
-                              "!StringContainsSubstring( pathWithExt, \"\\\\/\" )", nullptr,
-                              "Inconsistent use of slashes, please use \\\\ in lua and \\ in sjson: %s",
-                              pathWithExt.c_str());
-                    Texture2D* texture = LoadTextureFromFile(pathWithExt.c_str(), name.c_str(), deferred);
-                    VEL_LOG(kLogInfo, "Hotload %s LoadTextureFromFile took: %f", name.c_str(), timer.Lap());
-                    if (texture == nullptr)
-                        continue;
-                    VEL_RAWLOG(kLogInfo, "Texture loaded %s, adding atlas and handles\n", name.c_str());
-                    const int32_t width = static_cast<int32_t>(texture->mWidth);
-                    const int32_t height = static_cast<int32_t>(texture->mHeight);
-                    VEL_CHECK(height < kHotloadSizeLimit && width < kHotloadSizeLimit,
-                              "texture2D->GetHeight() < 4096 && texture2D->GetWidth() < 4096", nullptr,
-                              "Please keep asset size below 4096 pixels width and height: %s, %dx%d", name.c_str(),
-                              width, height);
-                    texture->mName = std::string(name.c_str()) + extension;
-                    const TextureHandle handle =
-                        TextureHandleManager::CreateHandle(texture, CreateLiveTextureAtlasEntry(texture, kind), name);
-                    {
-                        std::lock_guard<std::mutex> lock(mHotloadMutex);
-                        mHotloadedNames.insert(name);
-                        mPendingHotloadHandles[name] = handle;
-                        mHotloadTextures[name] = texture;
-                        mHotloadsInFlight.erase(name);
-                    }
-                    VEL_LOG(kLogInfo, "Hotload %s adding texture took: %f", name.c_str(), timer.Lap());
-                    VEL_RAWLOG(kLogInfo, "Done loading %s\n", name.c_str());
-                    return handle;
-                }
-                // A texture is only ever made whole above; a quit between attempts leaves none.
-                if (!RetryUnlessQuitting(name, j))
-                    break;
-            }
+            const TextureHandle handle = published->second;
+            read.unlock();
+            EndHotload(name);
+            claimed = false;
+            return handle;
         }
     }
+    return TextureHandle();
+}
+
+void GameAssetManager::EndHotload(HashGuid name)
+{
     std::lock_guard<std::mutex> lock(mHotloadMutex);
     mHotloadsInFlight.erase(name);
+    mHotloadDone.notify_all();
+}
+
+TextureHandle GameAssetManager::HotloadTexture(HashGuid name, bool searchLooseArt, int32_t attempts, bool deferred)
+{
+    if (!ConfigOptions::LiveCreateTextures)
+        return TextureHandle();
+    StageTimer timer;
+    bool claimed = false;
+    const TextureHandle existing = ClaimHotload(name, claimed);
+    if (!claimed)
+        return existing;
+    VEL_LOG(kLogInfo, "Hotload %s check for duplicates took: %f", name.c_str(), timer.Lap());
+
+    const int32_t tries = HotloadAttempts(attempts);
+    std::string base;
+    const auto kind = static_cast<AtlasNameSuffix>(StripSuffix(name.c_str(), base));
+    std::string path;
+    if (BuildHotloadPath(name.c_str(), searchLooseArt, path))
+    {
+        VEL_LOG(kLogInfo, "Hotload %s misc preparation took: %f", name.c_str(), timer.Lap());
+        VEL_RAWLOG(kLogInfo, "Attempting live create of %s\n", path.c_str());
+        for (int32_t j = 0; j < tries; ++j)
+        {
+            for (const char* extension : kLooseArtExtensions)
+            {
+                const std::string pathWithExt = path + extension;
+                VEL_CHECK(pathWithExt.find("\\/") == std::string::npos,
+                          "!StringContainsSubstring( pathWithExt, \"\\\\/\" )", nullptr,
+                          "Inconsistent use of slashes, please use \\\\ in lua and \\ in sjson: %s",
+                          pathWithExt.c_str());
+                Texture2D* texture = LoadTextureFromFile(pathWithExt.c_str(), name.c_str(), deferred);
+                VEL_LOG(kLogInfo, "Hotload %s LoadTextureFromFile took: %f", name.c_str(), timer.Lap());
+                if (texture == nullptr)
+                    continue;
+                VEL_RAWLOG(kLogInfo, "Texture loaded %s, adding atlas and handles\n", name.c_str());
+                const int32_t width = static_cast<int32_t>(texture->mWidth);
+                const int32_t height = static_cast<int32_t>(texture->mHeight);
+                VEL_CHECK(height < kHotloadSizeLimit && width < kHotloadSizeLimit,
+                          "texture2D->GetHeight() < 4096 && texture2D->GetWidth() < 4096", nullptr,
+                          "Please keep asset size below 4096 pixels width and height: %s, %dx%d", name.c_str(), width,
+                          height);
+                texture->mName = std::string(name.c_str()) + extension;
+                const TextureHandle handle =
+                    TextureHandleManager::CreateHandle(texture, CreateLiveTextureAtlasEntry(texture, kind), name);
+                {
+                    std::lock_guard<std::mutex> lock(mHotloadMutex);
+                    mHotloadedNames.insert(name);
+                    mPendingHotloadHandles[name] = handle;
+                    mHotloadTextures[name] = texture;
+                    mHotloadsInFlight.erase(name);
+                    mHotloadDone.notify_all();
+                }
+                VEL_LOG(kLogInfo, "Hotload %s adding texture took: %f", name.c_str(), timer.Lap());
+                VEL_RAWLOG(kLogInfo, "Done loading %s\n", name.c_str());
+                return handle;
+            }
+            // A texture is only ever made whole above; a quit between attempts leaves none.
+            if (!RetryUnlessQuitting(name, j))
+                break;
+        }
+    }
+    EndHotload(name);
     return TextureHandle();
 }
 

@@ -21,8 +21,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <iterator>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -80,38 +81,33 @@ struct SettingsSnapshot
 
 using SettingsSnapshots = std::array<SettingsSnapshot, kSettingsFileCount>;
 
-// Writes run on the scheduler's threads in whatever order those take them, so each queued write is
-// numbered when it is queued and a file only ever takes a newer number than the one it holds: an
-// older snapshot never lands after a newer one and undoes a change. The saves themselves are
-// serialised under the same lock.
-std::mutex sWriteOrderMutex;
-uint64_t sQueuedWrites = 0;
-std::map<std::pair<const IPlatformSaveDevice*, std::string>, uint64_t> sLandedWrites;
-
-uint64_t NextWriteNumber()
+// The settings writes, one at a time and in the order they were queued. Whoever takes the write
+// lock (a write's worker item, a write made at once, or a read of a settings or controls file)
+// makes every write still waiting, oldest first: an older snapshot never lands after a newer one
+// and undoes a change, and a read sees every write queued before it, even while the loading
+// threads are busy. The queue holds the writes weakly, like the save writes: one whose item the
+// scheduler dropped unstarted (a shut-down) is no longer waiting. A write waits only for the write
+// in progress, which waits for nothing, so no road through here can deadlock on the workers.
+struct ProfileWrite
 {
-    std::lock_guard<std::mutex> lock(sWriteOrderMutex);
-    return ++sQueuedWrites;
-}
+    IPlatformSaveDevice* mDevice = nullptr;
+    SettingsSnapshots mSnapshots;
+};
+std::mutex sProfileWriting;
+std::mutex sWaitingWritesLock;
+std::deque<std::weak_ptr<const ProfileWrite>> sWaitingWrites;
 
 std::string SharedFileName(const char* name)
 {
     return std::string(name) + ProfileManager::kSettingsExtension;
 }
 
-void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots, uint64_t number)
+void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots)
 {
     VEL_LOG(kLogInfo, "beginning profile write");
     bool allOk = true;
     for (const SettingsSnapshot& snapshot : snapshots)
     {
-        std::lock_guard<std::mutex> order(sWriteOrderMutex);
-        uint64_t& landed = sLandedWrites[{device, snapshot.mFileName}];
-        if (landed > number)
-        {
-            VEL_LOG(kLogInfo, "Settings file %s already holds a later write", snapshot.mFileName.c_str());
-            continue;
-        }
         if (IsUnreadable(device, snapshot.mFileName))
         {
             VEL_LOG(kLogError, "Settings file %s could not be read at its last load; it is kept and not overwritten",
@@ -123,14 +119,32 @@ void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snaps
         const uint8_t status = device->Save(
             ProfileManager::kProfilesContainer, "", snapshot.mFileName, ProfileManager::kProfileDescription,
             [&text](FileStream& stream) { return ConfigOptions::WriteSettingsText(stream, text); });
-        if (status == kSaveResultOk)
-            landed = number;
         allOk = allOk && status == kSaveResultOk;
     }
     if (allOk)
         VEL_LOG(kLogInfo, "profile write done");
     else
         VEL_LOG(kLogError, "Async profile device save error!");
+}
+
+std::shared_ptr<const ProfileWrite> TakeOldestWaitingWrite()
+{
+    std::lock_guard<std::mutex> lock(sWaitingWritesLock);
+    while (!sWaitingWrites.empty())
+    {
+        std::shared_ptr<const ProfileWrite> write = sWaitingWrites.front().lock();
+        sWaitingWrites.pop_front();
+        if (write != nullptr)
+            return write;
+    }
+    return nullptr;
+}
+
+void MakeWaitingWrites()
+{
+    std::lock_guard<std::mutex> writing(sProfileWriting);
+    while (const std::shared_ptr<const ProfileWrite> write = TakeOldestWaitingWrite())
+        WriteProfileJob(write->mDevice, write->mSnapshots);
 }
 
 bool ReadWholeStream(FileStream& stream, std::vector<char>& buffer)
@@ -317,6 +331,8 @@ uint8_t ProfileManager::Load(const std::string& name, IPlatformSaveDevice* devic
 uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std::string& fileName,
                                          const std::function<bool(FileStream& stream)>& reader)
 {
+    // Read outside the write lock: the reader applies options, which may save the profile.
+    MakeWaitingWrites();
     bool read = true;
     uint8_t status = device->Load(kProfilesContainer, "", fileName, [&read, &reader](FileStream& stream) {
         read = reader(stream);
@@ -401,14 +417,16 @@ void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::s
         {SharedFileName(kGlobalSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global)},
         {SharedFileName(kDebugSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug)},
     }};
-    const uint64_t number = NextWriteNumber();
-    if (!async)
+    const auto write = std::make_shared<const ProfileWrite>(ProfileWrite{device, std::move(snapshots)});
     {
-        WriteProfileJob(device, snapshots, number);
-        return;
+        std::lock_guard<std::mutex> lock(sWaitingWritesLock);
+        sWaitingWrites.push_back(write);
     }
-    LoadTaskScheduler.Submit(
-        [device, snapshots = std::move(snapshots), number]() { WriteProfileJob(device, snapshots, number); });
+    // The item keeps its write waiting while it lives, whoever then makes it.
+    if (async)
+        LoadTaskScheduler.Submit([write] { MakeWaitingWrites(); });
+    else
+        MakeWaitingWrites();
 }
 
 bool ProfileManager::ReadSettingsStream(FileStream& stream, const std::string& fileName)

@@ -13,7 +13,9 @@
 //
 // Writing takes a snapshot of the three settings texts on the calling thread and saves them as
 // three device saves, either at once or as one work item on the loading task scheduler; the
-// options may change meanwhile without touching what is being written.
+// options may change meanwhile without touching what is being written. The writes land in the
+// order they were queued, and a read of a settings or controls file first makes the writes still
+// queued, so it never reads what the game saved before its last settings save.
 //
 // The last-active marker "activeProfile" (a small binary container holding the profile's name)
 // names the profile a start without a name loads; every default-profile load rewrites it. Only the

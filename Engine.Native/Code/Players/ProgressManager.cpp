@@ -27,13 +27,13 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace vel
 {
@@ -160,6 +160,10 @@ bool sContainerHeld[kSaveContainerCount] = {};
 // The container of the seal job on the worker, -1 without one.
 int sSealOnWorker = -1;
 std::shared_ptr<ProgressManager::SealJob> sWaitingSeal;
+// Seal jobs are numbered as they are handed over and end in that order (run, or dropped unrun at a
+// shut-down); a read waits for the number that was handed over when it was asked for.
+uint64_t sSealsHandedOver = 0;
+uint64_t sSealsEnded = 0;
 // The containers themselves; only the main thread makes or frees them, while it holds the slot.
 std::unique_ptr<BinarySaveData> sSaveContainers[kSaveContainerCount];
 // The sealed bytes of the last save whose seal succeeded, which RetrySave writes again; null after
@@ -185,6 +189,8 @@ struct ProgressManager::SealJob
     // The container this job holds, from its making until it ran or went unrun.
     int mSlot = -1;
     bool mReleased = false;
+    // Its place in the order of the hand-overs; 0 before its hand-over.
+    uint64_t mNumber = 0;
 
     explicit SealJob(int slot) : mSlot(slot) {}
     ~SealJob();
@@ -209,31 +215,36 @@ std::shared_ptr<ProgressManager::SealJob> TakeSealJob()
 }
 
 void RunSealJob(ProgressManager::SealJob& job);
-void EndSealJob(ProgressManager::SealJob& job);
 
-// The job on the worker: it runs, then hands the worker to the one waiting behind it.
+// Caller holds sSealLock. The numbers end in order, so the highest one ended says it all.
+void MarkSealEnded(const ProgressManager::SealJob& job)
+{
+    sSealsEnded = std::max(sSealsEnded, job.mNumber);
+    sSealDone.notify_all();
+}
+
+// After a job ran: its container is free again; the job waiting behind it, if any, is the next.
+std::shared_ptr<ProgressManager::SealJob> EndSealJob(ProgressManager::SealJob& job)
+{
+    std::lock_guard<std::mutex> lock(sSealLock);
+    sContainerHeld[job.mSlot] = false;
+    job.mReleased = true;
+    MarkSealEnded(job);
+    std::shared_ptr<ProgressManager::SealJob> next = std::move(sWaitingSeal);
+    sSealOnWorker = next ? next->mSlot : -1;
+    return next;
+}
+
+// The job on the worker, and after it, in the same item, each job that came to wait behind it: a
+// seal job never goes back into the worker's queue, so every seal handed over before a read was
+// queued belongs to an item started before the read's (the worker starts items in their order).
 void StartSealJob(const std::shared_ptr<ProgressManager::SealJob>& job)
 {
     LoadTaskScheduler.Submit([job] {
-        RunSealJob(*job);
-        EndSealJob(*job);
+        for (std::shared_ptr<ProgressManager::SealJob> current = job; current != nullptr;
+             current = EndSealJob(*current))
+            RunSealJob(*current);
     });
-}
-
-// After a job ran: its container is free again and the waiting job, if any, goes to the worker.
-void EndSealJob(ProgressManager::SealJob& job)
-{
-    std::shared_ptr<ProgressManager::SealJob> next;
-    {
-        std::lock_guard<std::mutex> lock(sSealLock);
-        sContainerHeld[job.mSlot] = false;
-        job.mReleased = true;
-        next = std::move(sWaitingSeal);
-        sSealOnWorker = next ? next->mSlot : -1;
-        sSealDone.notify_all();
-    }
-    if (next)
-        StartSealJob(next);
 }
 
 // To the worker at once when no seal job is there, else to wait behind it.
@@ -241,6 +252,7 @@ void SubmitSealJob(const std::shared_ptr<ProgressManager::SealJob>& job)
 {
     {
         std::lock_guard<std::mutex> lock(sSealLock);
+        job->mNumber = ++sSealsHandedOver;
         if (sSealOnWorker >= 0)
         {
             // The other container is the one on the worker, so no job waits yet.
@@ -265,12 +277,12 @@ ProgressManager::SealJob::~SealJob()
         if (mReleased)
             return;
         sContainerHeld[mSlot] = false;
+        MarkSealEnded(*this);
         if (sSealOnWorker == mSlot)
         {
             sSealOnWorker = -1;
             dropped = std::move(sWaitingSeal);
         }
-        sSealDone.notify_all();
     }
 }
 
@@ -855,11 +867,14 @@ uint8_t ProgressManager::QueuedResult(const IPlatformSaveDevice* device)
 
 namespace
 {
-// The writes of one file on one device, one at a time and in the order they were queued. Each
-// worker item writes the oldest write still waiting rather than its own, so however the worker's
-// threads take the items (two saves held up behind a slow disk, then let go together) the saves
-// land in their order and each older one becomes the backup of the next. No item waits for another
-// item to start: a write whose item the worker dropped unstarted (a shutdown) is no longer waiting.
+// The writes of one file on one device, one at a time and in the order they were queued. Whoever
+// takes the file's write lock (a write's worker item, or a read of the file) makes every write
+// still waiting, oldest first, so however the worker's threads take the items (two saves held up
+// behind a slow disk, then let go together) the saves land in their order, each older one becomes
+// the backup of the next, and a read sees every write queued before it. An item whose write was
+// made by another finds nothing left and ends. The queue holds the writes weakly: a write lives as
+// long as its item, so one whose item the worker dropped unstarted (a shut-down) is no longer
+// waiting, and nobody waits for an item to start.
 struct FileWriteOrder
 {
     std::mutex mWriting;
@@ -868,12 +883,23 @@ struct FileWriteOrder
 };
 std::mutex sWriteOrdersLock;
 std::map<std::string, std::shared_ptr<FileWriteOrder>> sWriteOrders;
+// The file whose write lock this thread holds, while it does: the read a write makes of what it
+// wrote (its verification) reads the file as it is, and a write of the same file queued from inside
+// a write (an assertion's marker on a scheduler without threads) is left to the loop making them.
+thread_local const FileWriteOrder* tWritingOrder = nullptr;
+
+// A file is known by its folder and name alone: the devices that share the save folder (the local
+// and the developer device, which address it without the owner) reach one file through either, so
+// the writes of a name on every device share one order; a read then also makes another device's
+// waiting writes of the name, which only moves them earlier in their own order.
+std::string WriteOrderKey(const std::string& folder, const std::string& fileName)
+{
+    return folder + "/" + fileName;
+}
 
 std::shared_ptr<FileWriteOrder> QueueInWriteOrder(const std::shared_ptr<const ProgressManager::DeviceJob>& job)
 {
-    char device[32];
-    snprintf(device, sizeof(device), "%p/", static_cast<const void*>(job->mDevice));
-    const std::string key = device + job->mEntry.mOwner + "/" + job->mEntry.mFolder + "/" + job->mEntry.mFileName;
+    const std::string key = WriteOrderKey(job->mEntry.mFolder, job->mEntry.mFileName);
     std::lock_guard<std::mutex> lock(sWriteOrdersLock);
     std::shared_ptr<FileWriteOrder>& order = sWriteOrders[key];
     if (order == nullptr)
@@ -895,13 +921,50 @@ std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrd
     return nullptr;
 }
 
-// A worker item: every item queued a write before it was submitted, and each takes one, so an item
-// always finds one waiting.
-void WriteOldestWaiting(FileWriteOrder& order)
+// Makes every write of the file still waiting, oldest first. The lock is held only while those
+// writes run, and a write waits for nothing else, so whoever takes it waits at most for the writes
+// queued before.
+void MakeWaitingWrites(FileWriteOrder& order)
 {
+    if (tWritingOrder == &order)
+        return;
     std::lock_guard<std::mutex> writing(order.mWriting);
-    if (const std::shared_ptr<const ProgressManager::DeviceJob> job = TakeOldestWaiting(order))
+    const FileWriteOrder* outer = std::exchange(tWritingOrder, &order);
+    while (const std::shared_ptr<const ProgressManager::DeviceJob> job = TakeOldestWaiting(order))
         ProgressManager::RunDeviceSave(*job);
+    tWritingOrder = outer;
+}
+
+// Before a read of the file: the writes queued for it so far are made first, on this thread.
+void MakeWaitingWritesOf(const std::string& folder, const std::string& fileName)
+{
+    std::shared_ptr<FileWriteOrder> order;
+    {
+        std::lock_guard<std::mutex> lock(sWriteOrdersLock);
+        const auto found = sWriteOrders.find(WriteOrderKey(folder, fileName));
+        if (found == sWriteOrders.end())
+            return;
+        order = found->second;
+    }
+    MakeWaitingWrites(*order);
+}
+
+// A read of a save on the save worker, after every save handed over before it was queued: their
+// seal jobs run in an item started before this one, so this waits only for work already under way,
+// never for an item queued behind it; then their writes, queued by now, are made here.
+void AfterAcceptedWrites(uint64_t seals, const std::string& fileName)
+{
+    {
+        std::unique_lock<std::mutex> lock(sSealLock);
+        sSealDone.wait(lock, [seals] { return sSealsEnded >= seals; });
+    }
+    MakeWaitingWritesOf("", fileName);
+}
+
+uint64_t SealsHandedOver()
+{
+    std::lock_guard<std::mutex> lock(sSealLock);
+    return sSealsHandedOver;
 }
 }  // namespace
 
@@ -912,9 +975,8 @@ uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const Save
     {
         auto job = std::make_shared<const DeviceJob>(DeviceJob{device, entry, writer, summary});
         const std::shared_ptr<FileWriteOrder> order = QueueInWriteOrder(job);
-        // The item keeps its write waiting while it lives (the order holds it weakly), whichever
-        // item then makes it.
-        LoadTaskScheduler.Submit([job, order] { WriteOldestWaiting(*order); });
+        // The item keeps its write waiting while it lives, whoever then makes it.
+        LoadTaskScheduler.Submit([job, order] { MakeWaitingWrites(*order); });
     }
     return QueuedResult(device);
 }
@@ -1038,6 +1100,9 @@ uint8_t ProgressManager::Load(const std::string& owner, const std::string& fileN
     {
         VEL_LOG(kLogInfo, "ProgressManager.load %s IPlatformSaveDevice", fileName.c_str());
         auto opened = std::make_unique<BinaryLoadData>(verify);
+        // Not waited for: this read may run on the save worker, where a seal job queued behind it
+        // could never run. The writes already queued are made first.
+        MakeWaitingWritesOf("", fileName);
         if (device->Load(owner, "", fileName, LoadReader(*opened)) != kSaveResultOk)
         {
             if (device->Exists(owner, "", fileName))
@@ -1105,8 +1170,12 @@ uint8_t ProgressManager::LoadAsync(const std::string& owner, const std::string& 
         auto opened = std::make_unique<BinaryLoadData>(verify);
         BinaryLoadData& target = *opened;
         uint8_t result = 0;
-        const uint32_t handle = LoadTaskScheduler.Submit([&target, &result, &owner, &fileName, device, verify] {
+        // The saves accepted so far land before the read, so a restore never gets an older state
+        // than the one last saved (nor does the next save then write that older state over it).
+        const uint64_t seals = SealsHandedOver();
+        const uint32_t handle = LoadTaskScheduler.Submit([&target, &result, &owner, &fileName, device, verify, seals] {
             NotifyPlatformEvent(kStorageEvent, kStorageEvent);
+            AfterAcceptedWrites(seals, fileName);
             const uint8_t deviceResult = device->Load(owner, "", fileName, LoadReader(target));
             if (deviceResult == kSaveResultFailed)
             {

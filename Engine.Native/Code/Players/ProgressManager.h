@@ -106,7 +106,9 @@ public:
     // string); false, with its message, when the state is too large or does not compress.
     static bool SaveLua(BinarySaveData& container);
     // 0 for a null device; otherwise queues the job on the save worker and answers 3 at once. The
-    // writes of one file on one device are made one at a time in the order they were queued.
+    // writes of one file on one device are made one at a time in the order they were queued, every
+    // one of them, whichever worker item runs first; a read of the file makes those still waiting
+    // before it reads.
     static uint8_t QueueDeviceSave(IPlatformSaveDevice* device, const SaveFileEntry& entry, const SaveInfo& summary,
                                    const SaveWriter& writer);
     // One device write on the calling thread; its result is read by no one.
@@ -122,11 +124,13 @@ public:
 
     // --- Loading ---
     // Opens a save on the calling thread: 0 refused, 1 missing, 2 unusable, 3 loaded. On 3, and on
-    // 2 for an unsupported version, `loadData` receives the opened save; otherwise it is null.
+    // 2 for an unsupported version, `loadData` receives the opened save; otherwise it is null. The
+    // writes of the file already queued land first; a save whose seal job has not run yet is not
+    // waited for (the read may itself be on the save worker).
     static uint8_t Load(const std::string& owner, const std::string& fileName, IPlatformSaveDevice* device, bool verify,
                         std::unique_ptr<BinaryLoadData>& loadData);
     // The same with the device read on the save worker while the main thread keeps drawing;
-    // `loadData` is set only on 3.
+    // `loadData` is set only on 3. It reads after every save accepted before the call has landed.
     static uint8_t LoadAsync(const std::string& owner, const std::string& fileName, IPlatformSaveDevice* device,
                              bool verify, std::unique_ptr<BinaryLoadData>& loadData);
     static uint8_t LoadVerified(const std::string& owner, const std::string& fileName,

@@ -7,6 +7,7 @@
 #include "Linux/Code/PCSaveDevice.h"
 #include "Platform/Os/FileSystem.h"
 #include "Support/TempDir.h"
+#include "Support/TestEvent.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
 
@@ -59,6 +60,29 @@ TEST_F(ProfileManagerConcurrencyTest, QueuedWritesWriteTheirSnapshotWhileOptions
     EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson"), last);
     EXPECT_EQ(mFolder.Read("Profile1.sjson"), "{\n}\n");
     EXPECT_EQ(mFolder.Read("DebugSettingsWin.sjson"), "{\n}\n");
+}
+
+// A profile read (a profile's activation, the reset's reload) right after an asynchronous settings
+// save, with the loading threads busy so that the write is still queued: the read makes the write
+// first and gets the new value, and the next save keeps it.
+TEST_F(ProfileManagerConcurrencyTest, AProfileReadRightAfterAnAsyncSaveReadsTheSavedValues)
+{
+    test::TestEvent open;
+    for (uint32_t i = 0; i < LoadTaskScheduler.GetThreadCount(); ++i)
+        LoadTaskScheduler.Submit([&open] { EXPECT_TRUE(open.Wait()); });
+    ConfigOptions::DisplayIndex = 1;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, true), kSaveResultOk);
+
+    EXPECT_EQ(ProfileManager::Load("Profile1", &mDevice), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::DisplayIndex, 1);
+    open.Set();
+    LoadTaskScheduler.WaitIdle();
+
+    ConfigOptions::MasterVolume = 0.5f;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    const std::string global = mFolder.Read("GlobalSettingsWin.sjson");
+    EXPECT_NE(global.find("\n  DisplayIndex = 1\n"), std::string::npos) << global;
+    EXPECT_NE(global.find("\n  MasterVolume = 0.500000\n"), std::string::npos) << global;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace vel
 {
@@ -219,6 +221,55 @@ private:
     bool mOpen = false;
 };
 
+// Records the order in which the device is asked to write a file and writes nothing, so that many
+// rounds stay quick.
+class WriteOrderDevice final : public ForwardingSaveDevice
+{
+public:
+    uint8_t Save(const std::string&, const std::string&, const std::string&, const std::string& displayText,
+                 const SaveWriter&) override
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mWrites += displayText;
+        return kSaveResultOk;
+    }
+    std::string TakeWrites()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return std::exchange(mWrites, std::string());
+    }
+
+private:
+    std::mutex mLock;
+    std::string mWrites;
+};
+
+// Quick enough in every build, the ThreadSanitizer one included (a few seconds there).
+constexpr int kWriteOrderRounds = 20000;
+
+// Two writes of one file queued while both worker threads are held, then let go together: whichever
+// item takes the file first, both writes land, the older first.
+TEST(ProgressManagerConcurrencyTest, EveryQueuedWriteOfAFileLandsOldestFirstWhicheverItemRunsFirst)
+{
+    WriteOrderDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    const SaveFileEntry older{"Profile1", "", "Profile1.sav", "A", "", "", ""};
+    SaveFileEntry newer = older;
+    newer.mDisplayText = "B";
+    const SaveWriter writer = [](FileStream&) { return true; };
+    for (int round = 0; round < kWriteOrderRounds; ++round)
+    {
+        WorkerGate gate;
+        gate.Hold(LoadTaskScheduler.GetThreadCount());
+        ASSERT_EQ(ProgressManager::QueueDeviceSave(&device, older, SaveInfo(), writer), 3);
+        ASSERT_EQ(ProgressManager::QueueDeviceSave(&device, newer, SaveInfo(), writer), 3);
+        gate.Open();
+        LoadTaskScheduler.WaitIdle();
+        ASSERT_EQ(device.TakeWrites(), "AB") << "round " << round;
+    }
+}
+
 TEST(ProgressManagerConcurrencyTest, ASaveAndARetryWhileTheWorkerStillSealsTheLastSaveLeaveEveryFileWhole)
 {
     ForwardingSaveDevice device;
@@ -358,6 +409,44 @@ public:
     bool mSawFrames = false;
 };
 
+// An App drawing through the render thread, as the running game has; the platform service starts
+// the save worker again with the game's threads.
+class DrawingAppScope
+{
+public:
+    DrawingAppScope()
+    {
+        GameAssetManager::sPackagePath = kResourcePackages1080;
+        PlatformService::Initialize();
+        RenderCommands::CreateSyncObjects();
+        RenderCommands::Initialize(test::SmallRingCapacities());
+        mApp = App::Instance();
+        mApp->mInitialized = true;
+        mApp->mFixedStep = true;
+        SetFrameRenderer(&CountingFrameRenderer);
+        App* app = mApp;
+        RenderTaskScheduler.Submit([app] { RenderThreadMain(app); });
+    }
+    ~DrawingAppScope()
+    {
+        mApp->Quit();
+        RenderTaskScheduler.WaitIdle();
+        SetFrameRenderer(nullptr);
+        HandleRenderThreadEvents();
+        mApp->mInitialized = false;
+        test::DestroyTestApp();
+        PlatformService::CleanUp();
+        RenderCommands::Exit();
+    }
+    DrawingAppScope(const DrawingAppScope&) = delete;
+    DrawingAppScope& operator=(const DrawingAppScope&) = delete;
+
+    App* mApp = nullptr;
+
+private:
+    test::InputSystemScope mInput;
+};
+
 TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheMainThreadKeepsDrawing)
 {
     FrameGatedSaveDevice device;
@@ -372,18 +461,8 @@ TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheM
         LoadTaskScheduler.WaitIdle();
     }
 
-    // An App drawing through the render thread, as the running game has.
-    test::InputSystemScope input;
-    GameAssetManager::sPackagePath = kResourcePackages1080;
-    PlatformService::Initialize();
-    RenderCommands::CreateSyncObjects();
-    RenderCommands::Initialize(test::SmallRingCapacities());
-    App* app = App::Instance();
-    app->mInitialized = true;
-    app->mFixedStep = true;
-    SetFrameRenderer(&CountingFrameRenderer);
-    RenderTaskScheduler.Submit([app] { RenderThreadMain(app); });
-
+    DrawingAppScope drawing;
+    App* app = drawing.mApp;
     ProfileManager::sCurrentSavePath.clear();
     const uint32_t drawsBefore = app->GetDrawCount();
     std::unique_ptr<BinaryLoadData> loaded;
@@ -394,15 +473,57 @@ TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheM
     EXPECT_NE(loaded, nullptr);
     EXPECT_EQ(loaded ? loaded->mVersion : 0, 17);
     EXPECT_NE(ProfileManager::sCurrentSavePath.find("Profile1.sav"), std::string::npos);
+}
 
-    app->Quit();
-    RenderTaskScheduler.WaitIdle();
-    SetFrameRenderer(nullptr);
-    HandleRenderThreadEvents();
-    app->mInitialized = false;
-    test::DestroyTestApp();
-    PlatformService::CleanUp();
-    RenderCommands::Exit();
+// The restore roads (the checkpoint load, the gameplay screen's restore) load the save the game
+// has just made while its seal job and writes are still queued. Both worker threads are held
+// until the load is queued behind them: it is queued once the main thread draws, which it does
+// only while it waits for the load. Every round loads the save made just before it, told apart by
+// the next map its header names.
+TEST(ProgressManagerConcurrencyTest, ALoadRightAfterASaveReadsThatSave)
+{
+    ForwardingSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    sNowMs += 1000;
+    ASSERT_EQ(ProgressManager::Save("Profile1", "Round0", false, false), 3);
+    LoadTaskScheduler.WaitIdle();
+
+    DrawingAppScope drawing;
+    for (int round = 1; round <= 20; ++round)
+    {
+        const std::string nextMap = "Round" + std::to_string(round);
+        WorkerGate gate;
+        gate.Hold(LoadTaskScheduler.GetThreadCount());
+        sNowMs += 1000;
+        ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
+        uint32_t framesBefore = 0;
+        {
+            std::lock_guard<std::mutex> lock(sFramesLock);
+            framesBefore = sFramesRendered;
+        }
+        std::thread opener([&gate, framesBefore] {
+            {
+                std::unique_lock<std::mutex> lock(sFramesLock);
+                // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
+                sFramesChanged.wait_for(lock, std::chrono::seconds(60),
+                                        [framesBefore] { return sFramesRendered > framesBefore; });
+            }
+            gate.Open();
+        });
+        std::unique_ptr<BinaryLoadData> loaded;
+        const uint8_t result = ProgressManager::LoadAsync("Profile1", "Profile1.sav", &device, true, loaded);
+        opener.join();
+        LoadTaskScheduler.WaitIdle();
+        ASSERT_EQ(result, 3) << "round " << round;
+        SaveInfo summary;
+        DateTime time;
+        std::string mapName;
+        std::string loadedNextMap;
+        ASSERT_TRUE(ProgressManager::ReadSaveInfo("Profile1.sav", &device, *loaded, summary, time));
+        ASSERT_TRUE(loaded->ReadString(mapName) && loaded->ReadString(loadedNextMap));
+        ASSERT_EQ(loadedNextMap, nextMap) << "the load read an older save";
+    }
 }
 
 }  // namespace
