@@ -13,6 +13,10 @@
 //   PatchNotesScreen                              the main menu's patch notes
 //   AboutScreen                                   beside a plain menu screen, its owner
 //   GameStartScreen
+//   MessageDialog:<key>                           the message box of that text key
+//   ExitConfirmDialog:<key>[:cancel]              the yes/no question of that key, starting on its
+//                                                 cancel button with ":cancel"
+//   ThreeWayDialog:<key>[:cancel]                 the three-answer question of that key, the same way
 // and N steps (default: one past the last event's step, at least 60) of the application's update at
 // 1/60 s run. Every --option is applied as the command line's options are, so a profile or the
 // settings files read at start do not put it back. --clock fixes the UTC time the game reads.
@@ -31,6 +35,8 @@
 //   event <step> world-start          the world started running
 //   event <step> push <screen name>   a screen put on the stack
 //   event <step> exit <screen name>   a screen gone from it
+//   event <step> focus <name>         the component the top menu's focus moved to ("none": off)
+//   event <step> answer <button>      a dialog of the tool answered (confirm, alternate, cancel)
 // and after the steps "screen <names, bottom first>" and, for each menu screen the run put over the
 // gameplay layer, one line per component: "comp <name> text \"<text>\" opacity <o> y <y> [hidden]" (a
 // registered member by its member name, another component by its layout name). With --png the last
@@ -60,8 +66,11 @@
 #include "Code/GUI/ScreenManager/Screens/AboutScreen.h"
 #include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameStartScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/GUI/ScreenManager/Screens/PatchNotesScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/DateTimeClock.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/WorkerManager.h"
@@ -380,6 +389,8 @@ public:
                 return false;
             screen = VEL_NEW(AnnouncementScreen, &mScreens, keys, "", delay);
         }
+        else
+            screen = MakeDialog(name);
         if (screen == nullptr)
             return false;
         mScreens.PushScreen(screen);
@@ -451,6 +462,53 @@ public:
     }
 
 private:
+    // A dialog of the command line (kind:key[:cancel]), each of its buttons telling its answer.
+    GameScreen* MakeDialog(const std::string& name)
+    {
+        const size_t kindEnd = name.find(':');
+        if (kindEnd == std::string::npos || kindEnd + 1 == name.size())
+            return nullptr;
+        const std::string kind = name.substr(0, kindEnd);
+        std::string key = name.substr(kindEnd + 1);
+        const bool startOnCancel = key.size() > 7 && key.ends_with(":cancel");
+        if (startOnCancel)
+            key.resize(key.size() - 7);
+        MenuScreen* dialog = nullptr;
+        if (kind == "MessageDialog")
+            dialog = VEL_NEW(MessageDialog, mScreens, key);
+        else if (kind == "ExitConfirmDialog")
+        {
+            auto* question = VEL_NEW(ExitConfirmDialog, &mScreens, "", 1.0f, startOnCancel);
+            question->SetMessage(key);
+            dialog = question;
+        }
+        else if (kind == "ThreeWayDialog")
+        {
+            auto* question = VEL_NEW(ThreeWayDialog, &mScreens, "", startOnCancel, ThreeWayDialog::kLayout);
+            question->SetMessage(key);
+            TellAnswer(*question, question->mConfirmAlternateButton, "alternate");
+            dialog = question;
+        }
+        if (dialog == nullptr)
+            return nullptr;
+        TellAnswer(*dialog, dialog->mConfirmButton, "confirm");
+        TellAnswer(*dialog, dialog->mCancelButton, "cancel");
+        return dialog;
+    }
+
+    static void TellAnswer(MenuScreen& dialog, GUIComponentButton* button, const char* answer)
+    {
+        if (button == nullptr)
+            return;
+        // A question's opener closes it with its answer; the message box closes itself.
+        const bool closes = !button->mPressedCallbacks.empty();
+        button->mPressedCallbacks.push_back([&dialog, answer, closes] {
+            PrintEvent(std::string("answer ") + answer);
+            if (!closes)
+                dialog.ExitScreen();
+        });
+    }
+
     static std::string NameOf(MenuScreen& menu, GUIComponent& component)
     {
         const GUIComponentReflectionHelper::Entry* entry = menu.mRegistry.FindEntry(component.mDataName);
@@ -562,6 +620,17 @@ private:
             stack.emplace_back(screen, screen->GetName());
         }
         mStack = std::move(stack);
+        WatchFocus();
+    }
+
+    void WatchFocus()
+    {
+        auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false));
+        GUIComponent* focus = mScreens.GetTopMenuFocus();
+        const std::string name = menu != nullptr && focus != nullptr ? NameOf(*menu, *focus) : "none";
+        if (name != mFocusName)
+            PrintEvent("focus " + name);
+        mFocusName = name;
     }
 
     App& mApp;
@@ -575,6 +644,7 @@ private:
     int32_t mLastChannelId = -1;
     bool mQuit = false;
     bool mWorldRunning = false;
+    std::string mFocusName = "none";
 };
 
 int Run(const Arguments& arguments, const std::vector<Event>& events)

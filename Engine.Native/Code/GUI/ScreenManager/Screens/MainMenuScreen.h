@@ -7,7 +7,6 @@
 // Its layout is "GUI/<name>.sjson"; every caller names it "MainMenuScreen".
 // Main thread only.
 #include "Code/GUI/ScreenManager/MenuScreen.h"
-#include "Code/GUI/ScreenManager/Screens/HeldMenuFocus.h"
 
 #include <cstdint>
 #include <string>
@@ -88,7 +87,6 @@ public:
 private:
     // The button the menu takes the focus back to once it is uncovered: the mouse cursor stays on
     // it, for the keys to act on, until the mouse moves or clicks.
-    HeldMenuFocus mHeldFocus;
 
     // A button of this menu registered as `memberName`, its press running `action`.
     GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName,

@@ -553,7 +553,6 @@ bool RemoteProfileScreen::HandleInput(InputHandler* input, float dt)
             OpenBackupPicker();
             return false;
         }
-        mHeldFocus.Keep(*this, input);
         const bool handled = MenuScreen::HandleInput(input, dt);
         // With the cursor away from the slots a confirm presses the active profile's slot, which
         // plays it.
@@ -781,7 +780,7 @@ void RemoteProfileScreen::OpenConflictDialog(int32_t slot)
     }
     GUIComponentButton* button = mProfileButtons[index];
     auto* dialog = VEL_NEW(ThreeWayDialog, mScreenManager,
-                           SaveHelper::GetStorageConflictMessage(mLocalSaves[index], mRemoteSaves[index]), false,
+                           SaveHelper::GetStorageConflictMessage(mLocalSaves[index], mRemoteSaves[index]), true,
                            ThreeWayDialog::kLayout);
     if (dialog->mTitleText != nullptr)
         dialog->mTitleText->SetLocalizedDisplayName("CloudSaveMessage_StorageConflict");
