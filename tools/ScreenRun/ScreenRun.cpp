@@ -13,6 +13,8 @@
 //   PatchNotesScreen                              the main menu's patch notes
 //   AboutScreen                                   beside a plain menu screen, its owner
 //   GameStartScreen
+//   MiscSettingsScreen                            the settings, as the main menu opens them
+//   PauseScreen                                   the pause screen, as a pause opens it
 //   MessageDialog:<key>                           the message box of that text key
 //   ExitConfirmDialog:<key>[:cancel]              the yes/no question of that key, starting on its
 //                                                 cancel button with ":cancel"
@@ -69,7 +71,9 @@
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PatchNotesScreen.h"
+#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
 #include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/DateTimeClock.h"
 #include "Code/Helpers/Resolution.h"
@@ -363,6 +367,10 @@ public:
                 VEL_NEW(PatchNotesScreen, &mScreens, std::vector<std::string>{"MainMenuScreen_PatchNotes_0048"}, 0.0f);
         else if (name == "GameStartScreen")
             screen = VEL_NEW(GameStartScreen, &mScreens);
+        else if (name == "MiscSettingsScreen")
+            screen = VEL_NEW(MiscSettingsScreen, &mScreens, nullptr, std::string(ProfileManager::sCurrentProfileName));
+        else if (name == "PauseScreen")
+            screen = VEL_NEW(PauseScreen, &mScreens, "PauseScreen");
         else if (name == "AboutScreen")
         {
             auto* owner = VEL_NEW(MenuScreen, &mScreens);
