@@ -161,6 +161,61 @@ TEST_F(ScreenRunTest, EachDialogAnswersTheKeysAndThePadFromItsDefaultButton)
     }
 }
 
+// Each screen opens with its default focused, and a walk of the arrow keys (and the same walk of
+// the pad's d-pad) from there reaches every one of its buttons.
+TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
+{
+    struct Case
+    {
+        std::string mScreen;
+        std::string mOpening;
+        std::vector<std::string> mWalk;
+        std::vector<std::string> mButtons;
+    };
+    const Case cases[] = {
+        {"PauseScreen", "mResumeGameButton", {"Down", "Down", "Down"},
+         {"mSettingsButton", "mGiveUpButton", "mExitButton"}},
+        {"PatchNotesScreen", "mRevealSpoilersButton", {"Right", "Up", "Up", "Down"},
+         {"mCancelButton", "mUpArrow", "mDownArrow"}},
+        {"MiscSettingsScreen",
+         "",
+         {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right",
+          "Left", "Up", "Left", "Up"},
+         {"mDownArrow", "mDefaultsButton", "mCancelButton", "mAudioOptionsButton", "mAccessibilityOptionsButton"}},
+    };
+    const std::pair<std::string, std::string> devices[] = {{"key", ""}, {"pad", "dp"}};
+    for (const Case& c : cases)
+    {
+        for (const auto& [device, prefix] : devices)
+        {
+            std::string events;
+            int step = 5;
+            for (const std::string& move : c.mWalk)
+            {
+                std::string name = move;
+                if (device == "pad")
+                {
+                    name = prefix + move;
+                    for (char& letter : name)
+                        letter = static_cast<char>(tolower(letter));
+                }
+                events += std::to_string(step) + " " + device + " down " + name + "\n";
+                events += std::to_string(step + 1) + " " + device + " up " + name + "\n";
+                step += 4;
+            }
+            const test::ToolRun run = Run({c.mScreen, "--steps", std::to_string(step + 2)}, events);
+            ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+            if (!c.mOpening.empty())
+            {
+                EXPECT_EQ(StepOf(run, "focus " + c.mOpening), 0) << c.mScreen << "\n" << run.mOutput;
+            }
+            for (const std::string& button : c.mButtons)
+                EXPECT_GT(StepOf(run, "focus " + button), 4) << c.mScreen << " " << device << " " << button << "\n"
+                                                             << run.mOutput;
+        }
+    }
+}
+
 TEST_F(ScreenRunTest, TheGameStartScreenWaitsThenStartsTheWorldAfterItsTransition)
 {
     struct Case

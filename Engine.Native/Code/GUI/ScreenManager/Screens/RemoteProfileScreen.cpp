@@ -10,6 +10,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
@@ -44,6 +45,9 @@ std::function<void(const std::string& call)> RemoteProfileScreen::sCallRecorder;
 namespace
 {
 constexpr KeyCode kBackupsKey = KeyboardButtonId::KeyB;
+// The control that also opens the backups, the one the hint names: I on the keys, Y on the pad (B
+// is the pad's way back).
+constexpr const char* kBackupsControl = "MenuInfo";
 constexpr const char* kEmptySaveText = "ProfileScreen_EmptySave";
 
 std::string SlotName(int32_t slot)
@@ -548,7 +552,8 @@ bool RemoteProfileScreen::HandleInput(InputHandler* input, float dt)
     {
         if (input == nullptr)
             return false;
-        if (input->IsKeyPressed(kBackupsKey))
+        static const HashGuid kBackups(kBackupsControl);
+        if (input->IsKeyPressed(kBackupsKey) || input->IsControlPressed(Controls::GetControl(kBackups)))
         {
             OpenBackupPicker();
             return false;
