@@ -366,8 +366,11 @@ void Player::UpdateInputMethod(InputHandler& input)
         if (PlayerLengthSquared(input.GetMouseDelta()) > 0.0f)
             return;
         const float deadZone = ConfigOptions::DeadZone;
-        if (PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
-            PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone)
+        // A push of the stick or a press of a pad button from rest: a player who walks the menus
+        // with the d-pad is shown the pad's glyphs as one who pushes the stick.
+        const bool stickPushed = PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
+                                 PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone;
+        if (stickPushed || input.mGamepad.IsAnyButtonPressed())
         {
             ConfigOptions::UseMouse = false;
             Controls::SetGamepadActive(true);
