@@ -1,7 +1,7 @@
 // Runs one front-end screen headless on a content folder and prints what it does:
 //
 //   ScreenRun SCREEN [--content DIR] [--size WxH] [--option K=V]... [--clock 2029-12-31T12:00:00Z]
-//             [--events FILE] [--steps N] [--png OUT.png]
+//             [--events FILE] [--steps N] [--png OUT.png] [--walk]
 //
 // The game starts on the headless renderer as the sample tools start it (SDL's offscreen driver
 // without a display; the options, game and text data, fonts and the audio banks without sound
@@ -42,7 +42,13 @@
 // and after the steps "screen <names, bottom first>" and, for each menu screen the run put over the
 // gameplay layer, one line per component: "comp <name> text \"<text>\" opacity <o> y <y> [hidden]" (a
 // registered member by its member name, another component by its layout name). With --png the last
-// frame is drawn and written. Reports print as "ASSERT <message>". Status 0; 1 when the renderer does
+// frame is drawn and written. With --walk (in place of the events and the steps) the keys and the
+// pad walk the screen's focus: from the component it opens on ("walk <device> open <name>"), each
+// arrow key (the pad's d-pad in the second walk) is tried from every focus reached, each try on a
+// newly opened screen that replays the moves leading there, and then "walk <device> reach <name>"
+// for each component focused and "walk <device> unreached <name>" for each button shown and enabled
+// at the opening that no walk focused (components by their names as above, then "#<list index>").
+// Reports print as "ASSERT <message>". Status 0; 1 when the renderer does
 // not start or the picture cannot be written; 2 for a wrong command line or events file.
 #include "../Common/AssertLines.h"
 #include "../Common/DebugGuiFrame.h"
@@ -127,6 +133,7 @@ struct Arguments
     std::string mEvents;
     int32_t mSteps = 0;
     std::string mPng;
+    bool mWalk = false;
 };
 
 int64_t sClock = 0;
@@ -138,9 +145,13 @@ int64_t FixedClock()
     return sClock;
 }
 
+// Set while --walk replays its moves, which print no events.
+bool sQuiet = false;
+
 void PrintEvent(const std::string& what)
 {
-    printf("event %d %s\n", sStep, what.c_str());
+    if (!sQuiet)
+        printf("event %d %s\n", sStep, what.c_str());
 }
 
 bool OpenUrlHere(const std::string& address)
@@ -152,7 +163,7 @@ bool OpenUrlHere(const std::string& address)
 int Usage()
 {
     fprintf(stderr, "usage: ScreenRun SCREEN [--content DIR] [--size WxH] [--option K=V]... "
-                    "[--clock YYYY-MM-DDTHH:MM:SSZ] [--events FILE] [--steps N] [--png OUT.png]\n");
+                    "[--clock YYYY-MM-DDTHH:MM:SSZ] [--events FILE] [--steps N] [--png OUT.png] [--walk]\n");
     return kExitUsage;
 }
 
@@ -183,6 +194,11 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
     for (int i = 2; i < argc; ++i)
     {
         const std::string argument = argv[i];
+        if (argument == "--walk")
+        {
+            arguments.mWalk = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const char* value = argv[++i];
@@ -337,7 +353,8 @@ public:
     ScreenRun(App& app, SDL_Window* window, WatchedSaveDevice& saves)
         : mApp(app),
           mScreens(*app.GetScreenManager()),
-          mSaves(saves)
+          mSaves(saves),
+          mWalkUseMouse(ConfigOptions::UseMouse)
     {
         mInput.mWindow = window;
         for (GameScreen* screen : mScreens.GetScreens())
@@ -431,6 +448,40 @@ public:
         return known;
     }
 
+    // The focus walk of --walk for the keys ("key", the arrow keys) or the pad ("pad", its d-pad).
+    void Walk(const std::string& name, const std::string& device)
+    {
+        static const char* const kMoves[] = {"Up", "Down", "Left", "Right"};
+        sQuiet = true;
+        std::vector<std::string> buttons;
+        const std::string start = WalkTo(name, device, {}, &buttons);
+        printf("walk %s open %s\n", device.c_str(), start.c_str());
+        std::vector<std::pair<std::string, std::vector<std::string>>> pending = {{start, {}}};
+        std::vector<std::string> reached = {start};
+        while (!pending.empty() && reached.size() < kMaxWalkFocuses)
+        {
+            const std::vector<std::string> path = pending.front().second;
+            pending.erase(pending.begin());
+            for (const char* move : kMoves)
+            {
+                std::vector<std::string> longer = path;
+                longer.push_back(move);
+                const std::string focus = WalkTo(name, device, longer, nullptr);
+                if (std::find(reached.begin(), reached.end(), focus) != reached.end())
+                    continue;
+                reached.push_back(focus);
+                pending.emplace_back(focus, longer);
+            }
+        }
+        for (const std::string& focus : reached)
+            printf("walk %s reach %s\n", device.c_str(), focus.c_str());
+        for (const std::string& button : buttons)
+            if (std::find(reached.begin(), reached.end(), button) == reached.end())
+                printf("walk %s unreached %s\n", device.c_str(), button.c_str());
+        fflush(stdout);
+        sQuiet = false;
+    }
+
     void Draw(const std::string& png, int& status)
     {
         if (!RenderCommands::CanWrite())
@@ -470,6 +521,75 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxWalkFocuses = 200;
+    // Updates for a screen to open, and for each move of a walk.
+    static constexpr int32_t kWalkOpenSteps = 30;
+    static constexpr int32_t kWalkMoveSteps = 4;
+    static constexpr int32_t kWalkLeaveSteps = 120;
+
+    // The screen opened anew (those the run pushed before gone), the moves played, and the focus
+    // they end on; with `buttons` the buttons shown and enabled at the opening, too.
+    std::string WalkTo(const std::string& name, const std::string& device, const std::vector<std::string>& moves,
+                       std::vector<std::string>* buttons)
+    {
+        // The last try's screens leave as a player's would, their sounds with them.
+        for (int32_t step = 0; step < kWalkLeaveSteps && HasOwnScreens(); ++step)
+        {
+            for (GameScreen* screen : mScreens.GetScreens())
+                if (std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end() && !screen->IsExiting())
+                    screen->ExitScreen();
+            Step(0, {});
+        }
+        // Each try starts as the run did: no sound left playing, the mouse the device in use.
+        AudioManager::ResetAll();
+        Step(0, {});
+        ConfigOptions::UseMouse = mWalkUseMouse;
+        if (!Push(name))
+            return "none";
+        for (int32_t step = 0; step < kWalkOpenSteps; ++step)
+            Step(0, {});
+        if (buttons != nullptr)
+            if (auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false)))
+                for (GUIComponent* component : menu->GetComponents())
+                    if (component->GetComponentType() == GUIComponentButton::kComponentType &&
+                        !component->mIsHidden && component->IsEnabled() && component->mOpacity > 0.0f)
+                        buttons->push_back(WalkName(*menu, component));
+        for (const std::string& move : moves)
+        {
+            std::string button = move;
+            if (device == "pad")
+            {
+                button = "dp" + move;
+                std::transform(button.begin(), button.end(), button.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            }
+            const std::string prefix = device == "pad" ? "pad button 0 " + button : "key ";
+            Play(Event{0, device == "pad" ? prefix + " down" : prefix + "down " + button, 0});
+            Step(0, {});
+            Play(Event{0, device == "pad" ? prefix + " up" : prefix + "up " + button, 0});
+            for (int32_t step = 1; step < kWalkMoveSteps; ++step)
+                Step(0, {});
+        }
+        auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false));
+        GUIComponent* focus = mScreens.GetTopMenuFocus();
+        return menu != nullptr && focus != nullptr ? WalkName(*menu, focus) : "none";
+    }
+
+    bool HasOwnScreens() const
+    {
+        for (GameScreen* screen : mScreens.GetScreens())
+            if (std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end())
+                return true;
+        return false;
+    }
+
+    static std::string WalkName(MenuScreen& menu, GUIComponent* component)
+    {
+        const std::vector<GUIComponent*>& list = menu.GetComponents();
+        const auto index = std::find(list.begin(), list.end(), component) - list.begin();
+        return NameOf(menu, *component) + "#" + std::to_string(index);
+    }
+
     // A dialog of the command line (kind:key[:cancel]), each of its buttons telling its answer.
     GameScreen* MakeDialog(const std::string& name)
     {
@@ -653,6 +773,8 @@ private:
     bool mQuit = false;
     bool mWorldRunning = false;
     std::string mFocusName = "none";
+    // The device in use at the start, which each try of a walk starts from.
+    bool mWalkUseMouse;
 };
 
 int Run(const Arguments& arguments, const std::vector<Event>& events)
@@ -717,7 +839,12 @@ int Run(const Arguments& arguments, const std::vector<Event>& events)
                 fprintf(stderr, "ScreenRun: no screen %s\n", arguments.mScreen.c_str());
                 status = kExitUsage;
             }
-            int32_t steps = arguments.mSteps;
+            if (arguments.mWalk && status == 0)
+            {
+                run.Walk(arguments.mScreen, "key");
+                run.Walk(arguments.mScreen, "pad");
+            }
+            int32_t steps = arguments.mWalk ? 1 : arguments.mSteps;
             if (steps == 0)
             {
                 steps = kDefaultSteps;

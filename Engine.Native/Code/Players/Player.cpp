@@ -363,14 +363,19 @@ void Player::UpdateInputMethod(InputHandler& input)
     ScreenManager* screens = GetScreens();
     if (ConfigOptions::UseMouse)
     {
+        // A pad button pressed from rest (a player walking the menus with the d-pad) shows the
+        // pad's glyphs and leaves the cursor to the menu; the keys or the mouse used again show
+        // theirs.
+        if (Controls::sGamepadActive && DetectKeyboardMouseActivity(input))
+        {
+            Controls::SetGamepadActive(false);
+            RaiseControlHotSwap();
+        }
         if (PlayerLengthSquared(input.GetMouseDelta()) > 0.0f)
             return;
         const float deadZone = ConfigOptions::DeadZone;
-        // A push of the stick or a press of a pad button from rest: a player who walks the menus
-        // with the d-pad is shown the pad's glyphs as one who pushes the stick.
-        const bool stickPushed = PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
-                                 PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone;
-        if (stickPushed || input.mGamepad.IsAnyButtonPressed())
+        if (PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
+            PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone)
         {
             ConfigOptions::UseMouse = false;
             Controls::SetGamepadActive(true);
@@ -378,6 +383,11 @@ void Player::UpdateInputMethod(InputHandler& input)
                 screens->ForEachScreenInputMethodChanged(false);
             RaiseControlHotSwap();
             input.SnapCursorToNearestSelectable(input.GetCursorPosition(), UseableManager::GetAllUseables());
+        }
+        else if (!Controls::sGamepadActive && input.mGamepad.IsAnyButtonPressed())
+        {
+            Controls::SetGamepadActive(true);
+            RaiseControlHotSwap();
         }
         return;
     }

@@ -161,58 +161,43 @@ TEST_F(ScreenRunTest, EachDialogAnswersTheKeysAndThePadFromItsDefaultButton)
     }
 }
 
-// Each screen opens with its default focused, and a walk of the arrow keys (and the same walk of
-// the pad's d-pad) from there reaches every one of its buttons.
+// Each screen opens with its default focused, and the keys' and the pad's walks of its focus from
+// there reach every button it shows (the tool tries each direction from every focus reached).
 TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
 {
     struct Case
     {
         std::string mScreen;
-        std::string mOpening;
-        std::vector<std::string> mWalk;
-        std::vector<std::string> mButtons;
+        std::string mOpening;  // empty: a sub-screen, which leaves the focus to its owner
     };
     const Case cases[] = {
-        {"PauseScreen", "mResumeGameButton", {"Down", "Down", "Down"},
-         {"mSettingsButton", "mGiveUpButton", "mExitButton"}},
-        {"PatchNotesScreen", "mRevealSpoilersButton", {"Right", "Up", "Up", "Down"},
-         {"mCancelButton", "mUpArrow", "mDownArrow"}},
-        {"MiscSettingsScreen",
-         "",
-         {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right",
-          "Left", "Up", "Left", "Up"},
-         {"mDownArrow", "mDefaultsButton", "mCancelButton", "mAudioOptionsButton", "mAccessibilityOptionsButton"}},
+        {"MainMenuScreen", "mPlayGameButton"},
+        {"PatchNotesScreen", "mRevealSpoilersButton"},
+        {"AnnouncementScreen:MainMenuScreen_BootAnnouncement_EarlyAccess,MainMenuScreen_Roadmap:0", "mCancelButton"},
+        {"AboutScreen", ""},
+        {"MiscSettingsScreen", "OptionSlider"},
+        {"PauseScreen", "mResumeGameButton"},
+        {"MessageDialog:ProfileErrorCorrupt", "mConfirmButton"},
+        {"ExitConfirmDialog:SaveErrorGeneric", "mConfirmButton"},
+        {"ThreeWayDialog:CloudSaveMessage_StorageConflict:cancel", "mCancelButton"},
     };
-    const std::pair<std::string, std::string> devices[] = {{"key", ""}, {"pad", "dp"}};
     for (const Case& c : cases)
     {
-        for (const auto& [device, prefix] : devices)
+        // Without sound: the headless mixer never ends the many selection sounds of a walk.
+        const test::ToolRun run = Run({c.mScreen, "--walk", "--option", "DisableAudio=true"});
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        for (const char* device : {"key", "pad"})
         {
-            std::string events;
-            int step = 5;
-            for (const std::string& move : c.mWalk)
-            {
-                std::string name = move;
-                if (device == "pad")
-                {
-                    name = prefix + move;
-                    for (char& letter : name)
-                        letter = static_cast<char>(tolower(letter));
-                }
-                events += std::to_string(step) + " " + device + " down " + name + "\n";
-                events += std::to_string(step + 1) + " " + device + " up " + name + "\n";
-                step += 4;
-            }
-            const test::ToolRun run = Run({c.mScreen, "--steps", std::to_string(step + 2)}, events);
-            ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+            const std::string open = run.Line(std::string("walk ") + device + " open ");
             if (!c.mOpening.empty())
             {
-                EXPECT_EQ(StepOf(run, "focus " + c.mOpening), 0) << c.mScreen << "\n" << run.mOutput;
+                EXPECT_EQ(open.rfind(std::string("walk ") + device + " open " + c.mOpening + "#", 0), 0u)
+                    << c.mScreen << "\n" << open;
             }
-            for (const std::string& button : c.mButtons)
-                EXPECT_GT(StepOf(run, "focus " + button), 4) << c.mScreen << " " << device << " " << button << "\n"
-                                                             << run.mOutput;
         }
+        EXPECT_TRUE(run.LinesStartingWith("walk key unreached").empty()) << c.mScreen << "\n" << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("walk pad unreached").empty()) << c.mScreen << "\n" << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << c.mScreen << "\n" << run.mOutput;
     }
 }
 

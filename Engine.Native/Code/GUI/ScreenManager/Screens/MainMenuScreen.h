@@ -82,7 +82,9 @@ public:
     GUIComponentTextBox* mNextUpdateText = nullptr;
     GUIComponentBox* mFront = nullptr;
     GUIComponent* mReselectComponent = nullptr;
-    bool mWasCovered = false;
+    // Set while another menu covers this one, and before it was first on top: the first time it
+    // is, Play takes the focus.
+    bool mWasCovered = true;
 
 private:
     // The button the menu takes the focus back to once it is uncovered: the mouse cursor stays on

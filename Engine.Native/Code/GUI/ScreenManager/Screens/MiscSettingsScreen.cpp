@@ -83,8 +83,7 @@ const MiscSettingsCategory MiscSettingsScreen::kCategories[kCategoryCount] = {
 
 MiscSettingsScreen::MiscSettingsScreen(ScreenManager* manager, GameScreen* opener, const std::string& profileName)
     : SettingsScreen(kType, manager, profileName),
-      mUseAnalyticsAtOpen(ConfigOptions::UseAnalytics),
-      mCategoryFocus(true)
+      mUseAnalyticsAtOpen(ConfigOptions::UseAnalytics)
 {
     CreateComponents();
     mOpenerScreen = opener;
@@ -411,18 +410,16 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
     }
     if (direction.x < 0.0f)
     {
-        if (mCategoryFocus && mChildScreen == nullptr)
+        if (IsCategoryButton(focus) && mChildScreen == nullptr)
             return false;
         MoveCursorToComponent(input, mSelectedCategoryButton);
         SelectComponent(mSelectedCategoryButton);
-        mCategoryFocus = true;
         TakeCursorFromMouse();
         return true;
     }
-    if (!mCategoryFocus || mRows.empty())
+    if (!IsCategoryButton(focus) || mRows.empty())
         return false;
     MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.front());
-    mCategoryFocus = false;
     TakeCursorFromMouse();
     return true;
 }
@@ -440,7 +437,6 @@ bool MiscSettingsScreen::FocusFooter(InputHandler* input, GUIComponent* componen
     if (component == nullptr || !component->IsActivated())
         return false;
     MoveCursorToComponent(input, component);
-    mCategoryFocus = false;
     TakeCursorFromMouse();
     return true;
 }

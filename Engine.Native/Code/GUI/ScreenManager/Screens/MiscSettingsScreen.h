@@ -167,7 +167,6 @@ public:
     bool mRequiresRestart = false;
     bool mNeedsRefresh = false;
     bool mUseAnalyticsAtOpen = false;
-    bool mCategoryFocus = true;
     GUIComponent* mEditedRow = nullptr;
     GUIComponentButton* mSelectedCategoryButton = nullptr;
     GUIComponent* mLastHoveredRow = nullptr;
