@@ -83,7 +83,8 @@ const MiscSettingsCategory MiscSettingsScreen::kCategories[kCategoryCount] = {
 
 MiscSettingsScreen::MiscSettingsScreen(ScreenManager* manager, GameScreen* opener, const std::string& profileName)
     : SettingsScreen(kType, manager, profileName),
-      mUseAnalyticsAtOpen(ConfigOptions::UseAnalytics)
+      mUseAnalyticsAtOpen(ConfigOptions::UseAnalytics),
+      mCategoryFocus(true)
 {
     CreateComponents();
     mOpenerScreen = opener;
@@ -410,16 +411,18 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
     }
     if (direction.x < 0.0f)
     {
-        if (IsCategoryButton(focus) && mChildScreen == nullptr)
+        if (mCategoryFocus && mChildScreen == nullptr)
             return false;
         MoveCursorToComponent(input, mSelectedCategoryButton);
         SelectComponent(mSelectedCategoryButton);
+        mCategoryFocus = true;
         TakeCursorFromMouse();
         return true;
     }
-    if (!IsCategoryButton(focus) || mRows.empty())
+    if (!mCategoryFocus || mRows.empty())
         return false;
     MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.front());
+    mCategoryFocus = false;
     TakeCursorFromMouse();
     return true;
 }
@@ -437,6 +440,7 @@ bool MiscSettingsScreen::FocusFooter(InputHandler* input, GUIComponent* componen
     if (component == nullptr || !component->IsActivated())
         return false;
     MoveCursorToComponent(input, component);
+    mCategoryFocus = false;
     TakeCursorFromMouse();
     return true;
 }

@@ -167,6 +167,7 @@ public:
     bool mRequiresRestart = false;
     bool mNeedsRefresh = false;
     bool mUseAnalyticsAtOpen = false;
+    bool mCategoryFocus = true;
     GUIComponent* mEditedRow = nullptr;
     GUIComponentButton* mSelectedCategoryButton = nullptr;
     GUIComponent* mLastHoveredRow = nullptr;
