@@ -1,7 +1,7 @@
 // Runs one front-end screen headless on a content folder and prints what it does:
 //
 //   ScreenRun SCREEN [--content DIR] [--size WxH] [--option K=V]... [--clock 2029-12-31T12:00:00Z]
-//             [--events FILE] [--steps N] [--png OUT.png]
+//             [--events FILE] [--steps N] [--png OUT.png] [--walk]
 //
 // The game starts on the headless renderer as the sample tools start it (SDL's offscreen driver
 // without a display; the options, game and text data, fonts and the audio banks without sound
@@ -13,6 +13,12 @@
 //   PatchNotesScreen                              the main menu's patch notes
 //   AboutScreen                                   beside a plain menu screen, its owner
 //   GameStartScreen
+//   MiscSettingsScreen                            the settings, as the main menu opens them
+//   PauseScreen                                   the pause screen, as a pause opens it
+//   MessageDialog:<key>                           the message box of that text key
+//   ExitConfirmDialog:<key>[:cancel]              the yes/no question of that key, starting on its
+//                                                 cancel button with ":cancel"
+//   ThreeWayDialog:<key>[:cancel]                 the three-answer question of that key, the same way
 // and N steps (default: one past the last event's step, at least 60) of the application's update at
 // 1/60 s run. Every --option is applied as the command line's options are, so a profile or the
 // settings files read at start do not put it back. --clock fixes the UTC time the game reads.
@@ -31,10 +37,18 @@
 //   event <step> world-start          the world started running
 //   event <step> push <screen name>   a screen put on the stack
 //   event <step> exit <screen name>   a screen gone from it
+//   event <step> focus <name>         the component the top menu's focus moved to ("none": off)
+//   event <step> answer <button>      a dialog of the tool answered (confirm, alternate, cancel)
 // and after the steps "screen <names, bottom first>" and, for each menu screen the run put over the
 // gameplay layer, one line per component: "comp <name> text \"<text>\" opacity <o> y <y> [hidden]" (a
 // registered member by its member name, another component by its layout name). With --png the last
-// frame is drawn and written. Reports print as "ASSERT <message>". Status 0; 1 when the renderer does
+// frame is drawn and written. With --walk (in place of the events and the steps) the keys and the
+// pad walk the screen's focus: from the component it opens on ("walk <device> open <name>"), each
+// arrow key (the pad's d-pad in the second walk) is tried from every focus reached, each try on a
+// newly opened screen that replays the moves leading there, and then "walk <device> reach <name>"
+// for each component focused and "walk <device> unreached <name>" for each button shown and enabled
+// at the opening that no walk focused (components by their names as above, then "#<list index>").
+// Reports print as "ASSERT <message>". Status 0; 1 when the renderer does
 // not start or the picture cannot be written; 2 for a wrong command line or events file.
 #include "../Common/AssertLines.h"
 #include "../Common/DebugGuiFrame.h"
@@ -60,8 +74,13 @@
 #include "Code/GUI/ScreenManager/Screens/AboutScreen.h"
 #include "Code/GUI/ScreenManager/Screens/AnnouncementScreen.h"
 #include "Code/GUI/ScreenManager/Screens/GameStartScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
+#include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PatchNotesScreen.h"
+#include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/DateTimeClock.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/WorkerManager.h"
@@ -114,6 +133,7 @@ struct Arguments
     std::string mEvents;
     int32_t mSteps = 0;
     std::string mPng;
+    bool mWalk = false;
 };
 
 int64_t sClock = 0;
@@ -125,9 +145,13 @@ int64_t FixedClock()
     return sClock;
 }
 
+// Set while --walk replays its moves, which print no events.
+bool sQuiet = false;
+
 void PrintEvent(const std::string& what)
 {
-    printf("event %d %s\n", sStep, what.c_str());
+    if (!sQuiet)
+        printf("event %d %s\n", sStep, what.c_str());
 }
 
 bool OpenUrlHere(const std::string& address)
@@ -139,7 +163,7 @@ bool OpenUrlHere(const std::string& address)
 int Usage()
 {
     fprintf(stderr, "usage: ScreenRun SCREEN [--content DIR] [--size WxH] [--option K=V]... "
-                    "[--clock YYYY-MM-DDTHH:MM:SSZ] [--events FILE] [--steps N] [--png OUT.png]\n");
+                    "[--clock YYYY-MM-DDTHH:MM:SSZ] [--events FILE] [--steps N] [--png OUT.png] [--walk]\n");
     return kExitUsage;
 }
 
@@ -170,6 +194,11 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
     for (int i = 2; i < argc; ++i)
     {
         const std::string argument = argv[i];
+        if (argument == "--walk")
+        {
+            arguments.mWalk = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const char* value = argv[++i];
@@ -324,7 +353,8 @@ public:
     ScreenRun(App& app, SDL_Window* window, WatchedSaveDevice& saves)
         : mApp(app),
           mScreens(*app.GetScreenManager()),
-          mSaves(saves)
+          mSaves(saves),
+          mWalkUseMouse(ConfigOptions::UseMouse)
     {
         mInput.mWindow = window;
         for (GameScreen* screen : mScreens.GetScreens())
@@ -354,6 +384,10 @@ public:
                 VEL_NEW(PatchNotesScreen, &mScreens, std::vector<std::string>{"MainMenuScreen_PatchNotes_0048"}, 0.0f);
         else if (name == "GameStartScreen")
             screen = VEL_NEW(GameStartScreen, &mScreens);
+        else if (name == "MiscSettingsScreen")
+            screen = VEL_NEW(MiscSettingsScreen, &mScreens, nullptr, std::string(ProfileManager::sCurrentProfileName));
+        else if (name == "PauseScreen")
+            screen = VEL_NEW(PauseScreen, &mScreens, "PauseScreen");
         else if (name == "AboutScreen")
         {
             auto* owner = VEL_NEW(MenuScreen, &mScreens);
@@ -380,6 +414,8 @@ public:
                 return false;
             screen = VEL_NEW(AnnouncementScreen, &mScreens, keys, "", delay);
         }
+        else
+            screen = MakeDialog(name);
         if (screen == nullptr)
             return false;
         mScreens.PushScreen(screen);
@@ -410,6 +446,40 @@ public:
         Watch();
         fflush(stdout);
         return known;
+    }
+
+    // The focus walk of --walk for the keys ("key", the arrow keys) or the pad ("pad", its d-pad).
+    void Walk(const std::string& name, const std::string& device)
+    {
+        static const char* const kMoves[] = {"Up", "Down", "Left", "Right"};
+        sQuiet = true;
+        std::vector<std::string> buttons;
+        const std::string start = WalkTo(name, device, {}, &buttons);
+        printf("walk %s open %s\n", device.c_str(), start.c_str());
+        std::vector<std::pair<std::string, std::vector<std::string>>> pending = {{start, {}}};
+        std::vector<std::string> reached = {start};
+        while (!pending.empty() && reached.size() < kMaxWalkFocuses)
+        {
+            const std::vector<std::string> path = pending.front().second;
+            pending.erase(pending.begin());
+            for (const char* move : kMoves)
+            {
+                std::vector<std::string> longer = path;
+                longer.push_back(move);
+                const std::string focus = WalkTo(name, device, longer, nullptr);
+                if (std::find(reached.begin(), reached.end(), focus) != reached.end())
+                    continue;
+                reached.push_back(focus);
+                pending.emplace_back(focus, longer);
+            }
+        }
+        for (const std::string& focus : reached)
+            printf("walk %s reach %s\n", device.c_str(), focus.c_str());
+        for (const std::string& button : buttons)
+            if (std::find(reached.begin(), reached.end(), button) == reached.end())
+                printf("walk %s unreached %s\n", device.c_str(), button.c_str());
+        fflush(stdout);
+        sQuiet = false;
     }
 
     void Draw(const std::string& png, int& status)
@@ -451,6 +521,122 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxWalkFocuses = 200;
+    // Updates for a screen to open, and for each move of a walk.
+    static constexpr int32_t kWalkOpenSteps = 30;
+    static constexpr int32_t kWalkMoveSteps = 4;
+    static constexpr int32_t kWalkLeaveSteps = 120;
+
+    // The screen opened anew (those the run pushed before gone), the moves played, and the focus
+    // they end on; with `buttons` the buttons shown and enabled at the opening, too.
+    std::string WalkTo(const std::string& name, const std::string& device, const std::vector<std::string>& moves,
+                       std::vector<std::string>* buttons)
+    {
+        // The last try's screens leave as a player's would, their sounds with them.
+        for (int32_t step = 0; step < kWalkLeaveSteps && HasOwnScreens(); ++step)
+        {
+            for (GameScreen* screen : mScreens.GetScreens())
+                if (std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end() && !screen->IsExiting())
+                    screen->ExitScreen();
+            Step(0, {});
+        }
+        // Each try starts as the run did: no sound left playing, the mouse the device in use.
+        AudioManager::ResetAll();
+        Step(0, {});
+        ConfigOptions::UseMouse = mWalkUseMouse;
+        if (!Push(name))
+            return "none";
+        for (int32_t step = 0; step < kWalkOpenSteps; ++step)
+            Step(0, {});
+        if (buttons != nullptr)
+            if (auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false)))
+                for (GUIComponent* component : menu->GetComponents())
+                    if (component->GetComponentType() == GUIComponentButton::kComponentType &&
+                        !component->mIsHidden && component->IsEnabled() && component->mOpacity > 0.0f)
+                        buttons->push_back(WalkName(*menu, component));
+        for (const std::string& move : moves)
+        {
+            std::string button = move;
+            if (device == "pad")
+            {
+                button = "dp" + move;
+                std::transform(button.begin(), button.end(), button.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            }
+            const std::string prefix = device == "pad" ? "pad button 0 " + button : "key ";
+            Play(Event{0, device == "pad" ? prefix + " down" : prefix + "down " + button, 0});
+            Step(0, {});
+            Play(Event{0, device == "pad" ? prefix + " up" : prefix + "up " + button, 0});
+            for (int32_t step = 1; step < kWalkMoveSteps; ++step)
+                Step(0, {});
+        }
+        auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false));
+        GUIComponent* focus = mScreens.GetTopMenuFocus();
+        return menu != nullptr && focus != nullptr ? WalkName(*menu, focus) : "none";
+    }
+
+    bool HasOwnScreens() const
+    {
+        for (GameScreen* screen : mScreens.GetScreens())
+            if (std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end())
+                return true;
+        return false;
+    }
+
+    static std::string WalkName(MenuScreen& menu, GUIComponent* component)
+    {
+        const std::vector<GUIComponent*>& list = menu.GetComponents();
+        const auto index = std::find(list.begin(), list.end(), component) - list.begin();
+        return NameOf(menu, *component) + "#" + std::to_string(index);
+    }
+
+    // A dialog of the command line (kind:key[:cancel]), each of its buttons telling its answer.
+    GameScreen* MakeDialog(const std::string& name)
+    {
+        const size_t kindEnd = name.find(':');
+        if (kindEnd == std::string::npos || kindEnd + 1 == name.size())
+            return nullptr;
+        const std::string kind = name.substr(0, kindEnd);
+        std::string key = name.substr(kindEnd + 1);
+        const bool startOnCancel = key.size() > 7 && key.ends_with(":cancel");
+        if (startOnCancel)
+            key.resize(key.size() - 7);
+        MenuScreen* dialog = nullptr;
+        if (kind == "MessageDialog")
+            dialog = VEL_NEW(MessageDialog, mScreens, key);
+        else if (kind == "ExitConfirmDialog")
+        {
+            auto* question = VEL_NEW(ExitConfirmDialog, &mScreens, "", 1.0f, startOnCancel);
+            question->SetMessage(key);
+            dialog = question;
+        }
+        else if (kind == "ThreeWayDialog")
+        {
+            auto* question = VEL_NEW(ThreeWayDialog, &mScreens, "", startOnCancel, ThreeWayDialog::kLayout);
+            question->SetMessage(key);
+            TellAnswer(*question, question->mConfirmAlternateButton, "alternate");
+            dialog = question;
+        }
+        if (dialog == nullptr)
+            return nullptr;
+        TellAnswer(*dialog, dialog->mConfirmButton, "confirm");
+        TellAnswer(*dialog, dialog->mCancelButton, "cancel");
+        return dialog;
+    }
+
+    static void TellAnswer(MenuScreen& dialog, GUIComponentButton* button, const char* answer)
+    {
+        if (button == nullptr)
+            return;
+        // A question's opener closes it with its answer; the message box closes itself.
+        const bool closes = !button->mPressedCallbacks.empty();
+        button->mPressedCallbacks.push_back([&dialog, answer, closes] {
+            PrintEvent(std::string("answer ") + answer);
+            if (!closes)
+                dialog.ExitScreen();
+        });
+    }
+
     static std::string NameOf(MenuScreen& menu, GUIComponent& component)
     {
         const GUIComponentReflectionHelper::Entry* entry = menu.mRegistry.FindEntry(component.mDataName);
@@ -562,6 +748,17 @@ private:
             stack.emplace_back(screen, screen->GetName());
         }
         mStack = std::move(stack);
+        WatchFocus();
+    }
+
+    void WatchFocus()
+    {
+        auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false));
+        GUIComponent* focus = mScreens.GetTopMenuFocus();
+        const std::string name = menu != nullptr && focus != nullptr ? NameOf(*menu, *focus) : "none";
+        if (name != mFocusName)
+            PrintEvent("focus " + name);
+        mFocusName = name;
     }
 
     App& mApp;
@@ -575,6 +772,9 @@ private:
     int32_t mLastChannelId = -1;
     bool mQuit = false;
     bool mWorldRunning = false;
+    std::string mFocusName = "none";
+    // The device in use at the start, which each try of a walk starts from.
+    bool mWalkUseMouse;
 };
 
 int Run(const Arguments& arguments, const std::vector<Event>& events)
@@ -639,7 +839,12 @@ int Run(const Arguments& arguments, const std::vector<Event>& events)
                 fprintf(stderr, "ScreenRun: no screen %s\n", arguments.mScreen.c_str());
                 status = kExitUsage;
             }
-            int32_t steps = arguments.mSteps;
+            if (arguments.mWalk && status == 0)
+            {
+                run.Walk(arguments.mScreen, "key");
+                run.Walk(arguments.mScreen, "pad");
+            }
+            int32_t steps = arguments.mWalk ? 1 : arguments.mSteps;
             if (steps == 0)
             {
                 steps = kDefaultSteps;

@@ -363,6 +363,14 @@ void Player::UpdateInputMethod(InputHandler& input)
     ScreenManager* screens = GetScreens();
     if (ConfigOptions::UseMouse)
     {
+        // A pad button pressed from rest (a player walking the menus with the d-pad) shows the
+        // pad's glyphs and leaves the cursor to the menu; the keys or the mouse used again show
+        // theirs.
+        if (Controls::sGamepadActive && DetectKeyboardMouseActivity(input))
+        {
+            Controls::SetGamepadActive(false);
+            RaiseControlHotSwap();
+        }
         if (PlayerLengthSquared(input.GetMouseDelta()) > 0.0f)
             return;
         const float deadZone = ConfigOptions::DeadZone;
@@ -375,6 +383,11 @@ void Player::UpdateInputMethod(InputHandler& input)
                 screens->ForEachScreenInputMethodChanged(false);
             RaiseControlHotSwap();
             input.SnapCursorToNearestSelectable(input.GetCursorPosition(), UseableManager::GetAllUseables());
+        }
+        else if (!Controls::sGamepadActive && input.mGamepad.IsAnyButtonPressed())
+        {
+            Controls::SetGamepadActive(true);
+            RaiseControlHotSwap();
         }
         return;
     }

@@ -209,12 +209,35 @@ void SetPulledTrigger(PadState& state, uint32_t& count, PadButtonCode button, Pa
     state.mEntries[axis].value = value;
     ++count;
 }
+
+// The state a key or button ends in once its queued changes are applied.
+bool EndsDown(bool currentDown, uint32_t changes)
+{
+    return currentDown != (changes % 2 == 1);
+}
+
+// One more change queued; past the bound the oldest press and release go (the end state stays).
+void AddChange(uint32_t& changes)
+{
+    ++changes;
+    if (changes > kMaxPendingChanges)
+        changes -= 2;
+}
 }  // namespace
 
 void KeyboardState::Update()
 {
     mPreviousDown = mCurrentDown;
-    mCurrentDown = mPendingDown;
+    for (PendingKey& pending : mPending)
+    {
+        const auto found = std::find(mCurrentDown.begin(), mCurrentDown.end(), pending.mKey);
+        if (found != mCurrentDown.end())
+            mCurrentDown.erase(found);
+        else
+            mCurrentDown.push_back(pending.mKey);
+        --pending.mChanges;
+    }
+    std::erase_if(mPending, [](const PendingKey& pending) { return pending.mChanges == 0; });
 }
 
 bool KeyboardState::IsDown(KeyCode key) const
@@ -229,15 +252,46 @@ bool KeyboardState::WasDown(KeyCode key) const
 
 void KeyboardState::Press(KeyCode key)
 {
-    if (!Contains(mPendingDown, key))
-        mPendingDown.push_back(key);
+    Queue(key, true);
 }
 
 void KeyboardState::Release(KeyCode key)
 {
-    const auto found = std::find(mPendingDown.begin(), mPendingDown.end(), key);
-    if (found != mPendingDown.end())
-        mPendingDown.erase(found);
+    Queue(key, false);
+}
+
+void KeyboardState::Queue(KeyCode key, bool down)
+{
+    auto found = std::find_if(mPending.begin(), mPending.end(), [key](const PendingKey& p) { return p.mKey == key; });
+    const uint32_t changes = found != mPending.end() ? found->mChanges : 0;
+    if (EndsDown(IsDown(key), changes) == down)
+        return;
+    if (found == mPending.end())
+        found = mPending.insert(mPending.end(), PendingKey{key, 0});
+    AddChange(found->mChanges);
+}
+
+std::vector<KeyCode> KeyboardState::GetPendingDown() const
+{
+    std::vector<KeyCode> down;
+    for (KeyCode key : mCurrentDown)
+    {
+        const auto found =
+            std::find_if(mPending.begin(), mPending.end(), [key](const PendingKey& p) { return p.mKey == key; });
+        if (found == mPending.end() || found->mChanges % 2 == 0)
+            down.push_back(key);
+    }
+    for (const PendingKey& pending : mPending)
+        if (!IsDown(pending.mKey) && pending.mChanges % 2 == 1)
+            down.push_back(pending.mKey);
+    return down;
+}
+
+void KeyboardState::Clear()
+{
+    mCurrentDown.clear();
+    mPreviousDown.clear();
+    mPending.clear();
 }
 
 void MouseState::HandleMouseMessage(const MSG& message)
@@ -263,15 +317,15 @@ void MouseState::HandleMouseMessage(const MSG& message)
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        mPending[kMouseSlotLeft].down = message.message == WM_LBUTTONDOWN;
+        QueueButton(kMouseSlotLeft, message.message == WM_LBUTTONDOWN);
         break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        mPending[kMouseSlotRight].down = message.message == WM_RBUTTONDOWN;
+        QueueButton(kMouseSlotRight, message.message == WM_RBUTTONDOWN);
         break;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        mPending[kMouseSlotMiddle].down = message.message == WM_MBUTTONDOWN;
+        QueueButton(kMouseSlotMiddle, message.message == WM_MBUTTONDOWN);
         break;
     case WM_XBUTTONDOWN:
     case WM_XBUTTONUP:
@@ -279,7 +333,7 @@ void MouseState::HandleMouseMessage(const MSG& message)
         // Only the two side buttons exist; another number would address no slot.
         const int16_t button = GetHighWord(message.wParam);
         if (button == XBUTTON1 || button == XBUTTON2)
-            mPending[kMouseSlotWheelDown + button].down = message.message == WM_XBUTTONDOWN;
+            QueueButton(kMouseSlotWheelDown + button, message.message == WM_XBUTTONDOWN);
         break;
     }
     case WM_MOUSEWHEEL:
@@ -302,6 +356,39 @@ void MouseState::HandleMouseMessage(const MSG& message)
     default:
         break;
     }
+}
+
+void MouseState::QueueButton(int32_t slot, bool down)
+{
+    if (EndsDown(mCurrent[slot].down, mPendingChanges[slot]) != down)
+        AddChange(mPendingChanges[slot]);
+}
+
+void MouseState::Update()
+{
+    std::copy(std::begin(mCurrent), std::end(mCurrent), mPrevious);
+    for (uint32_t slot = 0; slot < kMouseSlotCount; ++slot)
+    {
+        const bool down = mCurrent[slot].down;
+        mCurrent[slot] = mPending[slot];
+        if (mPendingChanges[slot] > 0)
+        {
+            mCurrent[slot].down = !down;
+            --mPendingChanges[slot];
+        }
+        else if (slot != kMouseSlotWheelUp && slot != kMouseSlotWheelDown)
+        {
+            mCurrent[slot].down = down;
+        }
+    }
+}
+
+void MouseState::Clear()
+{
+    ZeroEntries(mCurrent, kMouseSlotCount);
+    ZeroEntries(mPrevious, kMouseSlotCount);
+    ZeroEntries(mPending, kMouseSlotCount);
+    std::fill(std::begin(mPendingChanges), std::end(mPendingChanges), 0u);
 }
 
 InputSystemImplSDL::~InputSystemImplSDL()
@@ -372,8 +459,31 @@ void InputSystemImplSDL::QueueControllerEvent(const SDL_ControllerDeviceEvent& e
         pInputSystem->mControllerEvents.push_back({event.type, event.which});
 }
 
+void InputSystemImplSDL::QueueControllerButton(const SDL_ControllerButtonEvent& event)
+{
+    if (pInputSystem == nullptr || event.state != SDL_PRESSED || pInputSystem->mGamepadState == nullptr)
+        return;
+    const auto row = std::find_if(std::begin(kPadButtonRows), std::end(kPadButtonRows),
+                                  [&event](const PadButtonRow& r) { return r.mButton == event.button; });
+    if (row == std::end(kPadButtonRows))
+        return;
+    const std::vector<SDL2_GamePad*>& pads = pInputSystem->mGamepads;
+    for (size_t pad = 0; pad < pads.size() && pad < kMaxGamepads; ++pad)
+    {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[pad]->mController)) == event.which)
+        {
+            int32_t& balance = pInputSystem->mGamepadState->mPressBalance[pad][row->mSlot];
+            balance = std::min(balance + 1, static_cast<int32_t>(kMaxPendingChanges));
+            return;
+        }
+    }
+}
+
 void InputSystemImplSDL::HandleControllerEvent(uint32_t type, int32_t which)
 {
+    // The pads' positions move with a hot-plug: no count may follow a button to another pad.
+    for (auto& pad : mGamepadState->mPressBalance)
+        std::fill(std::begin(pad), std::end(pad), 0);
     if (type == SDL_CONTROLLERDEVICEADDED)
         SDL2_GamePad::OnAdded(mGamepads, which);
     else if (type == SDL_CONTROLLERDEVICEREMOVED)
@@ -403,8 +513,7 @@ void InputSystemImplSDL::Update()
     SDL_GameControllerUpdate();
 
     mKeyboard->Update();
-    std::copy(std::begin(mMouse->mCurrent), std::end(mMouse->mCurrent), mMouse->mPrevious);
-    std::copy(std::begin(mMouse->mPending), std::end(mMouse->mPending), mMouse->mCurrent);
+    mMouse->Update();
 
     GamepadStateBlock& pads = *mGamepadState;
     std::copy(std::begin(pads.mCurrentCount), std::end(pads.mCurrentCount), pads.mPreviousCount);
@@ -417,14 +526,12 @@ void InputSystemImplSDL::Update()
 
 void InputSystemImplSDL::Clear()
 {
-    ZeroEntries(mMouse->mCurrent, kMouseSlotCount);
-    ZeroEntries(mMouse->mPrevious, kMouseSlotCount);
-    ZeroEntries(mMouse->mPending, kMouseSlotCount);
-    mKeyboard->mCurrentDown.clear();
-    mKeyboard->mPreviousDown.clear();
-    mKeyboard->mPendingDown.clear();
+    mMouse->Clear();
+    mKeyboard->Clear();
     std::fill(std::begin(mGamepadState->mCurrent), std::end(mGamepadState->mCurrent), PadState());
     std::fill(std::begin(mGamepadState->mPrevious), std::end(mGamepadState->mPrevious), PadState());
+    for (auto& pad : mGamepadState->mPressBalance)
+        std::fill(std::begin(pad), std::end(pad), 0);
 }
 
 void InputSystemImplSDL::HandleWindowMessage(const MSG& message)
@@ -506,7 +613,22 @@ void InputSystemImplSDL::PollGamepadButtons(GamepadStateBlock& block, SDL_GameCo
 {
     for (const PadButtonRow& row : kPadButtonRows)
     {
-        if (SDL_GameControllerGetButton(controller, row.mButton) == 1)
+        // A press the pump reported and the poll did not see shows for this update (after a
+        // release, when the button was shown down), its release at the next.
+        const bool polled = SDL_GameControllerGetButton(controller, row.mButton) == 1;
+        const bool wasDown = block.mPrevious[pad].mEntries[row.mSlot].down;
+        int32_t& balance = block.mPressBalance[pad][row.mSlot];
+        bool down = polled;
+        if (!wasDown && (polled || balance > 0))
+        {
+            down = true;
+            balance = std::max(balance - 1, -1);
+        }
+        else if (wasDown && balance > 0)
+        {
+            down = false;
+        }
+        if (down)
         {
             block.mCurrent[pad].mEntries[row.mSlot].down = true;
             ++block.mCurrentCount[pad];

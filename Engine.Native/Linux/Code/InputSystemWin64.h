@@ -2,11 +2,15 @@
 // The platform input system: the one place where keyboard, mouse and game-pad input enters the
 // game, as raw state in generations.
 //
-// - Window messages (WindowMessages.h) write the pending keyboard and mouse state as they arrive.
-//   Once per fixed update the pending state becomes current and the old current becomes previous,
-//   controller hot-plug events are handled in arrival order and the pads are polled, so every
-//   reader sees one stable current and previous picture for the whole update. Pads have only the
-//   current and previous generations.
+// - Window messages (WindowMessages.h) queue the keyboard and mouse changes as they arrive. Once
+//   per fixed update the old current state becomes previous and each key and mouse button takes
+//   its oldest queued change (one change an update), controller hot-plug events are handled in
+//   arrival order and the pads are polled, so every reader sees one stable current and previous
+//   picture for the whole update. A press and a release that both come between two updates show
+//   as a press at the next update and a release at the one after: no tap is lost however short it
+//   is, nor however many updates a slow frame runs after one message pump. Pads have only the
+//   current and previous generations; a pad button's press that the pump saw but the poll missed
+//   (let go again before the update) shows for one update the same way.
 // - While the window is inactive and the option RequireFocusToUpdate is on (and EditingMode off),
 //   each update clears all state instead; losing activation clears it at once.
 // - The queries take a device kind, a slot (a mouse slot below kMouseSlotCount, a PadButtonCode
@@ -26,6 +30,7 @@
 
 struct SDL_Window;
 struct SDL_ControllerDeviceEvent;
+struct SDL_ControllerButtonEvent;
 
 namespace vel
 {
@@ -49,29 +54,57 @@ struct InputEntry
 // The sum of every wheel delta since the process started (120 per notch); never reset.
 extern float sMouseWheelTotal;
 
+// Past this many changes queued for one key or button, a whole press and release of the oldest
+// are dropped (the state it ends in is kept), so that a run that takes messages without updating
+// holds a bounded queue.
+constexpr uint32_t kMaxPendingChanges = 16;
+
+// A key's or button's changes not applied yet alternate from its current state, so only their
+// number is queued; a message that would leave it as its queued changes end is no change.
+// Button slots (the buttons, the side buttons) change through the queue; the wheel slots and the
+// positions take the latest message's values at each update.
 struct MouseState
 {
     void HandleMouseMessage(const MSG& message);
+    // previous = current; the values of the latest messages; each button its oldest change.
+    void Update();
+    void Clear();
 
     InputEntry mCurrent[kMouseSlotCount];
     InputEntry mPrevious[kMouseSlotCount];
     InputEntry mPending[kMouseSlotCount];
+    uint32_t mPendingChanges[kMouseSlotCount] = {};
+
+private:
+    void QueueButton(int32_t slot, bool down);
 };
 
-// The pending keys form a set kept in pressing order, so that keys going down within one update
-// are typed in the order they were pressed.
+// The keys down form a list kept in pressing order, so that keys going down within one update are
+// typed in the order they were pressed.
 struct KeyboardState
 {
-    // previous = current, current = the pending keys.
+    // previous = current; each key with queued changes takes its oldest, in the order the keys'
+    // first queued changes came.
     void Update();
     bool IsDown(KeyCode key) const;
     bool WasDown(KeyCode key) const;
     void Press(KeyCode key);
     void Release(KeyCode key);
+    // The keys down once every queued change is applied, in pressing order.
+    std::vector<KeyCode> GetPendingDown() const;
+    void Clear();
 
-    std::vector<KeyCode> mPendingDown;  // each key once
+    struct PendingKey
+    {
+        KeyCode mKey;
+        uint32_t mChanges;
+    };
+    std::vector<PendingKey> mPending;  // each key once
     std::vector<KeyCode> mPreviousDown;
     std::vector<KeyCode> mCurrentDown;
+
+private:
+    void Queue(KeyCode key, bool down);
 };
 
 struct PadState
@@ -85,6 +118,10 @@ struct GamepadStateBlock
     uint32_t mPreviousCount[kMaxGamepads] = {};
     PadState mCurrent[kMaxGamepads];
     PadState mPrevious[kMaxGamepads];
+    // Per pad and button slot: the presses the pump reported less those the polls showed. Above 0
+    // a press came and went between two polls; -1 while the poll showed a press before the pump
+    // brought its event.
+    int32_t mPressBalance[kMaxGamepads][kPadButtonNone] = {};
 };
 
 class InputSystemImplSDL
@@ -117,6 +154,9 @@ public:
     // The application's event pump hands over the controller added and removed events, which the
     // next Update handles in arrival order; nothing while no input system exists.
     static void QueueControllerEvent(const SDL_ControllerDeviceEvent& event);
+    // The pump's pad button presses, counted for the pad's next poll; nothing while no input
+    // system exists or for a pad or button it does not know.
+    static void QueueControllerButton(const SDL_ControllerButtonEvent& event);
 
     bool IsButtonDown(InputDeviceKind kind, int32_t code, uint8_t pad) const;
     bool WasButtonDown(InputDeviceKind kind, int32_t code, uint8_t pad) const;

@@ -284,6 +284,9 @@ void ForwardInputEvent(const SDL_Event& event)
     case SDL_CONTROLLERDEVICEREMOVED:
         InputSystemImplSDL::QueueControllerEvent(event.cdevice);
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        InputSystemImplSDL::QueueControllerButton(event.cbutton);
+        break;
     default:
         break;
     }

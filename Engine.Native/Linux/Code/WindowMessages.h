@@ -3,7 +3,7 @@
 // records in the Windows form (message number, wParam, lParam), so its rules for keys, buttons and
 // the wheel keep their exact shape. ForwardInputEvent turns each SDL event of the application's
 // pump into such records and hands them to the one registered callback; it also hands the
-// controller device events to the input system's queue. Every other event (window, drop, display,
+// controller device events and pad button presses to the input system's queues. Every other event (window, drop, display,
 // audio device) stays the pump's alone.
 //
 // Keys: key down and up give WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN and WM_SYSKEYUP while Alt is
@@ -135,7 +135,8 @@ void SetWindowMessageCallback(WindowMessageCallback callback);
 // carries; false for a key without one.
 bool GetVirtualKey(int32_t scancode, int32_t keycode, uint32_t& virtualKey, int64_t& flags);
 
-// Hands `event`'s records to the callback and its controller device events to the input system.
+// Hands `event`'s records to the callback and its controller device events and pad button presses
+// to the input system.
 void ForwardInputEvent(const SDL_Event& event);
 
 }  // namespace vel

@@ -59,17 +59,87 @@ protected:
     test::InputSystemScope mInputSystem;
 };
 
-TEST_F(InputSystemWin64Test, APressAndReleaseBetweenTwoUpdatesIsNeverSeen)
+TEST_F(InputSystemWin64Test, APressAndReleaseBetweenTwoUpdatesShowAsAPressThenARelease)
 {
     Key(WM_KEYDOWN, 'A');
     Key(WM_KEYUP, 'A');
     SendMessage(WM_LBUTTONDOWN);
     SendMessage(WM_LBUTTONUP);
+    SendMessage(WM_XBUTTONDOWN, uint64_t{XBUTTON2} << 16);
+    SendMessage(WM_XBUTTONUP, uint64_t{XBUTTON2} << 16);
+    UpdateInput();
+    EXPECT_TRUE(KeyDown(KeyA));
+    EXPECT_FALSE(KeyWasDown(KeyA));
+    EXPECT_TRUE(MouseDown(kMouseSlotLeft));
+    EXPECT_TRUE(MouseDown(kMouseSlotX2));
     UpdateInput();
     EXPECT_FALSE(KeyDown(KeyA));
+    EXPECT_TRUE(KeyWasDown(KeyA));
     EXPECT_FALSE(MouseDown(kMouseSlotLeft));
+    EXPECT_FALSE(MouseDown(kMouseSlotX2));
     UpdateInput();
     EXPECT_FALSE(KeyWasDown(KeyA));
+}
+
+// A slow frame: one pump brings several taps, then several updates run. Each update takes one
+// change of each key and button, so every tap is a press and a release, in order, and a key held
+// through it is pressed once; what is left waits for the next frame's updates.
+TEST_F(InputSystemWin64Test, EveryUpdateAfterOnePumpSeesEachMessageOnce)
+{
+    for (int tap = 0; tap < 3; ++tap)
+    {
+        SendMessage(WM_LBUTTONDOWN);
+        SendMessage(WM_LBUTTONUP);
+        Key(WM_KEYDOWN, VK_ESCAPE);
+        Key(WM_KEYUP, VK_ESCAPE);
+    }
+    Key(WM_KEYDOWN, 'W');
+    Key(WM_KEYDOWN, 'W');  // an auto-repeat is no change
+    int clicks = 0;
+    int escapes = 0;
+    for (int update = 0; update < 5; ++update)
+    {
+        UpdateInput();
+        clicks += MouseDown(kMouseSlotLeft) ? 1 : 0;
+        escapes += KeyDown(Escape) && !KeyWasDown(Escape) ? 1 : 0;
+        EXPECT_TRUE(KeyDown(KeyW)) << update;
+        EXPECT_EQ(KeyWasDown(KeyW), update > 0) << update;
+        EXPECT_EQ(KeyDown(Escape), update % 2 == 0) << update;
+    }
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(escapes, 3);
+    UpdateInput();
+    EXPECT_FALSE(KeyDown(Escape));
+    EXPECT_FALSE(MouseDown(kMouseSlotLeft));
+
+    // A release and a press again between two updates show as a release, then the press.
+    Key(WM_KEYUP, 'W');
+    Key(WM_KEYDOWN, 'W');
+    UpdateInput();
+    EXPECT_FALSE(KeyDown(KeyW));
+    UpdateInput();
+    EXPECT_TRUE(KeyDown(KeyW));
+    EXPECT_EQ(PlatformInput::GetNumDown(InputDeviceKind::Keyboard, 0), 1u);
+}
+
+TEST_F(InputSystemWin64Test, AQueueThatIsNeverUpdatedStaysBoundedAndEndsAsItsLastMessage)
+{
+    for (uint32_t tap = 0; tap < 10 * kMaxPendingChanges; ++tap)
+    {
+        Key(WM_KEYDOWN, 'Q');
+        Key(WM_KEYUP, 'Q');
+        SendMessage(WM_RBUTTONDOWN);
+        SendMessage(WM_RBUTTONUP);
+    }
+    SendMessage(WM_RBUTTONDOWN);
+    ASSERT_EQ(pInputSystem->mKeyboard->mPending.size(), 1u);
+    EXPECT_LE(pInputSystem->mKeyboard->mPending[0].mChanges, kMaxPendingChanges);
+    EXPECT_LE(pInputSystem->mMouse->mPendingChanges[kMouseSlotRight], kMaxPendingChanges);
+    for (uint32_t update = 0; update <= kMaxPendingChanges; ++update)
+        UpdateInput();
+    EXPECT_FALSE(KeyDown(KeyQ));
+    EXPECT_TRUE(MouseDown(kMouseSlotRight));
+    EXPECT_TRUE(pInputSystem->mKeyboard->mPending.empty());
 }
 
 TEST_F(InputSystemWin64Test, AHeldKeyIsNewlyDownForExactlyOneUpdate)
@@ -300,7 +370,7 @@ TEST_F(InputSystemWin64Test, WithoutTheFocusEachUpdateClearsUnlessEditing)
     Key(WM_KEYDOWN, 'E');
     updateInputSystem(0, 0);  // no App: the window is not active
     EXPECT_FALSE(KeyDown(KeyE));
-    EXPECT_TRUE(pInputSystem->mKeyboard->mPendingDown.empty());
+    EXPECT_TRUE(pInputSystem->mKeyboard->GetPendingDown().empty());
 
     ConfigOptions::EditingMode = true;
     Key(WM_KEYDOWN, 'E');

@@ -13,6 +13,7 @@
 #include "Code/Players/PlayerManager.h"
 #include "Linux/Code/InputSystemWin64.h"
 #include "Linux/Code/SteamWrapper.h"
+#include "Linux/Code/WindowMessages.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -345,6 +346,53 @@ TEST_F(GamePadTest, ThePollReadsAxesButtonsAndTriggersPastTheThreshold)
     ASSERT_EQ(PadCount(), 2u);
     EXPECT_FALSE(PadDown(GamepadButtonId::BigButton, 1));
     EXPECT_EQ(PlatformInput::GetNumDown(InputDeviceKind::Gamepad, 1), 0u);
+}
+
+// The pump as the application runs it: SDL reads the pad's new state and its events are forwarded.
+void Pump()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        ForwardInputEvent(event);
+}
+
+TEST_F(GamePadTest, APadPressLetGoBetweenTwoPollsShowsAsAPressThenARelease)
+{
+    VirtualGamepad& pad = Attach(kMicrosoft, kXboxOne);
+    Pump();
+    UpdateInput();
+    ASSERT_EQ(PadCount(), 1u);
+
+    // Two taps of A in one slow frame: each is a press and a release, one change an update.
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+        Pump();
+        pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
+        Pump();
+    }
+    const bool expected[] = {true, false, true, false, false};
+    for (size_t update = 0; update < std::size(expected); ++update)
+    {
+        UpdateInput();
+        EXPECT_EQ(PadDown(GamepadButtonId::A), expected[update]) << update;
+    }
+
+    // A held press shows once, without a release, even when the poll saw it before its event.
+    pad.SetButton(SDL_CONTROLLER_BUTTON_B, true);
+    UpdateInput();
+    EXPECT_TRUE(PadDown(GamepadButtonId::B));
+    for (int update = 0; update < 3; ++update)
+    {
+        Pump();
+        UpdateInput();
+        EXPECT_TRUE(PadDown(GamepadButtonId::B)) << update;
+    }
+    pad.SetButton(SDL_CONTROLLER_BUTTON_B, false);
+    Pump();
+    UpdateInput();
+    EXPECT_FALSE(PadDown(GamepadButtonId::B));
 }
 
 TEST_F(GamePadTest, PadsWithoutHapticsRumbleThroughTheController)

@@ -512,10 +512,7 @@ TEST_F(GameRunTest, EscapeOnAMapPausesTheWorldAndEscapeAgainResumesIt)
                                        "step 2\n"
                                        "world\n"
                                        "texts\n"
-                                       // The first move of the keys takes the selection over
-                                       // from the mouse; the second reaches Settings.
-                                       "key Down\n"
-                                       "step 10\n"
+                                       // The pause screen opens on Resume; Down reaches Settings.
                                        "key Down\n"
                                        "step 10\n"
                                        "key Space\n"

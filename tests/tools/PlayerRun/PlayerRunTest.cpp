@@ -208,7 +208,7 @@ TEST_F(PlayerRunTest, NothingPausesBeforeTheWorldsFirstUpdateAndTheKeyboardPause
     EXPECT_EQ(steps.at(6).mScreens, kPaused) << mRun.mOutput;
 }
 
-TEST_F(PlayerRunTest, AStickPushBeyondTheDeadZoneSwapsToThePadAndAMouseMoveButNoJitterSwapsBack)
+TEST_F(PlayerRunTest, AStickPushOrAPadButtonSwapsToThePadAndAMouseMoveOrAKeyButNoJitterSwapsBack)
 {
     const std::map<int, StepBlock> steps = Run("0 pad add 045E 028E\n"
                                                "2 mouse move 100 100\n"
@@ -217,16 +217,23 @@ TEST_F(PlayerRunTest, AStickPushBeyondTheDeadZoneSwapsToThePadAndAMouseMoveButNo
                                                // 2 window pixels are 6 of the design's 1920 x
                                                // 1080: below the 8 a move must cross.
                                                "7 mouse move 102 100\n"
-                                               "8 mouse move 122 100\n",
-                                               10, {"UseMouse=true"});
+                                               "8 mouse move 122 100\n"
+                                               // A press of a pad button swaps the glyphs to the
+                                               // pad and leaves the cursor to the mouse; a key
+                                               // swaps them back.
+                                               "10 pad button 0 dpdown down\n"
+                                               "11 pad button 0 dpdown up\n"
+                                               "12 key down Z\n13 key up Z\n",
+                                               14, {"UseMouse=true"});
     ASSERT_EQ(mRun.mExitCode, 0) << mRun.mOutput;
-    ASSERT_EQ(steps.size(), 10u) << mRun.mOutput;
+    ASSERT_EQ(steps.size(), 14u) << mRun.mOutput;
     const std::string swap = "trigger OnControlHotSwap nil";
-    for (int step = 1; step < 10; ++step)
+    for (int step = 1; step < 14; ++step)
     {
         const bool pad = step >= 4 && step < 8;
         EXPECT_EQ(steps.at(step).mUseMouse, pad ? "0" : "1") << "step " << step;
-        EXPECT_EQ(steps.at(step).Happened(swap), step == 4 || step == 8) << "step " << step;
+        EXPECT_EQ(steps.at(step).Happened(swap), step == 4 || step == 8 || step == 10 || step == 12)
+            << "step " << step;
     }
 }
 

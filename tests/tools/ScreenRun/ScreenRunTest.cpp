@@ -125,6 +125,82 @@ TEST_F(ScreenRunTest, TheAnnouncementClosesOnSpaceOnlyAfterItsDelay)
     EXPECT_EQ(run.Line("screen "), "screen GameplayScreen InGameUI") << run.mOutput;
 }
 
+// Each dialog opens on its default answer with the pointer resting elsewhere: Enter, Space and the
+// pad's A give that answer at once, Escape and B the cancel answer (the message box's only one),
+// and a tap shorter than an update counts.
+TEST_F(ScreenRunTest, EachDialogAnswersTheKeysAndThePadFromItsDefaultButton)
+{
+    struct Case
+    {
+        std::string mDialog;
+        std::string mFocus;   // the component it opens on
+        std::string mAnswer;  // to Enter, Space and A
+        std::string mCancel;  // to Escape and B
+    };
+    const Case cases[] = {
+        {"MessageDialog:ProfileErrorCorrupt", "mConfirmButton", "confirm", "confirm"},
+        {"ExitConfirmDialog:SaveErrorGeneric", "mConfirmButton", "confirm", "cancel"},
+        {"ExitConfirmDialog:ProfileScreen_ResetGame:cancel", "mCancelButton", "cancel", "cancel"},
+        {"ThreeWayDialog:CloudSaveMessage_StorageConflict", "mConfirmButton", "confirm", "cancel"},
+        {"ThreeWayDialog:CloudSaveMessage_StorageConflict:cancel", "mCancelButton", "cancel", "cancel"},
+    };
+    const std::string inputs[] = {"key down Return\n5 key up Return\n", "key down Space\n6 key up Space\n",
+                                  "pad down A\n6 pad up A\n", "key down Escape\n5 key up Escape\n",
+                                  "pad down B\n6 pad up B\n"};
+    for (const Case& c : cases)
+    {
+        for (size_t input = 0; input < std::size(inputs); ++input)
+        {
+            const test::ToolRun run = Run({c.mDialog, "--steps", "40"}, "5 " + inputs[input]);
+            ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+            const std::string& answer = input < 3 ? c.mAnswer : c.mCancel;
+            EXPECT_EQ(StepOf(run, "focus " + c.mFocus), 0) << c.mDialog << "\n" << run.mOutput;
+            EXPECT_EQ(StepOf(run, "answer " + answer), 5) << c.mDialog << " " << inputs[input] << run.mOutput;
+            EXPECT_EQ(run.LinesStartingWith("event 5 answer").size(), 1u) << run.mOutput;
+        }
+    }
+}
+
+// Each screen opens with its default focused, and the keys' and the pad's walks of its focus from
+// there reach every button it shows (the tool tries each direction from every focus reached).
+TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
+{
+    struct Case
+    {
+        std::string mScreen;
+        std::string mOpening;  // empty: a sub-screen, which leaves the focus to its owner
+    };
+    const Case cases[] = {
+        {"MainMenuScreen", "mPlayGameButton"},
+        {"PatchNotesScreen", "mRevealSpoilersButton"},
+        {"AnnouncementScreen:MainMenuScreen_BootAnnouncement_EarlyAccess,MainMenuScreen_Roadmap:0", "mCancelButton"},
+        {"AboutScreen", ""},
+        {"MiscSettingsScreen", "OptionSlider"},
+        {"PauseScreen", "mResumeGameButton"},
+        {"MessageDialog:ProfileErrorCorrupt", "mConfirmButton"},
+        {"ExitConfirmDialog:SaveErrorGeneric", "mConfirmButton"},
+        {"ThreeWayDialog:CloudSaveMessage_StorageConflict:cancel", "mCancelButton"},
+    };
+    for (const Case& c : cases)
+    {
+        // Without sound: the headless mixer never ends the many selection sounds of a walk.
+        const test::ToolRun run = Run({c.mScreen, "--walk", "--option", "DisableAudio=true"});
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        for (const char* device : {"key", "pad"})
+        {
+            const std::string open = run.Line(std::string("walk ") + device + " open ");
+            if (!c.mOpening.empty())
+            {
+                EXPECT_EQ(open.rfind(std::string("walk ") + device + " open " + c.mOpening + "#", 0), 0u)
+                    << c.mScreen << "\n" << open;
+            }
+        }
+        EXPECT_TRUE(run.LinesStartingWith("walk key unreached").empty()) << c.mScreen << "\n" << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("walk pad unreached").empty()) << c.mScreen << "\n" << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << c.mScreen << "\n" << run.mOutput;
+    }
+}
+
 TEST_F(ScreenRunTest, TheGameStartScreenWaitsThenStartsTheWorldAfterItsTransition)
 {
     struct Case

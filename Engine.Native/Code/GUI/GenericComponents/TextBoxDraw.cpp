@@ -357,6 +357,8 @@ void GUIComponentTextBox::DrawSegment(const TextSegment& segment, TextDrawable& 
         Drawable* sprite = DrawManager::AllocDrawable(index);
         if (sprite == nullptr)
             return;
+        // A drawable comes back as the frame before left it.
+        *sprite = DrawManager::kDefaultDrawable;
         sprite->mTexture = texture;
         sprite->mPosition = Vector4{drawable.mPosition.x, drawable.mPosition.y, 0.0f, 1.0f};
         sprite->mDepth = mDrawDepth;

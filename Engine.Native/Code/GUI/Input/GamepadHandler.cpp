@@ -81,6 +81,11 @@ bool GamepadHandler::IsAnyButtonDown() const
     return PlatformInput::GetNumDown(InputDeviceKind::Gamepad, mPadIndex) > 0;
 }
 
+bool GamepadHandler::IsAnyButtonPressed() const
+{
+    return IsAnyButtonDown() && PlatformInput::GetPreviousNumDown(InputDeviceKind::Gamepad, mPadIndex) == 0;
+}
+
 Vector2 GamepadHandler::GetStick(PadButtonCode xAxis, PadButtonCode yAxis, bool previous, uint8_t pad)
 {
     if (!IsPadSlot(xAxis) || !IsPadSlot(yAxis))

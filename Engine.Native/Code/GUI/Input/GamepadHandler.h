@@ -40,6 +40,8 @@ public:
     bool IsButtonPressed(PadButtonCode button) const;
     bool IsButtonReleased(PadButtonCode button) const;
     bool IsAnyButtonDown() const;
+    // Some button down now and none at the previous update.
+    bool IsAnyButtonPressed() const;
 
     // The two axes of `pad`, current or previous, dead-zoned.
     static Vector2 GetStick(PadButtonCode xAxis, PadButtonCode yAxis, bool previous, uint8_t pad);

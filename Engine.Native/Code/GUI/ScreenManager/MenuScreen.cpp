@@ -38,7 +38,6 @@ constexpr const char* kConsoleLayoutFolder = "GUI/Platform/NX/";
 constexpr uint32_t kBackColor = 0xFF000000u;
 // The engine's default font, which title texts start in.
 constexpr const char* kTitleFont = "MonospaceTypewriterBold";
-constexpr const char* kCancelControl = "Cancel";
 }  // namespace
 
 bool MenuScreen::sMenuOpened = false;

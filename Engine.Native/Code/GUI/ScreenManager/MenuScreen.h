@@ -17,6 +17,7 @@
 // with SelectOnMouseOver turns mouse-over into selection. Main thread only.
 #include "Code/GUI/ScreenComponentHost.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/Screens/HeldMenuFocus.h"
 #include "Code/Helpers/Vector2.h"
 
 #include <functional>
@@ -55,6 +56,8 @@ public:
     static constexpr uint32_t kExtentsColor = 0xFF008000u;
     static constexpr uint32_t kSelectionPointColor = 0xFFFFC0CBu;
     static constexpr uint32_t kProbeColor = 0xFF00FFFFu;
+    // The control that presses a menu's cancel button (Escape and the pad's B by default).
+    static constexpr const char* kCancelControl = "Cancel";
     // The text formats every menu declares; their text boxes are made on first lookup.
     static const char* const kTextFormatNames[24];
 
@@ -219,6 +222,11 @@ public:
     static int32_t StepPage(int32_t& first, int32_t visible, int32_t count, bool down);
     // The cursor of the first player and the selection onto `component`.
     void FocusComponent(GUIComponent* component);
+    // The component the menu opens on, or takes the focus back to: the first player's cursor and
+    // the mouse-over go onto it and stay there while the mouse rests (HeldMenuFocus), so Enter,
+    // Space and the pad's A press it at once wherever the pointer lies. Null does nothing.
+    void TakeFocus(GUIComponent* component);
+    void ReleaseFocus() { mHeldFocus.Release(); }
     // Turns a paged list of `rows` one page (StepPage); when the window moved, `refresh` lays the
     // list out again and the row StepPage names takes the focus.
     template <typename Row, typename Refresh>
@@ -293,6 +301,9 @@ protected:
     MenuScreen(uint32_t type, ScreenManager* manager);
     // Appends `component` and registers it as the member `memberName` of kind `kind`.
     void RegisterMemberComponent(GUIComponent* component, const std::string& memberName, uint32_t kind);
+
+    // Kept at the start of each HandleInput.
+    HeldMenuFocus mHeldFocus;
 
 private:
     void AdoptComponent(GUIComponent* component, const std::string& dataName);

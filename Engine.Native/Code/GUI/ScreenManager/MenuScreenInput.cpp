@@ -83,6 +83,7 @@ Vector2 Normalised(Vector2 v)
 
 bool MenuScreen::HandleInput(InputHandler* input, float dt)
 {
+    mHeldFocus.Keep(*this, input);
     if (mScreenData.InteractDelay > 0.0f)
     {
         mInteractDelayTimer -= dt;
@@ -203,6 +204,14 @@ void MenuScreen::MoveCursorToComponent(InputHandler* input, GUIComponent* compon
 void MenuScreen::MoveCursorToComponent(GUIComponent* component)
 {
     MoveCursorToComponent(PlayerManager::Instance().GetFirstPlayerInput(), component);
+}
+
+void MenuScreen::TakeFocus(GUIComponent* component)
+{
+    if (component == nullptr)
+        return;
+    mHeldFocus.Take(*this, component);
+    SetMouseOverComponent(component);
 }
 
 bool MenuScreen::SnapCursorToMouseOver(InputHandler* input)

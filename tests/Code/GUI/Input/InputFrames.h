@@ -90,7 +90,7 @@ inline void UpdateInput()
 
 inline void InputFrame(std::initializer_list<KeyCode> keys, std::initializer_list<MouseButtonCode> buttons = {})
 {
-    const std::vector<KeyCode> pending = pInputSystem->mKeyboard->mPendingDown;
+    const std::vector<KeyCode> pending = pInputSystem->mKeyboard->GetPendingDown();
     for (KeyCode key : pending)
     {
         if (std::find(keys.begin(), keys.end(), key) == keys.end())

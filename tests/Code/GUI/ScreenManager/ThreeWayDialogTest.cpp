@@ -34,7 +34,7 @@ TEST_F(ThreeWayDialogTest, ShowsItsPromptAsWrittenAndTwoMayBeStacked)
     EXPECT_TRUE(first->mAllowDuplicates && first->mBlocksInputBelow && first->mBlockContentUnload);
     EXPECT_TRUE(first->mTitleText->mBlockTooltip);
     EXPECT_EQ(first->mConfirmAlternateButton->mDataName, "ConfirmAlternateButton");
-    EXPECT_EQ(first->GetMouseOverComponent(), nullptr) << "the cursor stays where it is";
+    EXPECT_EQ(first->GetMouseOverComponent(), first->mConfirmButton) << "it opens on its default answer";
     EXPECT_EQ(second->GetMouseOverComponent(), second->mCancelButton);
     EXPECT_TRUE(WorldRunning());
 }

@@ -105,6 +105,11 @@ void AnnouncementScreen::ApplyTexts()
 
 bool AnnouncementScreen::HandleInput(InputHandler* input, float dt)
 {
+    if (!mContinueFocused && mCancelButton->IsVisible() && mCancelButton->mOpacity > 0.0f)
+    {
+        TakeFocus(mCancelButton);
+        mContinueFocused = true;
+    }
     MenuScreen::HandleInput(input, dt);
     if (input == nullptr)
         return false;

@@ -37,6 +37,7 @@ public:
     ~AnnouncementScreen() override = default;
 
     const char* GetName() const override { return "AnnouncementScreen"; }
+    // Continue takes the focus once its delay has passed and it shows.
     bool HandleInput(InputHandler* input, float dt) override;
     // Once: the close callbacks, then the kiosk continuation or the profile saved, and the exit.
     void ExitScreen() override;
@@ -49,6 +50,7 @@ public:
 
     std::string mSubHeaderId;
     std::vector<std::string> mMessageIds;
+    bool mContinueFocused = false;
     GUIComponentTextBox* mSubHeader = nullptr;
     GUIComponentTextBox* mAnnouncementText = nullptr;
     GUIComponentTextBox* mSignatureText = nullptr;

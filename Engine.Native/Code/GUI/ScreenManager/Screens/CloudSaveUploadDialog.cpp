@@ -245,7 +245,7 @@ void CloudSaveUploadDialog::OpenConflictDialog()
 {
     if (mScreenManager == nullptr)
         return;
-    auto* choice = VEL_NEW(ThreeWayDialog, mScreenManager, mConflictText, false, ThreeWayDialog::kLayout);
+    auto* choice = VEL_NEW(ThreeWayDialog, mScreenManager, mConflictText, true, ThreeWayDialog::kLayout);
     if (choice->mTitleText != nullptr)
         choice->mTitleText->SetLocalizedDisplayName("CloudSaveMessage_StorageConflict");
     choice->mConfirmButton->SetLocalizedText("CloudSaveButton_LocalSaves");

@@ -36,9 +36,7 @@ ExitConfirmDialog::ExitConfirmDialog(ScreenManager* manager, const std::string& 
     LoadFromFile(kLayout);
     MoveComponentsUnlessTop(Resolution::sDesignOffset);
 
-    GUIComponent* target = selectCancel ? static_cast<GUIComponent*>(mCancelButton) : mConfirmButton;
-    MoveCursorToComponent(target);
-    SetMouseOverComponent(target);
+    TakeFocus(selectCancel ? mCancelButton : mConfirmButton);
 }
 
 ExitConfirmDialog::ExitConfirmDialog(ScreenManager* manager, const std::string& prompt)

@@ -244,7 +244,6 @@ void MainMenuScreen::Update(float dt, PlayerManager* players)
 
 bool MainMenuScreen::HandleInput(InputHandler* input, float dt)
 {
-    mHeldFocus.Keep(*this, input);
     const bool handled = MenuScreen::HandleInput(input, dt);
     if (IsConfirmAwayFromComponents(input))
         return mPlayGameButton->Press(mPlayGameButton->GetPosition()) || handled;

@@ -7,7 +7,6 @@
 // Its layout is "GUI/<name>.sjson"; every caller names it "MainMenuScreen".
 // Main thread only.
 #include "Code/GUI/ScreenManager/MenuScreen.h"
-#include "Code/GUI/ScreenManager/Screens/HeldMenuFocus.h"
 
 #include <cstdint>
 #include <string>
@@ -83,12 +82,13 @@ public:
     GUIComponentTextBox* mNextUpdateText = nullptr;
     GUIComponentBox* mFront = nullptr;
     GUIComponent* mReselectComponent = nullptr;
-    bool mWasCovered = false;
+    // Set while another menu covers this one, and before it was first on top: the first time it
+    // is, Play takes the focus.
+    bool mWasCovered = true;
 
 private:
     // The button the menu takes the focus back to once it is uncovered: the mouse cursor stays on
     // it, for the keys to act on, until the mouse moves or clicks.
-    HeldMenuFocus mHeldFocus;
 
     // A button of this menu registered as `memberName`, its press running `action`.
     GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName,

@@ -5,6 +5,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/Helpers/Resolution.h"
@@ -35,6 +36,9 @@ MessageDialog::MessageDialog(ScreenManager& manager, const std::string& textKey,
     mConfirmButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
     if (withCancelButton)
         CreateCancelButton(this);
+    else
+        // Its one answer is also the way out: Escape and the pad's B give it.
+        mConfirmButton->SetControl(Controls::GetControl(HashGuid(kCancelControl)));
     LoadFromFile(screenFile);
     for (GUIComponent* component : mComponents)
         component->MoveBy(Resolution::sDesignOffset);
@@ -44,8 +48,7 @@ MessageDialog::MessageDialog(ScreenManager& manager, const std::string& textKey,
     if (world != nullptr)
         world->Stop();
     SetMessage(textKey);
-    MoveCursorToComponent(mConfirmButton);
-    SetMouseOverComponent(mConfirmButton);
+    TakeFocus(mConfirmButton);
 }
 
 MessageDialog::MessageDialog(ScreenManager& manager, const std::string& textKey)

@@ -380,8 +380,35 @@ void MiscSettingsScreen::PageDown()
 bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
 {
     const Vector2 direction = GetNavigationDirection(input);
+    // Read before the base's search, which keeps the direction of this update.
+    const bool fresh = mLastSelectionDirection.x * mLastSelectionDirection.x +
+                               mLastSelectionDirection.y * mLastSelectionDirection.y <=
+                           kPushSquared &&
+                       direction.x * direction.x + direction.y * direction.y >= kPushSquared;
+    GUIComponent* focus = GetMouseOverComponent();
+    const bool onFooter = focus != nullptr && (focus == mDefaultsButton || focus == mCancelButton);
     if (!IsMostlyHorizontal(direction))
-        return MenuScreen::HandleFreeFormSelection(input, dt);
+    {
+        const bool moved = MenuScreen::HandleFreeFormSelection(input, dt);
+        if (moved || !fresh || IsCategoryButton(focus))
+            return moved;
+        // Past the rows (and the page arrow) lie Defaults and Back; above them the rows again.
+        if (direction.y > 0.0f && !onFooter)
+            return FocusFooter(input, mDefaultsButton);
+        if (direction.y < 0.0f && onFooter && !mRows.empty())
+            return FocusFooter(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.back());
+        return false;
+    }
+    if (onFooter)
+    {
+        mLastSelectionDirection = direction;
+        if (!fresh)
+            return false;
+        if (direction.x > 0.0f)
+            return focus == mDefaultsButton && FocusFooter(input, mCancelButton);
+        if (focus == mCancelButton)
+            return FocusFooter(input, mDefaultsButton);
+    }
     if (direction.x < 0.0f)
     {
         if (mCategoryFocus && mChildScreen == nullptr)
@@ -395,6 +422,24 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
     if (!mCategoryFocus || mRows.empty())
         return false;
     MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.front());
+    mCategoryFocus = false;
+    TakeCursorFromMouse();
+    return true;
+}
+
+bool MiscSettingsScreen::IsCategoryButton(GUIComponent* component)
+{
+    for (int32_t index = 0; index < kCategoryCount; ++index)
+        if (component != nullptr && CategoryButtonSlot(index) == component)
+            return true;
+    return false;
+}
+
+bool MiscSettingsScreen::FocusFooter(InputHandler* input, GUIComponent* component)
+{
+    if (component == nullptr || !component->IsActivated())
+        return false;
+    MoveCursorToComponent(input, component);
     mCategoryFocus = false;
     TakeCursorFromMouse();
     return true;

@@ -73,7 +73,8 @@ public:
     // Asks an open sub-screen first; warns about a restart; lets a running map's scripts refresh.
     void ExitScreen() override;
     // Left and right move between the category column and the rows (the cursor leaves the mouse,
-    // as every move of the keys and the pad does).
+    // as every move of the keys and the pad does); down past the rows reaches Defaults, right
+    // from it Back, and up from either the rows again.
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
     void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
     // The shown rows' options to their defaults (and the sub-screen's own defaults).
@@ -224,6 +225,10 @@ private:
     static constexpr float kMouseMoveSquared = 64.0f;
     // The cursor is the keys' and the pad's from now on, until the mouse is used.
     static void TakeCursorFromMouse();
+    // The keys' and the pad's cursor onto a row or a bottom button (Defaults, Back); false when
+    // it cannot be chosen.
+    bool FocusFooter(InputHandler* input, GUIComponent* component);
+    bool IsCategoryButton(GUIComponent* component);
     // "ItemsPerPage" from the layout; a value below 1 is read as 1 with an error naming the file.
     void ReadItemsPerPage();
     // The display row steps through the displays' names, at the current display.

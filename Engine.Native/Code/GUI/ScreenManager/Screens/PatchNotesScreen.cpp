@@ -50,7 +50,7 @@ void PatchNotesScreen::CreateComponents()
     mUpArrow->ClearOpacity();
     mDownArrow->ClearOpacity();
     mRevealSpoilersButton->mPressedCallbacks.push_back([this] { ToggleSpoilers(); });
-    MoveCursorToComponent(mRevealSpoilersButton);
+    TakeFocus(mRevealSpoilersButton);
 }
 
 void PatchNotesScreen::LoadFromFile(const std::string& path)

@@ -168,7 +168,7 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
         mExitButton->SetTextColor(Color(kGreyText));
     if (HasCloudSaves())
         mExitButton->SetLocalizedText("PauseScreen_Exit_CrossSaves");
-    MoveCursorToComponent(mResumeGameButton);
+    TakeFocus(mResumeGameButton);
     SelectComponent(mResumeGameButton);
     FadePauseMixing(1.0f);
 
@@ -404,7 +404,7 @@ ExitConfirmDialog* PauseScreen::MakeExitConfirmation(bool selectCancel, GUICompo
         dialog->ExitScreen();
         mExitDialog = nullptr;
         AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);
-        MoveCursorToComponent(reselect);
+        TakeFocus(reselect);
         SelectComponent(reselect);
     });
     return dialog;

@@ -10,6 +10,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
@@ -44,6 +45,9 @@ std::function<void(const std::string& call)> RemoteProfileScreen::sCallRecorder;
 namespace
 {
 constexpr KeyCode kBackupsKey = KeyboardButtonId::KeyB;
+// The control that also opens the backups, the one the hint names: I on the keys, Y on the pad (B
+// is the pad's way back).
+constexpr const char* kBackupsControl = "MenuInfo";
 constexpr const char* kEmptySaveText = "ProfileScreen_EmptySave";
 
 std::string SlotName(int32_t slot)
@@ -548,12 +552,12 @@ bool RemoteProfileScreen::HandleInput(InputHandler* input, float dt)
     {
         if (input == nullptr)
             return false;
-        if (input->IsKeyPressed(kBackupsKey))
+        static const HashGuid kBackups(kBackupsControl);
+        if (input->IsKeyPressed(kBackupsKey) || input->IsControlPressed(Controls::GetControl(kBackups)))
         {
             OpenBackupPicker();
             return false;
         }
-        mHeldFocus.Keep(*this, input);
         const bool handled = MenuScreen::HandleInput(input, dt);
         // With the cursor away from the slots a confirm presses the active profile's slot, which
         // plays it.
@@ -781,7 +785,7 @@ void RemoteProfileScreen::OpenConflictDialog(int32_t slot)
     }
     GUIComponentButton* button = mProfileButtons[index];
     auto* dialog = VEL_NEW(ThreeWayDialog, mScreenManager,
-                           SaveHelper::GetStorageConflictMessage(mLocalSaves[index], mRemoteSaves[index]), false,
+                           SaveHelper::GetStorageConflictMessage(mLocalSaves[index], mRemoteSaves[index]), true,
                            ThreeWayDialog::kLayout);
     if (dialog->mTitleText != nullptr)
         dialog->mTitleText->SetLocalizedDisplayName("CloudSaveMessage_StorageConflict");

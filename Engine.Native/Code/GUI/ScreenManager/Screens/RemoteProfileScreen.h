@@ -18,7 +18,6 @@
 // and marks every slot Conflicted (its choices then start nothing). Main thread only, apart from
 // the setup jobs.
 #include "Code/GUI/ScreenManager/ShellScreen.h"
-#include "Code/GUI/ScreenManager/Screens/HeldMenuFocus.h"
 #include "Code/Players/CloudCacheManager.h"
 #include "Code/Players/SaveInfo.h"
 
@@ -183,7 +182,6 @@ private:
     // for the keys and the pad from the first update at which this screen is on top; a resting
     // pointer over another slot then does not decide what Enter or an arrow key acts on.
     GUIComponent* mFocusToHold = nullptr;
-    HeldMenuFocus mHeldFocus;
     bool mSetupQueued = false;
     bool mRunStarted = false;
 };

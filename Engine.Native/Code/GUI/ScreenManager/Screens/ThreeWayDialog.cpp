@@ -28,11 +28,7 @@ ThreeWayDialog::ThreeWayDialog(ScreenManager* manager, const std::string& prompt
     // Raw text: the prompt is never looked up as a text key.
     mPromptText->SetText(prompt.c_str());
     LoadFromFile(screenFile);
-    if (focusCancel)
-    {
-        MoveCursorToComponent(mCancelButton);
-        SetMouseOverComponent(mCancelButton);
-    }
+    TakeFocus(focusCancel ? mCancelButton : mConfirmButton);
 }
 
 void ThreeWayDialog::CreateConfirmAlternateButton(MenuScreen* owner)
