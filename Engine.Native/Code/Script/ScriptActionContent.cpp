@@ -17,6 +17,7 @@
 #include "Code/Helpers/Value.h"
 #include "Code/Platform/PlatformAnalytics.h"
 #include "Code/Platform/PlatformFile.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/World/World.h"
@@ -74,15 +75,14 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs& args)
     const bool suspendNonPersisted = args.GetBool("SuspendNonPersisted", false);
     const bool showSaveSpinner = args.GetBool("ShowSaveSpinner", true);
     const std::string nextMap = args.GetString("LoadOnlyStartNextMap", "");
-    ProgressManager::Save(ProfileManager::sCurrentProfileName + ProgressManager::sSaveName, nextMap,
-                          suspendNonPersisted, showSaveSpinner);
+    EndedRuns::SaveCheckpoint(ProfileManager::sCurrentProfileName, nextMap, suspendNonPersisted, showSaveSpinner);
 }
 
 void ScriptAction::ValidateCheckpoint(ScriptActionArgs& args)
 {
     const bool valid = args.GetBool("Value", true);
     ConfigOptions::ValidCheckpoint = valid;
-    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, valid);
+    ProgressManager::SaveValidCheckpoint(EndedRuns::RunSaveName(ProfileManager::sCurrentProfileName), valid);
 }
 
 void ScriptAction::LoadCheckpoint(ScriptActionArgs& args)

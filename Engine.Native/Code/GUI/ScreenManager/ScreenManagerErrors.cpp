@@ -14,9 +14,11 @@
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Players/SaveFormat.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -120,6 +122,9 @@ void ScreenManager::CheckErrors()
             mErrors.pop_front();
         }
     }
+    // A run marker that was not written leaves the run as the disk holds it, shown or not.
+    if (error.mCode == "SaveErrorPC")
+        EndedRuns::MarkerNotWritten(error.mFileName);
     if (error.mCode.empty() || !ConfigOptions::ShowSaveErrors)
         return;
     VEL_LOG(kLogError, "Processing error: %s", error.ToString().c_str());
@@ -248,8 +253,9 @@ void ScreenManager::ShowErrorDialog(const SaveLoadError& error)
     }
     if (code == "SaveErrorPC")
     {
-        // Reports about validity markers and other files than saves are dropped.
-        if (error.mFileName.find(".sav") != std::string::npos && error.mFileName.find(".v.sav") == std::string::npos)
+        // Saves and run markers (a give-up or a Clear that did not reach the disk) are shown; the
+        // settings files are written again by every settings save and are only logged.
+        if (error.mFileName.find(sSaveExtension) != std::string::npos)
             open(endsChain(message(code, MessageDialog::kLargeLayout)));
         return;
     }

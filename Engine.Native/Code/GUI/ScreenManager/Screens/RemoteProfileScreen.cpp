@@ -760,6 +760,8 @@ void RemoteProfileScreen::StartOrContinueGame()
 
 void RemoteProfileScreen::MarkCheckpointValid()
 {
+    // The profile's own run is played from here on, whatever a direct start played before.
+    EndedRuns::EndDirectRun();
     ConfigOptions::ValidCheckpoint = true;
     // The run's start resets the game, which reads the profile's options back from its file: a
     // run given up before left the option off there, and the pause menu would refuse to exit.
