@@ -5,6 +5,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Platform/ResourceDirectories.h"
@@ -36,6 +37,23 @@ namespace vel
 {
 namespace
 {
+// A save's bytes as the game writes them: the magic, the Adler-32 of `payload`, the payload.
+std::string SealedSave(const std::string& payload)
+{
+    const uint32_t checksum = Adler32(kAdler32Initial, reinterpret_cast<const uint8_t*>(payload.data()), 0,
+                                      payload.size());
+    std::string bytes = "VKB1";
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>(checksum >> (8 * i));
+    return bytes + payload;
+}
+
+// A checkpoint marker of this save version holding `flag`.
+std::string MarkerBytes(char flag)
+{
+    return std::string("VKB1\x11\0\0\0", 8) + flag;
+}
+
 class PCSaveDeviceTest : public testing::Test
 {
 protected:
@@ -89,35 +107,45 @@ TEST_F(PCSaveDeviceTest, ASavedFileReadsBackAndLeavesNoTemporaryFile)
 TEST_F(PCSaveDeviceTest, TheFirstSaveOfAProfileSaveInARunMakesTheNumberedBackup)
 {
     // The first save has nothing to copy, yet it takes the run's numbered backup.
-    EXPECT_EQ(SaveText("Profile1.sav", "one"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("one")), kSaveResultOk);
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 1);
     EXPECT_FALSE(PCSaveDevice::sNumberedBackupPending);
-    EXPECT_EQ(SaveText("Profile1.sav", "two"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("two")), kSaveResultOk);
     EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile1.sav", "Profile1.sav.bak"}));
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "one");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("one"));
 
     // The next run: its first save copies what the last run left to the next number.
     PCSaveDevice::sNumberedBackupPending = true;
-    EXPECT_EQ(SaveText("Profile1.sav", "three"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("three")), kSaveResultOk);
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 2);
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak2"), "two");
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "two");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak2"), SealedSave("two"));
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("two"));
 
     // After 7 the rotation starts again at 1.
     PCSaveDevice::sNumberedBackupPending = true;
     ConfigOptions::BackupSaveCount = 7;
-    EXPECT_EQ(SaveText("Profile1.sav", "four"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("four")), kSaveResultOk);
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 1);
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "three");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), SealedSave("three"));
 }
 
 TEST_F(PCSaveDeviceTest, OtherFilesNeverTakeTheNumberedBackup)
 {
-    for (const char* name : {"Profile1_Temp.sav", "Profile1.v.sav", "profile1.sav", "Profile5.sav", "Profile1.sjson"})
+    const struct
     {
-        EXPECT_EQ(SaveText(name, "a"), kSaveResultOk) << name;
-        EXPECT_EQ(SaveText(name, "b"), kSaveResultOk) << name;
-        EXPECT_EQ(mFolder.Read(std::string(name) + ".bak"), "a") << name;
+        const char* mName;
+        std::string mFirst;
+        std::string mSecond;
+    } files[] = {
+        {"Profile1_Temp.sav", SealedSave("a"), SealedSave("b")}, {"Profile1.v.sav", MarkerBytes(1), MarkerBytes(0)},
+        {"profile1.sav", SealedSave("a"), SealedSave("b")},      {"Profile5.sav", SealedSave("a"), SealedSave("b")},
+        {"Profile1.sjson", "a", "b"},
+    };
+    for (const auto& [name, first, second] : files)
+    {
+        EXPECT_EQ(SaveText(name, first), kSaveResultOk) << name;
+        EXPECT_EQ(SaveText(name, second), kSaveResultOk) << name;
+        EXPECT_EQ(mFolder.Read(std::string(name) + ".bak"), first) << name;
         EXPECT_TRUE(PCSaveDevice::sNumberedBackupPending) << name;
         EXPECT_EQ(ConfigOptions::BackupSaveCount, 0) << name;
     }
@@ -140,12 +168,12 @@ TEST_F(PCSaveDeviceTest, WithoutBackupsNothingIsCopiedOrOffered)
 TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
 {
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultNone) << "no backup";
-    ASSERT_EQ(SaveText("Profile1.sav", "good"), kSaveResultOk);
-    ASSERT_EQ(SaveText("Profile1.sav", "newer"), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("good")), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("newer")), kSaveResultOk);
     mFolder.Write("Profile1.sav", "damaged");
     EXPECT_TRUE(mDevice.HasBackup("Profile1", "", "Profile1.sav"));
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("Profile1.sav"), "good");
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), SealedSave("good"));
 
     // A copy that cannot be put in place (the file's name is taken by a folder) is no restore.
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Stuck.sav")));
@@ -158,7 +186,7 @@ TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
 
 TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
 {
-    ASSERT_EQ(SaveText("Profile3.sav", "first"), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile3.sav", SealedSave("first")), kSaveResultOk);
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile3.sav.bak")));
     test::AssertRecorder recorder;
     EXPECT_EQ(SaveText("Profile3.sav", "second"), kSaveResultOk);
@@ -169,15 +197,16 @@ TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
         << "the copy's temporary file is gone";
 }
 
-// A folder standing where a save goes refuses the backup copy and the save, with the system's
-// own reason.
+// A folder standing where a save goes is copied to no backup (it reads as no save) and refuses the
+// save, with the system's own reason.
 TEST_F(PCSaveDeviceTest, AFolderWhereTheSaveGoesIsNamedInTheErrors)
 {
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile2.sav")));
     test::AssertRecorder recorder;
     EXPECT_NE(SaveText("Profile2.sav", "new"), kSaveResultOk);
-    EXPECT_TRUE(recorder.Saw("Profile2.sav.bak, false) Failed: Is a directory"));
+    EXPECT_TRUE(recorder.Saw("Profile2.sav, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) Failed: Is a directory"));
     EXPECT_FALSE(recorder.Saw("Failed: Success"));
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile2.sav.bak")));
 }
 
 TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndRemovesItsTemporaryFile)
@@ -266,6 +295,48 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
     ASSERT_EQ(SaveText("Profile1.sav", "new"), kSaveResultOk);
     EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "good");
     EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "older");
+}
+
+// A save or marker that does not read as one (bytes damaged, cut short, or not a save at all) is
+// never copied over its backups, the run's numbered backup included: a save made over it keeps the
+// last good one. A whole save backs up as before.
+TEST_F(PCSaveDeviceTest, ADamagedSaveNeverTakesTheBackupsPlace)
+{
+    const std::string good = SealedSave("good run");
+    std::string flipped = SealedSave("newer run");
+    flipped[10] ^= 0x20;
+    const struct
+    {
+        const char* mName;
+        std::string mDamaged;
+    } cases[] = {
+        {"Profile1.sav", flipped},
+        {"Profile1.sav", SealedSave("newer run").substr(0, 6)},
+        {"Profile1.sav", "plain text"},
+        {"Profile1_Temp.sav", flipped},
+        {"Profile1.v.sav", MarkerBytes(1).substr(0, 7)},
+        {"Profile1.v.sav", "VKB1 and more than a marker holds"},
+    };
+    for (const auto& [name, damaged] : cases)
+    {
+        SCOPED_TRACE(std::string(name) + " " + damaged);
+        const std::string backup = std::string(name) + ".bak";
+        const std::string numbered = std::string(name) + ".bak1";
+        const std::string kept = std::string(name).ends_with(".v.sav") ? MarkerBytes(0) : good;
+        mFolder.Write(backup, kept);
+        mFolder.Write(numbered, kept);
+        mFolder.Write(name, damaged);
+        PCSaveDevice::sNumberedBackupPending = true;
+        ConfigOptions::BackupSaveCount = 0;
+        LogCapture log(kLogWarning);
+        test::AssertRecorder asserts;
+        ASSERT_EQ(SaveText(name, kept), kSaveResultOk);
+        EXPECT_EQ(mFolder.Read(backup), kept);
+        EXPECT_EQ(mFolder.Read(numbered), kept);
+        EXPECT_TRUE(log.Contains(std::string(name) + " does not read as a save; it replaces none of its backups"));
+        EXPECT_EQ(SaveText(name, kept), kSaveResultOk) << "a whole one backs up again";
+        EXPECT_EQ(mFolder.Read(backup), kept);
+    }
 }
 
 TEST_F(PCSaveDeviceTest, MissingEmptyAndUnopenableFiles)
