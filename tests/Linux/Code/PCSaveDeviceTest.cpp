@@ -3,12 +3,15 @@
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
@@ -551,30 +554,32 @@ TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheSave)
     EXPECT_EQ(after[1].mDirectory, "Missing");
 }
 
-// The disk fills up under a save: a file-size limit makes every write past it fail as a full disk
-// does (EFBIG in place of ENOSPC). A folder that has gone away fails the creation instead. Either
+// Runs `save` with the disk as good as full: a file-size limit of `bytes` makes every write past it
+// fail as a full disk does (EFBIG in place of ENOSPC), on every thread of the process.
+void RunOnAFullDisk(rlim_t bytes, const std::function<void()>& save)
+{
+    // The signal a write past the limit raises would end the test program.
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit limit = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {bytes, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+// The disk fills up under a save. A folder that has gone away fails the creation instead. Either
 // way the old save stays whole, no temporary file is left, and the player sees "Saving failed".
 TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrIntoAMissingFolderShowsSavingFailedAndKeepsTheOldSave)
 {
     const std::string old(100, 'o');
     ASSERT_EQ(SaveText("Profile1.sav", old), kSaveResultOk);
     test::AssertRecorder recorder;
-    {
-        // The signal a write past the limit raises would end the test program.
-        struct sigaction ignore = {};
-        struct sigaction previous = {};
-        ignore.sa_handler = SIG_IGN;
-        ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-        rlimit limit = {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit full = {1024, limit.rlim_max};
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-        const std::string big(64 * 1024, 'n');
-        const uint8_t result = SaveText("Profile1.sav", big);
-        setrlimit(RLIMIT_FSIZE, &limit);
-        sigaction(SIGXFSZ, &previous, nullptr);
-        EXPECT_NE(result, kSaveResultOk);
-    }
+    RunOnAFullDisk(1024, [this] { EXPECT_NE(SaveText("Profile1.sav", std::string(64 * 1024, 'n')), kSaveResultOk); });
     EXPECT_TRUE(recorder.Saw("Write to file Failed: File too large"));
     EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
     EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sav"});
@@ -593,6 +598,43 @@ TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrIntoAMissingFolderShowsSavingFa
     auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetTextKey(), "SaveErrorPC");
+}
+
+// A give-up (a slot's Clear writes the same marker) whose marker cannot be written on a full disk
+// tells the player with "Saving failed" and is not remembered as done: the slot shows the run the
+// disk still holds, now and after a restart, so no run the player saw ended comes back.
+TEST_F(PCSaveDeviceReportTest, AGiveUpWhoseMarkerFindsTheDiskFullShowsSavingFailedAndTheRunStays)
+{
+    IPlatformSaveDevice* const saved = sLocalSaveDevice;
+    sLocalSaveDevice = &mDevice;
+    ProfileManager::sCurrentProfileName = "Profile1";
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("the run")), kSaveResultOk);
+    EndedRuns::Begin("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    ASSERT_EQ(mFolder.Read("Profile1.v.sav"), MarkerBytes(1));
+    test::AssertRecorder recorder;
+    RunOnAFullDisk(0, [] {
+        EndedRuns::End("Profile1");
+        LoadTaskScheduler.WaitIdle();
+    });
+    EXPECT_EQ(mFolder.Read("Profile1.v.sav"), MarkerBytes(1));
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].mCode, "SaveErrorPC");
+    EXPECT_EQ(errors[0].mFileName, "Profile1.v.sav");
+    EXPECT_TRUE(EndedRuns::HasEnded("Profile1", {})) << "the end counts until its failure comes back";
+
+    mScreens->CheckErrors();
+    auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTextKey(), "SaveErrorPC");
+    const std::vector<SaveInfo> listing = CloudSaveDownloadDialog::ListSaveFiles(&mDevice);
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", listing));
+    EndedRuns::Forget();
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", listing)) << "after a restart as before it";
+
+    ProfileManager::sCurrentProfileName.clear();
+    sLocalSaveDevice = saved;
 }
 
 // How `save` ran with the folder read-only to it: the reason the creation of a file there fails,
