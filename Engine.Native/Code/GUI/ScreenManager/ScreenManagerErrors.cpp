@@ -7,6 +7,7 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
@@ -196,7 +197,12 @@ void ScreenManager::ShowErrorDialog(const SaveLoadError& error)
     {
         if (error.mContainer == kProfilesContainer)
         {
-            open(endsChain(message("ProfileErrorCorrupt", MessageDialog::kDefaultLayout)));
+            // The file's kind gives the text (a profile's settings without one), which names the file.
+            MessageDialog* dialog =
+                message(error.mMessage.empty() ? "ProfileErrorCorrupt" : error.mMessage, MessageDialog::kDefaultLayout);
+            if (!error.mFileName.empty() && dialog->mMessageText != nullptr)
+                dialog->mMessageText->AppendText((" " + error.mFileName).c_str());
+            open(endsChain(dialog));
             return;
         }
         if (error.mDevice != nullptr && error.mDevice->HasBackup(error.mContainer, error.mDirectory, error.mFileName))
