@@ -166,6 +166,11 @@ void RemoteProfileScreen::CreateComponents()
     stack(mProfileButtons, true, letterbox);
     stack(mDeleteButtons, false, letterbox);
     stack(mEasyModeLabels, true, letterbox);
+    if (!mProfileButtons.empty())
+    {
+        mSaveTextJustification = mProfileButtons.front()->mData.TextJustification;
+        mSaveTextOffsetX = mProfileButtons.front()->mData.TextOffsetX;
+    }
     UpdateMarkerPositions();
     VEL_LOG(kLogInfo, "Finishing Creating Components For RemoteProfileScreen");
 }
@@ -220,6 +225,35 @@ void RemoteProfileScreen::ShowEmptySlot(int32_t slot)
     }
     button->RefreshText();
     button->mTag.clear();
+}
+
+void RemoteProfileScreen::ShowClearsNotWritten()
+{
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const size_t index = static_cast<size_t>(slot);
+        const SlotSetup& entry = mSetup.mSlots[index];
+        if (!mClearedHere[index] || EndedRuns::HasEnded(SlotName(slot), {}) || entry.mEmpty)
+            continue;
+        VEL_LOG(kLogInfo, "%s: the slot was not cleared, its run shows again", SlotName(slot).c_str());
+        mClearedHere[index] = false;
+        mRunEnded[index] = false;
+        mSlotEmpty[index] = false;
+        mChosenSaves[index] = entry.mPreferred;
+        GUIComponentButton* button = mProfileButtons[index];
+        button->mData.TextJustification = mSaveTextJustification;
+        button->mData.TextOffsetX = mSaveTextOffsetX;
+        if (GUIComponentTextBox* text = button->GetTextBox())
+        {
+            text->mData.TextJustification = mSaveTextJustification;
+            text->mData.TextOffsetX = mSaveTextOffsetX;
+            text->InvalidateText();
+        }
+        button->mTag = PlatformFile::GetFileNameWithoutExtension(entry.mPreferred.mFileName);
+        FillSaveInfoText(button, mEasyModeLabels[index], entry.mPreferred, mSyncStatus[index]);
+        mDeleteButtons[index]->Enable();
+        mDeleteButtons[index]->SetTargetOpacityFull();
+    }
 }
 
 void RemoteProfileScreen::ApplySetup()
@@ -519,6 +553,7 @@ void RemoteProfileScreen::Update(float dt, PlayerManager* players)
         mHeldFocus.Take(*this, mFocusToHold);
         mFocusToHold = nullptr;
     }
+    ShowClearsNotWritten();
     MenuScreen::Update(dt, players);
     UpdateMarkerPositions();
     GUIComponent* over = GetMouseOverComponent();
@@ -900,6 +935,7 @@ void RemoteProfileScreen::ConfirmDeleteProfile(GameScreen* dialog, GUIComponent*
     // Kept beyond this screen: the slot stays empty when the screen is built again or the game
     // starts again, until a new game starts in it.
     mRunEnded[slot] = true;
+    mClearedHere[slot] = true;
     EndedRuns::End(SlotName(index));
     if (index == mActiveProfileIndex)
     {
