@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -531,6 +532,56 @@ TEST_F(PlayTest, ARunGivenUpStaysGivenUpAfterARestartAndAClearedSlotStaysEmpty)
     }
     EXPECT_EQ(Find(log, ".*-> Crypt01"), std::string::npos) << "the given-up crypt was continued";
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectNoErrors(log);
+}
+
+// The saves of the first slot in the per-user folder, by name: the run, its backups, its marker and
+// its temporary save, with their bytes.
+std::map<std::string, std::string> SlotFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Profile1.", 0) != 0 && name.rfind("Profile1_Temp.", 0) != 0)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        files[name] = std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// A start with the README's switches straight on the courtyard, after a run saved in the crypt,
+// plays a run of its own: the slot's saves, backups and marker are left byte for byte, the
+// courtyard's checkpoint goes beside them, and the next plain start's slot still names the crypt
+// and continues it there.
+TEST_F(PlayTest, ADirectStartLeavesTheSavedRunAndContinueStillPlaysIt)
+{
+    const test::ToolRun saved = Play("Checkpoint.txt", "160x90");
+    ASSERT_NE(Find(saved, "killed"), std::string::npos) << saved.mOutput;
+    const std::string folder = mFolder.File("data/Orvane II");
+    const std::map<std::string, std::string> before = SlotFiles(folder);
+    ASSERT_EQ(before.count("Profile1.sav"), 1u);
+
+    const test::ToolRun direct =
+        Play("DirectStart.txt", "160x90", {"-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(direct.mExitCode, 0) << direct.mOutput;
+    const test::ToolRun directLog = GameLog();
+    EXPECT_NE(Find(directLog, ".*A direct start plays a run of its own.*"), std::string::npos);
+    ExpectNoErrors(directLog);
+    EXPECT_EQ(SlotFiles(folder), before) << "the slot's files are as the crypt's checkpoint left them";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Profile1_DirectLoad.sav"));
+
+    const test::ToolRun continued = Play("Continue.txt", "160x90");
+    ASSERT_EQ(continued.mExitCode, 0) << continued.mOutput;
+    const size_t profiles = Find(continued, "profiles before the continue");
+    ASSERT_NE(profiles, std::string::npos) << continued.mOutput;
+    EXPECT_EQ(CountStarting(ScreenTexts(continued, profiles), "Location: Crypt"), 1u) << continued.mOutput;
+    EXPECT_EQ(CountStarting(ScreenTexts(continued, profiles), "Location: Courtyard"), 0u) << continued.mOutput;
+    const test::ToolRun log = GameLog();
+    EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
+    EXPECT_EQ(Find(log, ".*-> Courtyard01"), std::string::npos);
+    EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
     ExpectNoErrors(log);
 }
 

@@ -77,4 +77,12 @@ bool ConfigOptions::FindValueWithoutCommandLine(const std::string& name, const C
     return true;
 }
 
+void ConfigOptions::NotePlayerChoice(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(sChangesMutex);
+    const auto found = FindChange(name);
+    if (found != sChanges.end())
+        sChanges.erase(found);
+}
+
 }  // namespace vel

@@ -8,9 +8,10 @@
 // each application of the command line records, for every option it changes, the value the option
 // held before (what the settings files or the defaults gave it) and the value it was given. The
 // settings writers write the earlier value for as long as the option keeps the given one; once
-// the player changes it (in a settings screen), the next write takes the player's value and the
-// record of that option is dropped. The reset before every profile load empties the record, so
-// each load records afresh. The record has its own lock: loads and writes may run on any thread.
+// the player sets it in a settings screen (NotePlayerChoice), or a write finds it changed, the
+// record of that option is dropped and every write takes the option's value, even one equal to what
+// the command line gave. The reset before every profile load empties the record, so each load
+// records afresh. The record has its own lock: loads and writes may run on any thread.
 #include "Code/Debug/ConfigOption.h"
 #include "Code/Debug/OptionSet.h"
 
@@ -35,6 +36,8 @@ void ForgetCommandLineChanges();
 // named `name` (its registered name) still holds the value the command line gave it. An option
 // changed since is dropped from the record and gives false, as does one never recorded.
 bool FindValueWithoutCommandLine(const std::string& name, const ConfigOption& option, ConfigOptionValue& value);
+// The player chose the value of the option named `name`: it is the one written from now on.
+void NotePlayerChoice(const std::string& name);
 }  // namespace ConfigOptions
 
 }  // namespace vel

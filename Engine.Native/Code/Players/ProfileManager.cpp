@@ -53,6 +53,11 @@ constexpr ByteOrderMark kByteOrderMarks[] = {
     {"\xEF\xBB\xBF", 3}, {"\xFF\xFE\x00\x00", 4}, {"\x00\x00\xFE\xFF", 4}, {"\xFF\xFE", 2}, {"\xFE\xFF", 2},
 };
 
+std::string SharedFileName(const char* name)
+{
+    return std::string(name) + ProfileManager::kSettingsExtension;
+}
+
 // Settings files that exist but could not be read at their last load, per device. Writes leave
 // them alone, so that a hand-edited file with a mistake is not replaced by defaults.
 std::mutex sUnreadableMutex;
@@ -65,6 +70,25 @@ void MarkUnreadable(const IPlatformSaveDevice* device, const std::string& fileNa
         sUnreadableFiles.emplace(device, fileName);
     else
         sUnreadableFiles.erase({device, fileName});
+}
+
+// Settings and controls files that loads found damaged (empty or unreadable) since the last
+// report, by name; under sUnreadableMutex.
+std::set<std::string> sDamagedFiles;
+
+void NoteDamaged(const std::string& fileName)
+{
+    std::lock_guard<std::mutex> lock(sUnreadableMutex);
+    sDamagedFiles.insert(fileName);
+}
+
+// The dialog text of a damaged file's kind.
+const char* DamagedFileTextKey(const std::string& fileName)
+{
+    if (fileName == SharedFileName(ProfileManager::kGlobalSettingsName) ||
+        fileName == SharedFileName(ProfileManager::kDebugSettingsName))
+        return "SettingsErrorCorrupt";
+    return fileName.ends_with(ProfileManager::kSettingsExtension) ? "ProfileErrorCorrupt" : "ControlsErrorCorrupt";
 }
 
 bool IsUnreadable(const IPlatformSaveDevice* device, const std::string& fileName)
@@ -96,11 +120,6 @@ struct ProfileWrite
 std::mutex sProfileWriting;
 std::mutex sWaitingWritesLock;
 std::deque<std::weak_ptr<const ProfileWrite>> sWaitingWrites;
-
-std::string SharedFileName(const char* name)
-{
-    return std::string(name) + ProfileManager::kSettingsExtension;
-}
 
 void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots)
 {
@@ -209,17 +228,8 @@ uint8_t ProfileManager::ActivateProfile(const std::string& name, bool applyOptio
         Controls::RevertAllToDefaults();
         VEL_LOG(kLogInfo, "controls not loaded");
     }
-    if ((status == kSaveResultCorrupt || controls == kSaveResultCorrupt) && App::Exists() &&
-        App::Instance()->GetScreenManager() != nullptr)
-    {
-        SaveLoadError error;
-        error.mCode = "SaveErrorCorrupt";
-        error.mFileName = name;
-        error.mContainer = kProfilesContainer;
-        error.mDevice = sLocalSaveDevice;
-        App::Instance()->GetScreenManager()->ReportError(error);
-    }
     LoadDefaultProfile(name);
+    ReportDamagedFiles(App::Exists() ? App::Instance()->GetScreenManager() : nullptr);
     return status;
 }
 
@@ -351,7 +361,23 @@ uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std:
         status = kSaveResultCorrupt;
     }
     MarkUnreadable(device, fileName, status == kSaveResultCorrupt && !empty);
+    if (status == kSaveResultCorrupt)
+        NoteDamaged(fileName);
     return status;
+}
+
+void ProfileManager::ReportDamagedFiles(ScreenManager* screens)
+{
+    std::set<std::string> damaged;
+    {
+        std::lock_guard<std::mutex> lock(sUnreadableMutex);
+        damaged.swap(sDamagedFiles);
+    }
+    if (screens == nullptr)
+        return;
+    for (const std::string& fileName : damaged)
+        screens->ReportError({"SaveErrorCorrupt", DamagedFileTextKey(fileName), fileName, kProfilesContainer, "",
+                              sLocalSaveDevice});
 }
 
 bool ProfileManager::IsKeptForInspection(const IPlatformSaveDevice* device, const std::string& fileName)
@@ -408,6 +434,7 @@ void ProfileManager::CleanUp()
     std::string().swap(sPreviousSavePath);
     std::lock_guard<std::mutex> lock(sUnreadableMutex);
     sUnreadableFiles.clear();
+    sDamagedFiles.clear();
 }
 
 void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async)

@@ -36,6 +36,7 @@ namespace vel
 class FileStream;
 class IStream;
 class IPlatformSaveDevice;
+class ScreenManager;
 
 class ProfileManager
 {
@@ -89,6 +90,12 @@ public:
     static uint8_t LoadProfilesFile(IPlatformSaveDevice* device, const std::string& fileName,
                                     const std::function<bool(FileStream& stream)>& reader);
     static bool IsKeptForInspection(const IPlatformSaveDevice* device, const std::string& fileName);
+    // Queues with `screens` one "SaveErrorCorrupt" (container "Profiles") for each settings or
+    // controls file the loads found damaged since the last report: the error names the file, and
+    // its message is the key of the dialog text of the file's kind ("SettingsErrorCorrupt" for the
+    // shared settings, "ControlsErrorCorrupt" for a profile's controls, "ProfileErrorCorrupt" for
+    // a profile's settings). Without `screens` the damaged files are only forgotten.
+    static void ReportDamagedFiles(ScreenManager* screens);
     // 0 when saving is refused (AllowSaveLoad off, or no device); 3 when the write was done or
     // queued.
     static uint8_t SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device, bool async);

@@ -17,6 +17,7 @@
 #include "Code/Helpers/Value.h"
 #include "Code/Platform/PlatformAnalytics.h"
 #include "Code/Platform/PlatformFile.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/World/World.h"
@@ -68,7 +69,7 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs& args)
     ProgressManager::sSaveName = saveName;
     // A checkpoint is logged whether or not the script call log is: a player's log shows where
     // each run was saved.
-    const std::string checkpoint = ProfileManager::sCurrentProfileName + ProgressManager::sSaveName;
+    const std::string checkpoint = EndedRuns::RunSaveName(ProfileManager::sCurrentProfileName) + ProgressManager::sSaveName;
     if (args.HasKey("StartNextMap"))
     {
         VEL_LOG(kLogInfo, "SaveCheckpoint %s when the next map begins", checkpoint.c_str());
@@ -79,14 +80,14 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs& args)
     const bool showSaveSpinner = args.GetBool("ShowSaveSpinner", true);
     const std::string nextMap = args.GetString("LoadOnlyStartNextMap", "");
     VEL_LOG(kLogInfo, "SaveCheckpoint %s", checkpoint.c_str());
-    ProgressManager::Save(checkpoint, nextMap, suspendNonPersisted, showSaveSpinner);
+    EndedRuns::SaveCheckpoint(ProfileManager::sCurrentProfileName, nextMap, suspendNonPersisted, showSaveSpinner);
 }
 
 void ScriptAction::ValidateCheckpoint(ScriptActionArgs& args)
 {
     const bool valid = args.GetBool("Value", true);
     ConfigOptions::ValidCheckpoint = valid;
-    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, valid);
+    ProgressManager::SaveValidCheckpoint(EndedRuns::RunSaveName(ProfileManager::sCurrentProfileName), valid);
 }
 
 void ScriptAction::LoadCheckpoint(ScriptActionArgs& args)

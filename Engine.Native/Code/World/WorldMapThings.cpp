@@ -12,6 +12,7 @@
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/ScriptManager.h"
@@ -289,8 +290,7 @@ void World::StartMap()
     if (ProgressManager::sSaveOnNextMapBegin)
     {
         ProgressManager::sSaveOnNextMapBegin = false;
-        ProgressManager::Save(ProfileManager::sCurrentProfileName + ProgressManager::sSaveName, mMap.GetName(), false,
-                              true);
+        EndedRuns::SaveCheckpoint(ProfileManager::sCurrentProfileName, mMap.GetName(), false, true);
     }
     if (App::Exists())
         App::Instance()->LockCursorToWindow();

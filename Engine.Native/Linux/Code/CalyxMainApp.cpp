@@ -252,14 +252,7 @@ bool CalyxMainApp::Init()
 
     ScreenManager* screens = mApp->GetScreenManager();
     if (mProfileLoadResult == 2 || mApp->mControlsLoadResult == 2)
-    {
-        SaveLoadError error;
-        error.mCode = "SaveErrorCorrupt";
-        error.mFileName = ProfileManager::sCurrentProfileName;
-        error.mContainer = ProfileManager::kProfilesContainer;
-        error.mDevice = sLocalSaveDevice;
-        screens->ReportError(error);
-    }
+        ProfileManager::ReportDamagedFiles(screens);
 
     if (ConfigOptions::UseAutoPlaySaveQueue)
     {

@@ -5,8 +5,10 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Pcg32Random.h"
+#include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/SaveFormat.h"
 #include "Linux/Code/WindowsFile.h"
 #include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/Log.h"
@@ -135,6 +137,25 @@ bool IsEmptyFile(const std::string& fullPath)
 {
     struct stat status = {};
     return stat(FileSystem::ToSystemPath(fullPath).c_str(), &status) == 0 && status.st_size == 0;
+}
+
+// Whether the file reads as what its name makes it: a save ("*.sav") a whole container whose
+// checksum holds, a checkpoint marker ("*.v.sav") a marker container of its size. Other files
+// (settings, controls) are not looked into here: their loads keep a damaged one from being written.
+bool ReadsAsItsKind(const std::string& fileName, const std::string& relative)
+{
+    if (!fileName.ends_with(kSaveNameExtension))
+        return true;
+    const bool marker = fileName.ends_with(sCheckpointExtension);
+    FileStream stream;
+    BinaryLoadData data(!marker);
+    const bool whole = PlatformFile::Open(PCSaveDevice::kSaveResourceDirectory, relative,
+                                          PlatformFile::kModeReadBinary, stream) &&
+                       data.Load(stream) && data.mCppCompatVersion &&
+                       (!marker || data.mData.size() == kCheckpointMarkerSize);
+    if (!whole)
+        VEL_LOG(kLogWarning, "%s does not read as a save; it replaces none of its backups", relative.c_str());
+    return whole;
 }
 
 bool IsHexDigit(char c)
@@ -339,9 +360,10 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
 
 void PCSaveDevice::MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath)
 {
-    // An empty file, or one that was empty when it was loaded, holds nothing a backup should give
-    // way to.
-    const bool exists = FileSystem::Exists(fullPath) && !IsEmptyFile(fullPath) && mHeldBackups.count(relative) == 0;
+    // An empty file, one that was empty when it was loaded, and a save or marker that does not
+    // read as one hold nothing a backup should give way to.
+    const bool exists = FileSystem::Exists(fullPath) && !IsEmptyFile(fullPath) && mHeldBackups.count(relative) == 0 &&
+                        ReadsAsItsKind(fileName, relative);
     if (exists)
         CopyToBackup(fullPath, fullPath + ".bak");
 

@@ -24,7 +24,9 @@
 #include "Platform/Os/ProgramPath.h"
 #include "Platform/Os/Thread.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace vel
@@ -101,9 +103,13 @@ int32_t StartApp(int32_t argc, const char* const* argv)
     if (!sAnotherInstanceRunning)
     {
         std::string logPath = FileSystem::JoinPath(documents, kLogFileName);
-        Log::KeepPreviousLogs(logPath, kPreviousLogsKept);
-        if (!Log::Init(logPath.c_str(), kLogPrefixAll))
+        const bool kept = Log::KeepPreviousLogs(logPath, kPreviousLogsKept);
+        const int moveError = errno;
+        if (!Log::Init(logPath.c_str(), kLogPrefixAll, !kept))
             VEL_LOG(kLogWarning, "Could not open the log file %s; logging to the console only", logPath.c_str());
+        else if (!kept)
+            VEL_LOG(kLogWarning, "The last run's log could not be moved aside (%s); this run's log follows it in %s",
+                    strerror(moveError), logPath.c_str());
     }
     Log::SetConsoleLevels(kLogAllLevels);
 

@@ -3,6 +3,7 @@
 #include "Platform/Os/Thread.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +129,7 @@ void Emit(uint32_t level, size_t used)
 }
 }  // namespace
 
-bool Log::Init(const char* filePath, uint32_t prefixFlags)
+bool Log::Init(const char* filePath, uint32_t prefixFlags, bool append)
 {
     LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
@@ -141,7 +142,7 @@ bool Log::Init(const char* filePath, uint32_t prefixFlags)
     state.mFilePath.clear();
     if (!filePath)
         return true;
-    state.mFile = fopen(filePath, "wb");
+    state.mFile = fopen(filePath, append ? "ab" : "wb");
     if (!state.mFile)
         return false;
     // Line-buffered so that a crash loses at most the line being written.
@@ -159,13 +160,17 @@ std::string Log::PreviousLogPath(const std::string& filePath, uint32_t age)
     return filePath.substr(0, stem) + "." + std::to_string(age) + filePath.substr(stem);
 }
 
-void Log::KeepPreviousLogs(const std::string& filePath, uint32_t keep)
+bool Log::KeepPreviousLogs(const std::string& filePath, uint32_t keep)
 {
     if (keep == 0 || access(filePath.c_str(), F_OK) != 0)
-        return;
+        return true;
+    // A log that is not there has nothing to move; any other failure stops the moves, so that no
+    // log is moved over one that could not make room.
     for (uint32_t age = keep; age > 1; --age)
-        (void)rename(PreviousLogPath(filePath, age - 1).c_str(), PreviousLogPath(filePath, age).c_str());
-    (void)rename(filePath.c_str(), PreviousLogPath(filePath, 1).c_str());
+        if (rename(PreviousLogPath(filePath, age - 1).c_str(), PreviousLogPath(filePath, age).c_str()) != 0 &&
+            errno != ENOENT)
+            return false;
+    return rename(filePath.c_str(), PreviousLogPath(filePath, 1).c_str()) == 0;
 }
 
 void Log::Shutdown()

@@ -36,14 +36,17 @@ namespace Log
 // Receives each finished line (with its newline). Called under the log lock: a sink must not log.
 using Sink = void (*)(void* user, uint32_t level, const char* line, size_t length);
 
-// Opens `filePath` (truncated) as the file sink; null leaves only the console and other sinks.
-// Returns false when the file cannot be opened; logging then goes on without it.
-bool Init(const char* filePath, uint32_t prefixFlags = kLogPrefixAll);
+// Opens `filePath` as the file sink, truncated or with `append` after what it holds; null leaves
+// only the console and other sinks. Returns false when the file cannot be opened; logging then
+// goes on without it.
+bool Init(const char* filePath, uint32_t prefixFlags = kLogPrefixAll, bool append = false);
 // Before a run opens its log at `filePath` ("Name.log"), keeps the logs of the last `keep` runs
 // beside it: the log at `filePath` becomes "Name.1.log", the one that was "Name.1.log" becomes
 // "Name.2.log", and so on; the one past `keep` goes. Nothing moves when there is no log at
 // `filePath`. Each move is a rename, so a crash leaves every log whole under one of the names.
-void KeepPreviousLogs(const std::string& filePath, uint32_t keep);
+// False when a move failed: the moves stop there, nothing is replaced, and the log at `filePath`
+// is still there, so the run appends to it rather than empty it.
+bool KeepPreviousLogs(const std::string& filePath, uint32_t keep);
 // The name KeepPreviousLogs gives the log of the run `age` starts back (1: the last one).
 std::string PreviousLogPath(const std::string& filePath, uint32_t age);
 void Shutdown();

@@ -3,12 +3,15 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionsApply.h"
 #include "Code/Debug/ConfigOptionsCommandLine.h"
+#include "Code/GUI/ScreenManager/SaveLoadError.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/UserFolders.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
 
 #include "Code/Debug/RegisteredDefaults.h"
@@ -311,6 +314,35 @@ TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndKept)
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(kGlobalFile), "{\n  MasterVolume = 0.500000\n}\n");
     EXPECT_EQ(Read(kDebugFile), kEmptyFile);
+}
+
+// Each damaged file is reported once, naming itself and its kind: the shared settings files (one
+// empty, one that does not parse), the profile's settings and its controls. A report with nothing
+// new found damaged queues nothing.
+TEST_F(ProfileManagerTest, EachDamagedFileIsReportedWithItsKindAndName)
+{
+    Write(kGlobalFile, "");
+    Write(kDebugFile, "{ not settings");
+    Write(kProfileFile, "MasterVolume");
+    Write("Profile1.ctrls", "not controls");
+    EXPECT_EQ(Start(), kSaveResultCorrupt);
+    EXPECT_EQ(ProfileManager::LoadProfilesFile(&mDevice, "Profile1.ctrls", [](FileStream&) { return false; }),
+              kSaveResultCorrupt);
+    ScreenManager screens(nullptr, nullptr);
+    test::AssertRecorder asserts;
+    ProfileManager::ReportDamagedFiles(&screens);
+    std::vector<std::string> reported;
+    for (const SaveLoadError& error : screens.GetQueuedErrors())
+        reported.push_back(error.mCode + " " + error.mMessage + " " + error.mFileName + " " + error.mContainer);
+    EXPECT_EQ(reported, (std::vector<std::string>{
+                            "SaveErrorCorrupt SettingsErrorCorrupt DebugSettingsWin.sjson Profiles",
+                            "SaveErrorCorrupt SettingsErrorCorrupt GlobalSettingsWin.sjson Profiles",
+                            "SaveErrorCorrupt ControlsErrorCorrupt Profile1.ctrls Profiles",
+                            "SaveErrorCorrupt ProfileErrorCorrupt Profile1.sjson Profiles",
+                        }));
+    ScreenManager later(nullptr, nullptr);
+    ProfileManager::ReportDamagedFiles(&later);
+    EXPECT_TRUE(later.GetQueuedErrors().empty());
 }
 
 // An empty or damaged settings file is reported as damaged. Its backup keeps the player's last good

@@ -3,11 +3,15 @@
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/GameAssetManager.h"
+#include "Code/Helpers/Serialization/Adler32.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
@@ -36,6 +40,23 @@ namespace vel
 {
 namespace
 {
+// A save's bytes as the game writes them: the magic, the Adler-32 of `payload`, the payload.
+std::string SealedSave(const std::string& payload)
+{
+    const uint32_t checksum = Adler32(kAdler32Initial, reinterpret_cast<const uint8_t*>(payload.data()), 0,
+                                      payload.size());
+    std::string bytes = "VKB1";
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>(checksum >> (8 * i));
+    return bytes + payload;
+}
+
+// A checkpoint marker of this save version holding `flag`.
+std::string MarkerBytes(char flag)
+{
+    return std::string("VKB1\x11\0\0\0", 8) + flag;
+}
+
 class PCSaveDeviceTest : public testing::Test
 {
 protected:
@@ -89,35 +110,45 @@ TEST_F(PCSaveDeviceTest, ASavedFileReadsBackAndLeavesNoTemporaryFile)
 TEST_F(PCSaveDeviceTest, TheFirstSaveOfAProfileSaveInARunMakesTheNumberedBackup)
 {
     // The first save has nothing to copy, yet it takes the run's numbered backup.
-    EXPECT_EQ(SaveText("Profile1.sav", "one"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("one")), kSaveResultOk);
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 1);
     EXPECT_FALSE(PCSaveDevice::sNumberedBackupPending);
-    EXPECT_EQ(SaveText("Profile1.sav", "two"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("two")), kSaveResultOk);
     EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile1.sav", "Profile1.sav.bak"}));
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "one");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("one"));
 
     // The next run: its first save copies what the last run left to the next number.
     PCSaveDevice::sNumberedBackupPending = true;
-    EXPECT_EQ(SaveText("Profile1.sav", "three"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("three")), kSaveResultOk);
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 2);
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak2"), "two");
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "two");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak2"), SealedSave("two"));
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("two"));
 
     // After 7 the rotation starts again at 1.
     PCSaveDevice::sNumberedBackupPending = true;
     ConfigOptions::BackupSaveCount = 7;
-    EXPECT_EQ(SaveText("Profile1.sav", "four"), kSaveResultOk);
+    EXPECT_EQ(SaveText("Profile1.sav", SealedSave("four")), kSaveResultOk);
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 1);
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "three");
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), SealedSave("three"));
 }
 
 TEST_F(PCSaveDeviceTest, OtherFilesNeverTakeTheNumberedBackup)
 {
-    for (const char* name : {"Profile1_Temp.sav", "Profile1.v.sav", "profile1.sav", "Profile5.sav", "Profile1.sjson"})
+    const struct
     {
-        EXPECT_EQ(SaveText(name, "a"), kSaveResultOk) << name;
-        EXPECT_EQ(SaveText(name, "b"), kSaveResultOk) << name;
-        EXPECT_EQ(mFolder.Read(std::string(name) + ".bak"), "a") << name;
+        const char* mName;
+        std::string mFirst;
+        std::string mSecond;
+    } files[] = {
+        {"Profile1_Temp.sav", SealedSave("a"), SealedSave("b")}, {"Profile1.v.sav", MarkerBytes(1), MarkerBytes(0)},
+        {"profile1.sav", SealedSave("a"), SealedSave("b")},      {"Profile5.sav", SealedSave("a"), SealedSave("b")},
+        {"Profile1.sjson", "a", "b"},
+    };
+    for (const auto& [name, first, second] : files)
+    {
+        EXPECT_EQ(SaveText(name, first), kSaveResultOk) << name;
+        EXPECT_EQ(SaveText(name, second), kSaveResultOk) << name;
+        EXPECT_EQ(mFolder.Read(std::string(name) + ".bak"), first) << name;
         EXPECT_TRUE(PCSaveDevice::sNumberedBackupPending) << name;
         EXPECT_EQ(ConfigOptions::BackupSaveCount, 0) << name;
     }
@@ -140,12 +171,12 @@ TEST_F(PCSaveDeviceTest, WithoutBackupsNothingIsCopiedOrOffered)
 TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
 {
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultNone) << "no backup";
-    ASSERT_EQ(SaveText("Profile1.sav", "good"), kSaveResultOk);
-    ASSERT_EQ(SaveText("Profile1.sav", "newer"), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("good")), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("newer")), kSaveResultOk);
     mFolder.Write("Profile1.sav", "damaged");
     EXPECT_TRUE(mDevice.HasBackup("Profile1", "", "Profile1.sav"));
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("Profile1.sav"), "good");
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), SealedSave("good"));
 
     // A copy that cannot be put in place (the file's name is taken by a folder) is no restore.
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Stuck.sav")));
@@ -158,7 +189,7 @@ TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
 
 TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
 {
-    ASSERT_EQ(SaveText("Profile3.sav", "first"), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile3.sav", SealedSave("first")), kSaveResultOk);
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile3.sav.bak")));
     test::AssertRecorder recorder;
     EXPECT_EQ(SaveText("Profile3.sav", "second"), kSaveResultOk);
@@ -169,15 +200,16 @@ TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
         << "the copy's temporary file is gone";
 }
 
-// A folder standing where a save goes refuses the backup copy and the save, with the system's
-// own reason.
+// A folder standing where a save goes is copied to no backup (it reads as no save) and refuses the
+// save, with the system's own reason.
 TEST_F(PCSaveDeviceTest, AFolderWhereTheSaveGoesIsNamedInTheErrors)
 {
     ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile2.sav")));
     test::AssertRecorder recorder;
     EXPECT_NE(SaveText("Profile2.sav", "new"), kSaveResultOk);
-    EXPECT_TRUE(recorder.Saw("Profile2.sav.bak, false) Failed: Is a directory"));
+    EXPECT_TRUE(recorder.Saw("Profile2.sav, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) Failed: Is a directory"));
     EXPECT_FALSE(recorder.Saw("Failed: Success"));
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile2.sav.bak")));
 }
 
 TEST_F(PCSaveDeviceTest, AFailedWriteKeepsThePreviousFileAndRemovesItsTemporaryFile)
@@ -266,6 +298,48 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
     ASSERT_EQ(SaveText("Profile1.sav", "new"), kSaveResultOk);
     EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "good");
     EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "older");
+}
+
+// A save or marker that does not read as one (bytes damaged, cut short, or not a save at all) is
+// never copied over its backups, the run's numbered backup included: a save made over it keeps the
+// last good one. A whole save backs up as before.
+TEST_F(PCSaveDeviceTest, ADamagedSaveNeverTakesTheBackupsPlace)
+{
+    const std::string good = SealedSave("good run");
+    std::string flipped = SealedSave("newer run");
+    flipped[10] ^= 0x20;
+    const struct
+    {
+        const char* mName;
+        std::string mDamaged;
+    } cases[] = {
+        {"Profile1.sav", flipped},
+        {"Profile1.sav", SealedSave("newer run").substr(0, 6)},
+        {"Profile1.sav", "plain text"},
+        {"Profile1_Temp.sav", flipped},
+        {"Profile1.v.sav", MarkerBytes(1).substr(0, 7)},
+        {"Profile1.v.sav", "VKB1 and more than a marker holds"},
+    };
+    for (const auto& [name, damaged] : cases)
+    {
+        SCOPED_TRACE(std::string(name) + " " + damaged);
+        const std::string backup = std::string(name) + ".bak";
+        const std::string numbered = std::string(name) + ".bak1";
+        const std::string kept = std::string(name).ends_with(".v.sav") ? MarkerBytes(0) : good;
+        mFolder.Write(backup, kept);
+        mFolder.Write(numbered, kept);
+        mFolder.Write(name, damaged);
+        PCSaveDevice::sNumberedBackupPending = true;
+        ConfigOptions::BackupSaveCount = 0;
+        LogCapture log(kLogWarning);
+        test::AssertRecorder asserts;
+        ASSERT_EQ(SaveText(name, kept), kSaveResultOk);
+        EXPECT_EQ(mFolder.Read(backup), kept);
+        EXPECT_EQ(mFolder.Read(numbered), kept);
+        EXPECT_TRUE(log.Contains(std::string(name) + " does not read as a save; it replaces none of its backups"));
+        EXPECT_EQ(SaveText(name, kept), kSaveResultOk) << "a whole one backs up again";
+        EXPECT_EQ(mFolder.Read(backup), kept);
+    }
 }
 
 TEST_F(PCSaveDeviceTest, MissingEmptyAndUnopenableFiles)
@@ -480,30 +554,32 @@ TEST_F(PCSaveDeviceReportTest, AFailedWriteQueuesOneSaveErrorNamingTheSave)
     EXPECT_EQ(after[1].mDirectory, "Missing");
 }
 
-// The disk fills up under a save: a file-size limit makes every write past it fail as a full disk
-// does (EFBIG in place of ENOSPC). A folder that has gone away fails the creation instead. Either
+// Runs `save` with the disk as good as full: a file-size limit of `bytes` makes every write past it
+// fail as a full disk does (EFBIG in place of ENOSPC), on every thread of the process.
+void RunOnAFullDisk(rlim_t bytes, const std::function<void()>& save)
+{
+    // The signal a write past the limit raises would end the test program.
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit limit = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {bytes, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    save();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+// The disk fills up under a save. A folder that has gone away fails the creation instead. Either
 // way the old save stays whole, no temporary file is left, and the player sees "Saving failed".
 TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrIntoAMissingFolderShowsSavingFailedAndKeepsTheOldSave)
 {
     const std::string old(100, 'o');
     ASSERT_EQ(SaveText("Profile1.sav", old), kSaveResultOk);
     test::AssertRecorder recorder;
-    {
-        // The signal a write past the limit raises would end the test program.
-        struct sigaction ignore = {};
-        struct sigaction previous = {};
-        ignore.sa_handler = SIG_IGN;
-        ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-        rlimit limit = {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit full = {1024, limit.rlim_max};
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-        const std::string big(64 * 1024, 'n');
-        const uint8_t result = SaveText("Profile1.sav", big);
-        setrlimit(RLIMIT_FSIZE, &limit);
-        sigaction(SIGXFSZ, &previous, nullptr);
-        EXPECT_NE(result, kSaveResultOk);
-    }
+    RunOnAFullDisk(1024, [this] { EXPECT_NE(SaveText("Profile1.sav", std::string(64 * 1024, 'n')), kSaveResultOk); });
     EXPECT_TRUE(recorder.Saw("Write to file Failed: File too large"));
     EXPECT_EQ(mFolder.Read("Profile1.sav"), old);
     EXPECT_EQ(mFolder.Names(), std::vector<std::string>{"Profile1.sav"});
@@ -522,6 +598,43 @@ TEST_F(PCSaveDeviceReportTest, ASaveOnAFullDiskOrIntoAMissingFolderShowsSavingFa
     auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetTextKey(), "SaveErrorPC");
+}
+
+// A give-up (a slot's Clear writes the same marker) whose marker cannot be written on a full disk
+// tells the player with "Saving failed" and is not remembered as done: the slot shows the run the
+// disk still holds, now and after a restart, so no run the player saw ended comes back.
+TEST_F(PCSaveDeviceReportTest, AGiveUpWhoseMarkerFindsTheDiskFullShowsSavingFailedAndTheRunStays)
+{
+    IPlatformSaveDevice* const saved = sLocalSaveDevice;
+    sLocalSaveDevice = &mDevice;
+    ProfileManager::sCurrentProfileName = "Profile1";
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("the run")), kSaveResultOk);
+    EndedRuns::Begin("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    ASSERT_EQ(mFolder.Read("Profile1.v.sav"), MarkerBytes(1));
+    test::AssertRecorder recorder;
+    RunOnAFullDisk(0, [] {
+        EndedRuns::End("Profile1");
+        LoadTaskScheduler.WaitIdle();
+    });
+    EXPECT_EQ(mFolder.Read("Profile1.v.sav"), MarkerBytes(1));
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].mCode, "SaveErrorPC");
+    EXPECT_EQ(errors[0].mFileName, "Profile1.v.sav");
+    EXPECT_TRUE(EndedRuns::HasEnded("Profile1", {})) << "the end counts until its failure comes back";
+
+    mScreens->CheckErrors();
+    auto* dialog = dynamic_cast<MessageDialog*>(mScreens->GetTopMenuScreen(false));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTextKey(), "SaveErrorPC");
+    const std::vector<SaveInfo> listing = CloudSaveDownloadDialog::ListSaveFiles(&mDevice);
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", listing));
+    EndedRuns::Forget();
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", listing)) << "after a restart as before it";
+
+    ProfileManager::sCurrentProfileName.clear();
+    sLocalSaveDevice = saved;
 }
 
 // How `save` ran with the folder read-only to it: the reason the creation of a file there fails,

@@ -81,11 +81,11 @@ TEST_F(LogTest, AStartKeepsTheLogsOfTheLastTwoRuns)
     test::TempDir dir;
     const std::string path = dir.File("Some Game.log");
     dir.Write("Some Game.2.log", "older");
-    Log::KeepPreviousLogs(path, 2);
+    EXPECT_TRUE(Log::KeepPreviousLogs(path, 2));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"Some Game.2.log"});
     for (int run = 1; run <= 4; ++run)
     {
-        Log::KeepPreviousLogs(path, 2);
+        EXPECT_TRUE(Log::KeepPreviousLogs(path, 2));
         ASSERT_TRUE(Log::Init(path.c_str(), 0));
         VEL_LOG(kLogInfo, "run %d", run);
         Log::Shutdown();
@@ -94,6 +94,45 @@ TEST_F(LogTest, AStartKeepsTheLogsOfTheLastTwoRuns)
     EXPECT_EQ(dir.Read("Some Game.log"), "run 4\n");
     EXPECT_EQ(dir.Read("Some Game.1.log"), "run 3\n");
     EXPECT_EQ(dir.Read("Some Game.2.log"), "run 2\n");
+}
+
+// Where a log cannot be moved aside (a folder stands in its way), the moves stop there and replace
+// nothing: the last run's log is kept whole and the new run's lines follow it in the same file.
+TEST_F(LogTest, AFailedMoveKeepsTheLastRunsLogAndTheRunAppendsToIt)
+{
+    const struct
+    {
+        const char* mWhat;
+        const char* mBlocked;  // a folder with a file in it, where a log would move
+        std::vector<std::string> mNames;
+    } cases[] = {
+        {"the last run's log cannot move", "Some Game.1.log", {"Some Game.1.log", "Some Game.2.log", "Some Game.log"}},
+        {"the one before cannot move", "Some Game.2.log", {"Some Game.1.log", "Some Game.2.log", "Some Game.log"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        test::TempDir dir;
+        const std::string path = dir.File("Some Game.log");
+        dir.Write(std::string(c.mBlocked) + "/keep", "in the way");
+        for (const char* name : {"Some Game.1.log", "Some Game.2.log"})
+            if (std::string(name) != c.mBlocked)
+                dir.Write(name, std::string("kept ") + name);
+        dir.Write("Some Game.log", "crashed run\n");
+        EXPECT_FALSE(Log::KeepPreviousLogs(path, 2));
+        ASSERT_TRUE(Log::Init(path.c_str(), 0, true));
+        VEL_LOG(kLogInfo, "next run");
+        Log::Shutdown();
+        EXPECT_EQ(dir.Names(), c.mNames);
+        EXPECT_EQ(dir.Read("Some Game.log"), "crashed run\nnext run\n");
+        for (const char* name : {"Some Game.1.log", "Some Game.2.log"})
+        {
+            if (std::string(name) != c.mBlocked)
+            {
+                EXPECT_EQ(dir.Read(name), std::string("kept ") + name);
+            }
+        }
+    }
 }
 
 TEST_F(LogTest, ThreadNameIsKeptWholeForTheLog)

@@ -70,7 +70,10 @@ TEST(DialogProbeTest, TheCodesTableOnTheDemoContent)
               "step 30\n"
               "report SaveErrorPC file Profile1.v.sav\n"
               "report SaveErrorPC file Profile1.sav\n"
+              "report SaveErrorPC file Controls.sjson\n"
               "step 2\n"
+              "press confirm\n"
+              "step 30\n"
               "press confirm\n"
               "step 30\n"
               "report SaveErrorNoSpace container Profile1 dir Saves file Run_Temp.sav device none\n"
@@ -85,6 +88,7 @@ TEST(DialogProbeTest, TheCodesTableOnTheDemoContent)
     const std::vector<std::string> dialogs = run.LinesStartingWith("dialog ");
     EXPECT_EQ(dialogs, (std::vector<std::string>{
                            "dialog MessageDialog key ProfileErrorCorrupt layout GUI/MessageDialog.sjson",
+                           "dialog MessageDialog key SaveErrorPC layout GUI/MessageDialogLarge.sjson",
                            "dialog MessageDialog key SaveErrorPC layout GUI/MessageDialogLarge.sjson",
                            "dialog ExitConfirmDialog key SaveErrorNoSpace layout GUI/ExitConfirmDialog.sjson",
                            "dialog ExitConfirmDialog key SaveFileRestoreBackup layout GUI/ExitConfirmDialog.sjson",

@@ -305,9 +305,10 @@ TEST(SavePickerInTheGameTest, F2OpensThePickerAndEnterDevLoadsTheChosenSave)
         return test::RunTool("GameRun", arguments, test::ToolErrors::Discard);
     };
     const std::string saves = home.File("data/Orvane II");
+    // A direct start's checkpoints are the direct run's own, beside the profile's save.
     const auto info = [&saves] {
         const test::ToolRun run =
-            test::RunTool("ProgressRun", {saves, "--info", "Profile1.sav"}, test::ToolErrors::Discard);
+            test::RunTool("ProgressRun", {saves, "--info", "Profile1_DirectLoad.sav"}, test::ToolErrors::Discard);
         return run.mLines.empty() ? std::string() : run.mLines.back();
     };
 
@@ -322,7 +323,7 @@ TEST(SavePickerInTheGameTest, F2OpensThePickerAndEnterDevLoadsTheChosenSave)
     EXPECT_TRUE(opened) << picker.mOutput;
     bool namesProfile = false;
     for (const std::string& text : picker.LinesStartingWith("text "))
-        namesProfile = namesProfile || text.find(" - Profile1»") != std::string::npos;
+        namesProfile = namesProfile || text.find(" - Profile1_DirectLoad»") != std::string::npos;
     EXPECT_TRUE(namesProfile) << picker.mOutput;
     EXPECT_TRUE(picker.LinesStartingWith("timeout").empty()) << picker.mOutput;
     // The world began again from that save, whose script counts the run and saves.

@@ -7,6 +7,7 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
@@ -14,9 +15,11 @@
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Players/SaveFormat.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -120,6 +123,9 @@ void ScreenManager::CheckErrors()
             mErrors.pop_front();
         }
     }
+    // A run marker that was not written leaves the run as the disk holds it, shown or not.
+    if (error.mCode == "SaveErrorPC")
+        EndedRuns::MarkerNotWritten(error.mFileName);
     if (error.mCode.empty() || !ConfigOptions::ShowSaveErrors)
         return;
     VEL_LOG(kLogError, "Processing error: %s", error.ToString().c_str());
@@ -191,7 +197,12 @@ void ScreenManager::ShowErrorDialog(const SaveLoadError& error)
     {
         if (error.mContainer == kProfilesContainer)
         {
-            open(endsChain(message("ProfileErrorCorrupt", MessageDialog::kDefaultLayout)));
+            // The file's kind gives the text (a profile's settings without one), which names the file.
+            MessageDialog* dialog =
+                message(error.mMessage.empty() ? "ProfileErrorCorrupt" : error.mMessage, MessageDialog::kDefaultLayout);
+            if (!error.mFileName.empty() && dialog->mMessageText != nullptr)
+                dialog->mMessageText->AppendText((" " + error.mFileName).c_str());
+            open(endsChain(dialog));
             return;
         }
         if (error.mDevice != nullptr && error.mDevice->HasBackup(error.mContainer, error.mDirectory, error.mFileName))
@@ -248,8 +259,9 @@ void ScreenManager::ShowErrorDialog(const SaveLoadError& error)
     }
     if (code == "SaveErrorPC")
     {
-        // Reports about validity markers and other files than saves are dropped.
-        if (error.mFileName.find(".sav") != std::string::npos && error.mFileName.find(".v.sav") == std::string::npos)
+        // Saves and run markers (a give-up or a Clear that did not reach the disk) are shown; the
+        // settings files are written again by every settings save and are only logged.
+        if (error.mFileName.find(sSaveExtension) != std::string::npos)
             open(endsChain(message(code, MessageDialog::kLargeLayout)));
         return;
     }

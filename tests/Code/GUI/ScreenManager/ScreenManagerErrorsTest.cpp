@@ -133,6 +133,10 @@ TEST_F(ScreenManagerErrorsTest, EachCodeOpensItsDialog)
          "ExitConfirmDialog SaveErrorGeneric GUI/ExitConfirmDialog.sjson"},
         {{"SaveErrorCorrupt", "", "Profile1.sav", "Profiles", "", &mDevice},
          "MessageDialog ProfileErrorCorrupt GUI/MessageDialog.sjson"},
+        {{"SaveErrorCorrupt", "SettingsErrorCorrupt", "GlobalSettingsWin.sjson", "Profiles", "", &mDevice},
+         "MessageDialog SettingsErrorCorrupt GUI/MessageDialog.sjson"},
+        {{"SaveErrorCorrupt", "ControlsErrorCorrupt", "Profile2.ctrls", "Profiles", "", &mDevice},
+         "MessageDialog ControlsErrorCorrupt GUI/MessageDialog.sjson"},
         {{"SaveErrorCorrupt", "", "Run.sav", "Profile1", "", &mDevice},
          "ExitConfirmDialog SaveFileRestoreBackup GUI/ExitConfirmDialog.sjson"},
         {{"SaveErrorCorrupt", "", "Run.sav", "Profile1", "", &noBackup},
@@ -148,7 +152,8 @@ TEST_F(ScreenManagerErrorsTest, EachCodeOpensItsDialog)
          "MessageDialog UnsupportedControllerPC GUI/MessageDialogLarge.sjson"},
         {{"SaveErrorPC", "", "Profile1.sav", "", "", nullptr},
          "MessageDialog SaveErrorPC GUI/MessageDialogLarge.sjson"},
-        {{"SaveErrorPC", "", "Profile1.v.sav", "", "", nullptr}, "-"},
+        {{"SaveErrorPC", "", "Profile1.v.sav", "", "", nullptr},
+         "MessageDialog SaveErrorPC GUI/MessageDialogLarge.sjson"},
         {{"SaveErrorPC", "", "Controls.sjson", "", "", nullptr}, "-"},
         {{"", "NoCode", "", "", "", nullptr}, "-"},
         {{"saveerrorpc", "", "", "", "", nullptr}, "MessageDialog saveerrorpc GUI/MessageDialog.sjson"},
@@ -165,6 +170,38 @@ TEST_F(ScreenManagerErrorsTest, EachCodeOpensItsDialog)
     }
     EXPECT_EQ(mCalls.Calls(), (std::vector<std::string>{"HasBackup Profile1  Run.sav"}))
         << "a profile's corrupt save asks for no backup";
+}
+
+// A damaged settings, controls or profile file's dialog says which kind of file it was and names
+// it; a report naming no file keeps the profile's text as it is.
+TEST_F(ScreenManagerErrorsTest, ADamagedFilesDialogNamesTheFile)
+{
+    const struct
+    {
+        SaveLoadError mError;
+        const char* mKey;
+        const char* mTextEnd;
+    } cases[] = {
+        {{"SaveErrorCorrupt", "SettingsErrorCorrupt", "DebugSettingsWin.sjson", "Profiles", "", nullptr},
+         "SettingsErrorCorrupt", " DebugSettingsWin.sjson"},
+        {{"SaveErrorCorrupt", "ProfileErrorCorrupt", "Profile3.sjson", "Profiles", "", nullptr}, "ProfileErrorCorrupt",
+         " Profile3.sjson"},
+        {{"SaveErrorCorrupt", "", "", "Profiles", "", nullptr}, "ProfileErrorCorrupt", "ProfileErrorCorrupt"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mError.ToString());
+        Report(c.mError);
+        Step();
+        auto* dialog = dynamic_cast<MessageDialog*>(Top());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetTextKey(), c.mKey);
+        const std::string text = dialog->mMessageText->GetTextCopy();
+        const std::string end = c.mTextEnd;
+        ASSERT_GE(text.size(), end.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - end.size()), end);
+        mScreens.RemoveAllNonGameplayScreens(false, true, false);
+    }
 }
 
 TEST_F(ScreenManagerErrorsTest, WithShowSaveErrorsOffErrorsAreDroppedOnePerUpdate)

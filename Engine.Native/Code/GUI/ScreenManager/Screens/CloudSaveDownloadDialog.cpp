@@ -583,10 +583,11 @@ std::vector<SaveInfo> CloudSaveDownloadDialog::ListSaveFiles(IPlatformSaveDevice
             }
             else
             {
-                info.mChecksum = 1;
+                // Only a marker read as not valid ends the run; one that cannot be read (damaged,
+                // empty, another save version) is listed as damaged and leaves the run valid.
                 const uint8_t validity = ProgressManager::LoadValidCheckpoint(profileName, device);
-                if (validity != 1)
-                    info.mChecksum = validity == 3 ? 1 : 0;
+                info.mChecksum = validity == 0 ? 0 : 1;
+                info.mCorrupt = validity == 2 ? 1 : 0;
             }
             result.push_back(std::move(info));
         }

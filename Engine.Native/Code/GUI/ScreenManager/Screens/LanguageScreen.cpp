@@ -3,6 +3,7 @@
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/GUI/Fonts.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
@@ -100,6 +101,7 @@ void LanguageScreen::SelectLanguage(size_t index)
     }
     const HashGuid code = languages[index];
     ConfigOptions::Language = code.c_str();
+    ConfigOptions::NotePlayerChoice("Language");
     if (code != Language::sCurrent.mCode)
     {
         Language::SetLanguage(code.c_str());

@@ -30,6 +30,7 @@
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
@@ -512,6 +513,11 @@ void LaunchScreen::Update(float dt, PlayerManager* players)
                 world->mBeginRequest = BeginRequest::NONE;
                 world->mResetMoviesOnBegin = false;
                 map = world->mNextMapName;
+            }
+            else
+            {
+                // The map is no run of the profile's: its checkpoints must not replace the saved run.
+                EndedRuns::BeginDirectRun();
             }
             MapLoad(map);
         }

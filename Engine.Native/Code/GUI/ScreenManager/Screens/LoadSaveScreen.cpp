@@ -20,6 +20,7 @@
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Players/SaveFormat.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/PCSaveDevice.h"
@@ -431,21 +432,35 @@ constexpr float kSpinnerFadeSeconds = 0.2f;
 constexpr const char* kSaveButtonName = "saveButton";
 constexpr const char* kSaveButtonComponentName = "SaveFileButton";
 
-// Puts the chosen backup in place of the save, crash-safe, on the save worker (waited for, as the
-// device's own restore of ".bak" is).
-void RestoreBackupOver(const std::string& backup, const std::string& save)
+// Puts the chosen backup in place of the profile's save, crash-safe, on the save worker (waited
+// for, as the device's own restore of ".bak" is). A temporary save of the profile (the run given up
+// or left behind) would be newer than the backup and win Continue, so it takes the backup's bytes
+// too, as a save through the device, whose own backup keeps the temporary save it replaces.
+void RestoreBackupOver(const std::string& backup, const std::string& profile)
 {
     IPlatformSaveDevice* device = sDevSaveDevice;
     if (device == nullptr)
         return;
+    const std::string save = profile + sSaveExtension;
+    const std::string temp = profile + ProgressManager::kTempSaveSuffix + sSaveExtension;
     const std::string source =
         FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", backup));
     const std::string target =
         FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", save));
     VEL_LOG(kLogInfo, "Restoring backup: %s", backup.c_str());
-    const uint32_t handle = LoadTaskScheduler.Submit([source, target] {
+    const uint32_t handle = LoadTaskScheduler.Submit([device, profile, backup, temp, source, target] {
         if (!CopyFileCrashSafe(source, target))
+        {
             VEL_LOG(kLogError, "Could not restore %s from %s", target.c_str(), source.c_str());
+            return;
+        }
+        if (!device->Exists(profile, "", temp))
+            return;
+        const std::string bytes = PlatformFile::ReadAllText(PCSaveDevice::kSaveResourceDirectory, backup);
+        if (bytes.empty() || device->Save(profile, "", temp, "", [&bytes](FileStream& stream) {
+                return stream.Write(bytes.data(), bytes.size()) == bytes.size();
+            }) != kSaveResultOk)
+            VEL_LOG(kLogError, "%s could not take the restored backup %s", temp.c_str(), backup.c_str());
     });
     App::WaitForJob(handle, LoadTaskScheduler);
 }
@@ -810,8 +825,8 @@ void LoadSaveScreen::LoadSelectedSave(GUIComponent* button)
             const std::string profile = ProfileManager::sCurrentProfileName;
             if (sCallRecorder)
                 sCallRecorder("restore backup " + fileName);
-            loaded = profile + ".sav";
-            RestoreBackupOver(fileName, loaded);
+            loaded = profile + sSaveExtension;
+            RestoreBackupOver(fileName, profile);
             // The backup is played again: a run given up or cleared before does not hide it.
             EndedRuns::Begin(profile);
         }

@@ -13,6 +13,7 @@
 #include "Code/Debug/ConfigOptionPresets.h"
 #include "Code/Debug/ConfigOptionRegistry.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugToolsUsed.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
@@ -167,8 +168,10 @@ constexpr const char* kToggleOffKey = "MiscSettingsScreen_ToggleOff";
 
 }  // namespace
 
-void MiscSettingsScreen::NoteOptionWritten(const ConfigOption& option)
+void MiscSettingsScreen::NoteOptionWritten(const std::string& name, const ConfigOption& option)
 {
+    // What the player set is written, whatever a switch gave the option at the start.
+    ConfigOptions::NotePlayerChoice(name);
     if ((option.mFlags & kConfigOptionNeedsRestart) != 0)
         mRequiresRestart = true;
     // Saves made after this record that debug tools were used.
@@ -398,7 +401,7 @@ void MiscSettingsScreen::StringOptionValueChanged(GUIComponent* row)
             ConfigOptions::SetGraphicsQualityPresetHigh();
         mNeedsRefresh = true;
     }
-    NoteOptionWritten(*option);
+    NoteOptionWritten(row->mTag, *option);
 }
 
 void MiscSettingsScreen::OpenResolutionScreen(GUIComponent* row)
@@ -475,7 +478,7 @@ void MiscSettingsScreen::ToggleOptionPressed(GUIComponent* row)
     }
     if (row->mTag == "Rumble")
         OnRumbleChanged();
-    NoteOptionWritten(*option);
+    NoteOptionWritten(row->mTag, *option);
     if (row->mTag == "FullScreen" && App::Exists())
         App::Instance()->SetFullscreen(value);
     else if (row->mTag == "VSync" && App::Exists())
@@ -498,7 +501,7 @@ void MiscSettingsScreen::NumBoxOptionValueChanged(GUIComponent* row)
         **integer = static_cast<int32_t>(std::trunc(box->GetValue()));
     else if (auto* const* real = std::get_if<float*>(&option->mVariable))
         **real = box->GetValue();
-    NoteOptionWritten(*option);
+    NoteOptionWritten(row->mTag, *option);
 }
 
 void MiscSettingsScreen::ChangeDisplay(int32_t index)
@@ -508,6 +511,7 @@ void MiscSettingsScreen::ChangeDisplay(int32_t index)
     if (index == previous)
         return;
     ConfigOptions::DisplayIndex = index;
+    ConfigOptions::NotePlayerChoice("DisplayIndex");
     if (App::Exists())
         App::Instance()->mDisplayChangePending = true;
     mNeedsRefresh = true;
@@ -549,7 +553,7 @@ void MiscSettingsScreen::SliderOptionValueChanged(GUIComponent* row)
         return;
     PreviewVolume(*slider);
     *std::get<float*>(option->mVariable) = option->mMin + slider->GetValue() * (option->mMax - option->mMin);
-    NoteOptionWritten(*option);
+    NoteOptionWritten(row->mTag, *option);
     // A volume is heard at once, on its preview and on everything else playing.
     if (ConfigOptions::CurrentSettingsCategory == static_cast<int32_t>(MiscSettingsCategory::Audio))
         AudioManager::ApplyVolumes();

@@ -92,8 +92,9 @@ public:
     void ToggleOptionPressed(GUIComponent* row);
     void NumBoxOptionValueChanged(GUIComponent* row);
     void SliderOptionValueChanged(GUIComponent* row);
-    // After a row wrote `option`: a restart warning due, debug tools marked used (its flags say).
-    void NoteOptionWritten(const ConfigOption& option);
+    // After a row wrote the option `name`: the player's value is the one written, a restart warning
+    // due, debug tools marked used (its flags say).
+    void NoteOptionWritten(const std::string& name, const ConfigOption& option);
     // The two rumble test buttons shown and enabled, or hidden and disabled.
     void ShowRumbleTestButtons(bool shown);
     // Every player's pad buzzes briefly when rumble turned on, and stops when it turned off.

@@ -170,6 +170,11 @@ void RemoteProfileScreen::CreateComponents()
     stack(mProfileButtons, true, letterbox);
     stack(mDeleteButtons, false, letterbox);
     stack(mEasyModeLabels, true, letterbox);
+    if (!mProfileButtons.empty())
+    {
+        mSaveTextJustification = mProfileButtons.front()->mData.TextJustification;
+        mSaveTextOffsetX = mProfileButtons.front()->mData.TextOffsetX;
+    }
     UpdateMarkerPositions();
     VEL_LOG(kLogInfo, "Finishing Creating Components For RemoteProfileScreen");
 }
@@ -224,6 +229,35 @@ void RemoteProfileScreen::ShowEmptySlot(int32_t slot)
     }
     button->RefreshText();
     button->mTag.clear();
+}
+
+void RemoteProfileScreen::ShowClearsNotWritten()
+{
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const size_t index = static_cast<size_t>(slot);
+        const SlotSetup& entry = mSetup.mSlots[index];
+        if (!mClearedHere[index] || EndedRuns::HasEnded(SlotName(slot), {}) || entry.mEmpty)
+            continue;
+        VEL_LOG(kLogInfo, "%s: the slot was not cleared, its run shows again", SlotName(slot).c_str());
+        mClearedHere[index] = false;
+        mRunEnded[index] = false;
+        mSlotEmpty[index] = false;
+        mChosenSaves[index] = entry.mPreferred;
+        GUIComponentButton* button = mProfileButtons[index];
+        button->mData.TextJustification = mSaveTextJustification;
+        button->mData.TextOffsetX = mSaveTextOffsetX;
+        if (GUIComponentTextBox* text = button->GetTextBox())
+        {
+            text->mData.TextJustification = mSaveTextJustification;
+            text->mData.TextOffsetX = mSaveTextOffsetX;
+            text->InvalidateText();
+        }
+        button->mTag = PlatformFile::GetFileNameWithoutExtension(entry.mPreferred.mFileName);
+        FillSaveInfoText(button, mEasyModeLabels[index], entry.mPreferred, mSyncStatus[index]);
+        mDeleteButtons[index]->Enable();
+        mDeleteButtons[index]->SetTargetOpacityFull();
+    }
 }
 
 void RemoteProfileScreen::ApplySetup()
@@ -523,6 +557,7 @@ void RemoteProfileScreen::Update(float dt, PlayerManager* players)
         mHeldFocus.Take(*this, mFocusToHold);
         mFocusToHold = nullptr;
     }
+    ShowClearsNotWritten();
     MenuScreen::Update(dt, players);
     UpdateMarkerPositions();
     GUIComponent* over = GetMouseOverComponent();
@@ -764,6 +799,8 @@ void RemoteProfileScreen::StartOrContinueGame()
 
 void RemoteProfileScreen::MarkCheckpointValid()
 {
+    // The profile's own run is played from here on, whatever a direct start played before.
+    EndedRuns::EndDirectRun();
     ConfigOptions::ValidCheckpoint = true;
     // The run's start resets the game, which reads the profile's options back from its file: a
     // run given up before left the option off there, and the pause menu would refuse to exit.
@@ -902,6 +939,7 @@ void RemoteProfileScreen::ConfirmDeleteProfile(GameScreen* dialog, GUIComponent*
     // Kept beyond this screen: the slot stays empty when the screen is built again or the game
     // starts again, until a new game starts in it.
     mRunEnded[slot] = true;
+    mClearedHere[slot] = true;
     EndedRuns::End(SlotName(index));
     if (index == mActiveProfileIndex)
     {

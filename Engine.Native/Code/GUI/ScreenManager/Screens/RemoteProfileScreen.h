@@ -171,12 +171,21 @@ private:
     void MarkCheckpointValid();
     void FadeOutMusic() const;
     void ShowEmptySlot(int32_t slot);
+    // A slot cleared here whose marker was not written (its "SaveErrorPC" came back) shows its run
+    // again, as the disk still holds it.
+    void ShowClearsNotWritten();
     void Record(const std::string& call) const;
 
     Setup mSetup;
     RemoteSetup mRemoteSetup;
     // The slot's saved run was given up or cleared (EndedRuns): its saves are not offered.
     std::array<bool, kSlotCount> mRunEnded{};
+    // The slot was cleared on this screen, and its run's end is not known to have failed.
+    std::array<bool, kSlotCount> mClearedHere{};
+    // How a slot that holds a save lays its text out (the layout's own), which an empty slot's
+    // centred text replaces.
+    Justification mSaveTextJustification = Justification::UNKNOWN;
+    float mSaveTextOffsetX = 0.0f;
     // The component the cursor was put on or that was just chosen (the active slot once the slots
     // are read, a slot made active, a cleared slot, the Clear whose question was cancelled), held
     // for the keys and the pad from the first update at which this screen is on top; a resting

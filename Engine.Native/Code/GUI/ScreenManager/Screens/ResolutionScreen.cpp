@@ -3,6 +3,7 @@
 #include "Code/App.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
@@ -175,6 +176,9 @@ void ResolutionScreen::SetResolution(int32_t width, int32_t height)
     mSavedUseMouse = ConfigOptions::UseMouse;
     mUseMouseRestoreTimer = kUseMouseRestoreSeconds;
     App::Instance()->SetResolution(width, height);
+    // The size the player picks is the one written, whatever a switch gave at the start.
+    ConfigOptions::NotePlayerChoice("X");
+    ConfigOptions::NotePlayerChoice("Y");
 
     auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "");
     dialog->SetMessage(kConfirmTextKey);

@@ -11,6 +11,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
@@ -552,6 +553,45 @@ TEST_F(LoadSaveScreenMenuTest, ABackupPlayedAgainIsNoLongerAnEndedRun)
     mPicker->LoadSelectedSave(SaveButton("Profile1.sav.bak"));
     EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
     EXPECT_FALSE(EndedRuns::HasEnded("Profile1", {}));
+}
+
+// A backup restored after a give-up is what Continue plays: the given-up run's temporary save,
+// newer than the backup, takes the backup's bytes too, and its own backup keeps what it held.
+TEST_F(LoadSaveScreenMenuTest, ABackupRestoredAfterAGiveUpIsWhatContinuePlays)
+{
+    ProgressManager::sMonotonicClock = &PickerClock;
+    test::ScriptTestHost host;
+    std::ifstream in(test::DataPath("Progress/Game.lua"), std::ios::binary);
+    std::stringstream game;
+    game << in.rdbuf();
+    ASSERT_TRUE(host.Run(game.str()) && host.Holds("GameState ~= nil"));
+    const auto save = [&host](const char* location, const char* name) {
+        ASSERT_TRUE(host.Run(std::string("GameState.LocationName = '") + location + "'"));
+        sPickerNowMs += 1000;
+        ASSERT_EQ(ProgressManager::Save(name, "", false, false), 3);
+        LoadTaskScheduler.WaitIdle();
+    };
+    save("Yard", "Profile1");
+    save("Crypt", "Profile1");
+    save("Crypt", "Profile1_Temp");
+    save("Deeper", "Profile1_Temp");
+    ASSERT_EQ(mSaves.Read("Profile1.sav.bak").empty(), false);
+    const std::string givenUpTemp = mSaves.Read("Profile1_Temp.sav");
+    EndedRuns::End("Profile1");
+    LoadTaskScheduler.WaitIdle();
+
+    Open(true);
+    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
+    mPicker->LoadSelectedSave(SaveButton("Profile1.sav.bak"));
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(mSaves.Read("Profile1_Temp.sav"), mSaves.Read("Profile1.sav"));
+    EXPECT_EQ(mSaves.Read("Profile1_Temp.sav.bak"), givenUpTemp);
+
+    EndedRuns::Forget();
+    const std::vector<SaveInfo> listing = CloudSaveDownloadDialog::ListSaveFiles(&mSaves.mDevice);
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", listing));
+    const SaveInfo preferred = ProgressManager::GetPreferredSave("Profile1", listing);
+    EXPECT_EQ(preferred.mLocation, "Yard") << preferred.mFileName;
 }
 
 TEST_F(LoadSaveScreenMenuTest, DeleteActsOnlyOverASaveButton)

@@ -5,7 +5,9 @@
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 
 #include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptionSettings.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
@@ -860,6 +862,32 @@ TEST_F(MiscSettingsDemoLayoutTest, ASliderTakesTheMouseAlongItsWholeDrawnTrack)
         }
         test::InputFrame({});
     }
+}
+
+// The value the player sets is the one written, even when it equals what a switch gave at the
+// start: the settings file held 0.25, the start had -MasterVolume=0.75, and the player slides to
+// 0.5 and back to 0.75 in one visit. Untouched, the switch's value is never written.
+TEST_F(MiscSettingsDemoLayoutTest, ThePlayersValueIsWrittenEvenWhenItEqualsTheSwitchs)
+{
+    ConfigOptions::MasterVolume = 0.25f;
+    ConfigOptions::RecordCommandLineChanges([] { ConfigOptions::MasterVolume = 0.75f; });
+    const auto written = [] {
+        const std::string text = ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global);
+        const size_t at = text.find("MasterVolume = ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    MiscSettingsScreen* screen = Open(kAudio);
+    auto* slider = dynamic_cast<GUIComponentSlider*>(Row(screen, "MasterVolume"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(written(), "MasterVolume = 0.250000") << "the switch alone is not written";
+    for (const float value : {0.5f, 0.75f})
+    {
+        slider->SetValue(value, false);
+        screen->SliderOptionValueChanged(slider);
+    }
+    EXPECT_EQ(ConfigOptions::MasterVolume, 0.75f);
+    EXPECT_EQ(written(), "MasterVolume = 0.750000");
+    ConfigOptions::ForgetCommandLineChanges();
 }
 
 // The Audio page's labels are all in one colour, the toggles' too after a press; the open category

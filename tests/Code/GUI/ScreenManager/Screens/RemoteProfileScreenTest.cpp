@@ -6,6 +6,7 @@
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
@@ -207,6 +208,37 @@ TEST_F(RemoteProfileScreenTest, RunsGivenUpOrClearedStayEmptyUntilANewGameStarts
     ConfigOptions::ValidCheckpoint = false;
     ProfileManager::Load("Profile1", device);
     EXPECT_TRUE(ConfigOptions::ValidCheckpoint) << "the profile's file keeps the option on";
+}
+
+// A Clear whose marker does not reach the disk (its "SaveErrorPC" comes back, as on a full disk)
+// is not shown as done: the slot shows its run again as it did, with its Clear, and continues it.
+TEST_F(RemoteProfileScreenTest, AClearWhoseMarkerWasNotWrittenShowsTheRunAgain)
+{
+    ProfileManager::sCurrentProfileName = "Profile3";
+    mSaves.mFolder.Write("Profile3.sav", "the run");
+    IPlatformSaveDevice* device = &mSaves.mDevice;
+    RemoteProfileScreen* screen = OpenOver({Listed("Profile1.sav", device), Listed("Profile3.sav", device)});
+    GUIComponentTextBox* text = screen->mProfileButtons[2]->GetTextBox();
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->GetTextCopy();
+    const Justification justification = text->mData.TextJustification;
+    screen->PressDeleteButton(screen->mDeleteButtons[2]);
+    ASSERT_EQ(mScreens->GetScreenCount(), 2u);
+    screen->ConfirmDeleteProfile(mScreens->GetScreenAt(1), screen->mDeleteButtons[2]);
+    screen->Update(0.1f, nullptr);
+    EXPECT_TRUE(screen->mSlotEmpty[2]) << "the Clear counts until its failure comes back";
+    EXPECT_NE(text->GetTextCopy(), shown);
+
+    EXPECT_TRUE(EndedRuns::MarkerNotWritten("Profile3.v.sav"));
+    screen->Update(0.1f, nullptr);
+    EXPECT_FALSE(screen->mSlotEmpty[2]);
+    EXPECT_EQ(text->GetTextCopy(), shown);
+    EXPECT_EQ(text->mData.TextJustification, justification);
+    EXPECT_TRUE(screen->mDeleteButtons[2]->mIsEnabled);
+    EXPECT_TRUE(screen->mSlotEmpty[1]) << "the other slots are as they were";
+    screen->PressProfileButton(screen->mProfileButtons[2]);
+    EXPECT_TRUE(screen->mContinueRequested);
+    EXPECT_TRUE(mScreens->GetQueuedErrors().empty());
 }
 
 TEST(RemoteProfileScreenConflictTest, TheWarningNamesWhatTheChosenSaveLacks)
