@@ -69,7 +69,8 @@ void ScriptAction::SaveCheckpoint(ScriptActionArgs& args)
     ProgressManager::sSaveName = saveName;
     // A checkpoint is logged whether or not the script call log is: a player's log shows where
     // each run was saved.
-    const std::string checkpoint = EndedRuns::RunSaveName(ProfileManager::sCurrentProfileName) + ProgressManager::sSaveName;
+    const std::string checkpoint =
+        EndedRuns::RunSaveName(ProfileManager::sCurrentProfileName) + ProgressManager::sSaveName;
     if (args.HasKey("StartNextMap"))
     {
         VEL_LOG(kLogInfo, "SaveCheckpoint %s when the next map begins", checkpoint.c_str());
