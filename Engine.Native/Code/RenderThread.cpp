@@ -1,12 +1,11 @@
 #include "Code/RenderThread.h"
 
 #include "Code/App.h"
-#include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/Profiler.h"
 #include "Code/Helpers/JobSystem.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
-#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
@@ -151,8 +150,7 @@ bool HandleRenderThreadEvents()
     const std::optional<std::string> message = TakeLostDeviceMessage();
     if (!message)
         return false;
-    ConfigOptions::ValidCheckpoint = true;
-    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, true);
+    EndedRuns::KeepAfterCrash(ProfileManager::sCurrentProfileName);
     VEL_LOG(kLogError, "Connection from your graphics device was lost! %s", message->c_str());
     ShowMessageBox(message->c_str(), kLostDeviceCaption, MessageBoxKind::Error);
     return true;

@@ -19,17 +19,20 @@ constexpr const char* kMarkerStem = ".v";
 std::map<std::string, bool> EndedRuns::sEndedHere;
 std::set<std::string> EndedRuns::sDamagedMarkers;
 bool EndedRuns::sDirectRun = false;
+bool EndedRuns::sRunInPlay = false;
 
 void EndedRuns::End(const std::string& profile)
 {
     sEndedHere[profile] = true;
     sDamagedMarkers.erase(profile);
+    sRunInPlay = false;
     ProgressManager::SaveValidCheckpoint(profile, false);
 }
 
 void EndedRuns::Begin(const std::string& profile)
 {
     sDirectRun = false;
+    sRunInPlay = true;
     sEndedHere[profile] = false;
     sDamagedMarkers.erase(profile);
     ProgressManager::SaveValidCheckpoint(profile, true);
@@ -72,6 +75,18 @@ void EndedRuns::Forget()
     sEndedHere.clear();
     sDamagedMarkers.clear();
     sDirectRun = false;
+    sRunInPlay = false;
+}
+
+void EndedRuns::KeepAfterCrash(const std::string& profile)
+{
+    if (!sRunInPlay)
+    {
+        VEL_LOG(kLogInfo, "No run is in play: the crash leaves the run markers as they are");
+        return;
+    }
+    ConfigOptions::ValidCheckpoint = true;
+    ProgressManager::SaveValidCheckpoint(RunSaveName(profile), true);
 }
 
 uint8_t EndedRuns::SaveCheckpoint(const std::string& profile, const std::string& nextMap, bool suspendNonPersisted,
@@ -91,11 +106,13 @@ void EndedRuns::BeginDirectRun()
 {
     VEL_LOG(kLogInfo, "A direct start plays a run of its own; its checkpoints are saved as %s", kDirectRunSuffix);
     sDirectRun = true;
+    sRunInPlay = true;
 }
 
 void EndedRuns::EndDirectRun()
 {
     sDirectRun = false;
+    sRunInPlay = true;
 }
 
 bool EndedRuns::IsDirectRun()

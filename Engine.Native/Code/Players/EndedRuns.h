@@ -47,8 +47,14 @@ public:
     static bool HasEnded(const std::string& profile, const std::vector<SaveInfo>& saves);
     // Forgets what this process ended or began (a fresh process's state), the direct run with it.
     static void Forget();
+    // A crash (a script error, a lost graphics device) keeps the run in play continuable: its marker
+    // is written valid again, since a script may have written it not valid for a while. Only a run
+    // this process began, continued or started directly, and has not ended since, is in play: a run
+    // given up or cleared stays ended, and a crash on the menus before any run leaves every marker.
+    static void KeepAfterCrash(const std::string& profile);
 
-    // A direct start begins its run; a profile's run begun or continued from the menus ends it.
+    // A direct start begins its run; a profile's run begun or continued from the menus ends it. Either
+    // puts a run in play.
     static void BeginDirectRun();
     static void EndDirectRun();
     static bool IsDirectRun();
@@ -67,6 +73,7 @@ private:
     // Profiles whose listed marker could not be read, until it is written again.
     static std::set<std::string> sDamagedMarkers;
     static bool sDirectRun;
+    static bool sRunInPlay;
 };
 
 }  // namespace vel

@@ -4,8 +4,8 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/ProfileZone.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
-#include "Code/Players/ProgressManager.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptAction.h"
 #include "Code/World/World.h"
@@ -315,8 +315,7 @@ void ScriptManager::Update(float)
     {
         VEL_LOG(kLogError, "Lua error code %d!", status);
         HasCrashed = true;
-        ConfigOptions::ValidCheckpoint = true;
-        ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, true);
+        EndedRuns::KeepAfterCrash(ProfileManager::sCurrentProfileName);
     }
     sInLuaCall = false;
     if (ConfigOptions::LuaSpikeWarningMs > 0 && frame >= kSpikeWarningFirstFrame)

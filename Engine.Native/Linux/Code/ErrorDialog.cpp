@@ -3,8 +3,8 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
-#include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Script/ScriptManager.h"
 #include "Linux/Code/ApplicationLoop.h"
@@ -128,8 +128,7 @@ void LogMemoryState()
 void MarkScriptCrash()
 {
     ScriptManager::HasCrashed = true;
-    ConfigOptions::ValidCheckpoint = true;
-    ProgressManager::SaveValidCheckpoint(ProfileManager::sCurrentProfileName, true);
+    EndedRuns::KeepAfterCrash(ProfileManager::sCurrentProfileName);
 }
 
 // The stack lines of the report: every frame named, the assertion machinery and anonymous runtime

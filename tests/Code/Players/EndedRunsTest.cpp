@@ -154,6 +154,40 @@ TEST_F(EndedRunsTest, AnEndWhoseMarkerWasNotWrittenIsForgotten)
     EXPECT_TRUE(EndedRuns::HasEnded("Profile3", listing)) << "another profile's end stays";
 }
 
+// A crash keeps the run in play continuable, its marker written valid again (a script may have
+// written it not valid for a while), but never brings back a run that was given up or cleared, nor
+// touches a marker when no run is in play (a crash on the menus of a fresh start).
+TEST_F(EndedRunsTest, ACrashKeepsTheRunInPlayButNeverAnEndedOne)
+{
+    ASSERT_EQ(Checkpoint(), 3);
+    mSaves.mFolder.Write("Profile1.v.sav", kEndedMarker);
+    EndedRuns::KeepAfterCrash("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kEndedMarker) << "no run in play";
+
+    EndedRuns::Begin("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    mSaves.mFolder.Write("Profile1.v.sav", kEndedMarker);
+    ConfigOptions::ValidCheckpoint = false;
+    EndedRuns::KeepAfterCrash("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kValidMarker) << "the run in play";
+    EXPECT_TRUE(ConfigOptions::ValidCheckpoint);
+
+    EndedRuns::End("Profile1");
+    EndedRuns::KeepAfterCrash("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kEndedMarker) << "a run given up";
+    EndedRuns::Forget();
+    EXPECT_TRUE(EndedRuns::HasEnded("Profile1", Listing())) << "after a restart";
+
+    EndedRuns::BeginDirectRun();
+    EndedRuns::KeepAfterCrash("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kEndedMarker) << "a direct run writes its own marker";
+    EXPECT_EQ(mSaves.Read("Profile1_DirectLoad.v.sav"), kValidMarker);
+}
+
 // A direct start's checkpoints go under a name of their own, its marker too: the profile's save,
 // its backups and its marker are left byte for byte. A new run of the profile ends the direct run.
 TEST_F(EndedRunsTest, ADirectRunSavesUnderItsOwnNameUntilTheProfilesRunBegins)
