@@ -1,5 +1,7 @@
 #include "Code/Players/EndedRuns.h"
 
+#include "Code/Debug/ConfigOptions.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 
 namespace vel
@@ -17,6 +19,13 @@ void EndedRuns::End(const std::string& profile)
 {
     sEndedHere[profile] = true;
     ProgressManager::SaveValidCheckpoint(profile, false);
+}
+
+void EndedRuns::EndAndSave(const std::string& profile)
+{
+    End(profile);
+    ConfigOptions::ValidCheckpoint = false;
+    ProfileManager::SaveProfileLocal(profile, false, true);
 }
 
 void EndedRuns::Begin(const std::string& profile)

@@ -24,6 +24,9 @@ class EndedRuns
 public:
     // The profile's saved run ends: the marker is written not valid.
     static void End(const std::string& profile);
+    // The profile's run is over for good (given up, or played to its end): it ends, the option
+    // ValidCheckpoint goes off and the profile is saved without a checkpoint to continue.
+    static void EndAndSave(const std::string& profile);
     // A new run begins in the profile: the marker is written valid.
     static void Begin(const std::string& profile);
     // Whether the profile's saved run has ended: as this process last ended or began it, else as
