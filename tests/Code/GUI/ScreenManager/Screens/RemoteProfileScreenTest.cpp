@@ -13,6 +13,8 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
@@ -240,6 +242,73 @@ TEST(RemoteProfileScreenConflictTest, TheWarningNamesWhatTheChosenSaveLacks)
         EXPECT_EQ(std::string(warning != nullptr ? warning : "none"), c.mWarning != nullptr ? c.mWarning : "none")
             << c.mChosenRuns;
     }
+}
+
+// In a window of another shape than the design's (1024 x 768: 4:3), the picture stands in the
+// middle between bars: every component of the screen, and each filled slot's description, stands
+// where it does at 16:9 plus the bar's height, the visible ones inside the picture, whether the
+// screen was built in that window or the window changed while it was open; the back covers the
+// whole window, bars included.
+TEST_F(RemoteProfileScreenTest, InALetterboxedWindowEveryComponentKeepsItsPlaceInThePicture)
+{
+    const std::pair<int32_t, int32_t> design{Resolution::sDesignWidth, Resolution::sDesignHeight};
+    Resolution::sDesignWidth = 1920;
+    Resolution::sDesignHeight = 1080;
+    Resolution::Resize(1920, 1080);
+    ProfileManager::sCurrentProfileName = "Profile1";
+    IPlatformSaveDevice* device = &mSaves.mDevice;
+    const std::vector<SaveInfo> listing = {Listed("Profile1.sav", device), Listed("Profile3.sav", device)};
+    // Every component's place, then each slot's description's.
+    const auto places = [](RemoteProfileScreen* screen) {
+        std::vector<Vector2> found;
+        for (GUIComponent* component : screen->GetComponents())
+            found.push_back(component->GetPosition());
+        for (GUIComponentButton* slot : screen->mProfileButtons)
+            found.push_back(slot->GetTextBox()->GetPosition());
+        return found;
+    };
+    const std::vector<Vector2> wide = places(OpenOver(listing));
+    for (const bool built : {true, false})
+    {
+        SCOPED_TRACE(built ? "built at 4:3" : "changed to 4:3");
+        if (built)
+            Resolution::Resize(1024, 768);
+        RemoteProfileScreen* screen = OpenOver(listing);
+        if (!built)
+        {
+            const Vector2 before = Resolution::sDesignOffset;
+            Resolution::Resize(1024, 768);
+            mScreens->ForEachMenuScreenResolutionChanged(before.x, before.y);
+        }
+        const Vector2 bar = Resolution::sDesignOffset;
+        ASSERT_EQ(bar, Vector2(0.0f, 180.0f));
+        const std::vector<Vector2> boxed = places(screen);
+        ASSERT_EQ(boxed.size(), wide.size());
+        std::vector<GUIComponent*> components = screen->GetComponents();
+        for (GUIComponentButton* slot : screen->mProfileButtons)
+            components.push_back(slot->GetTextBox());
+        for (size_t i = 0; i < boxed.size(); ++i)
+        {
+            GUIComponent* component = components[i];
+            SCOPED_TRACE(component->mDataName + " " + std::to_string(i));
+            const bool follows = component->mData.VerticalJustification != VerticalJustification::TOP;
+            EXPECT_EQ(boxed[i], follows ? wide[i] + bar : wide[i]);
+            if (follows && component->IsVisible())
+            {
+                EXPECT_GE(boxed[i].y, bar.y);
+                EXPECT_LE(boxed[i].y, bar.y + 1080.0f);
+            }
+        }
+        const Rectangle back = screen->mBack->GetBounds();
+        EXPECT_LE(back.x, 0);
+        EXPECT_LE(back.y, 0);
+        EXPECT_GE(back.x + back.width, 1920);
+        EXPECT_GE(back.y + back.height, 1440);
+        Resolution::Resize(1920, 1080);
+    }
+    Resolution::sDesignWidth = design.first;
+    Resolution::sDesignHeight = design.second;
+    Resolution::Resize(1920, 1080);
 }
 
 TEST_F(RemoteProfileScreenTest, KeyBOpensTheBackupsWhileTheFadeDoesNotShow)
