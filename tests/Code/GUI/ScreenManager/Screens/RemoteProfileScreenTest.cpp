@@ -13,7 +13,6 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
-#include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/EndedRuns.h"
@@ -22,6 +21,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/LetterboxPlaces.h"
 #include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 
@@ -251,23 +251,18 @@ TEST(RemoteProfileScreenConflictTest, TheWarningNamesWhatTheChosenSaveLacks)
 // whole window, bars included.
 TEST_F(RemoteProfileScreenTest, InALetterboxedWindowEveryComponentKeepsItsPlaceInThePicture)
 {
-    const std::pair<int32_t, int32_t> design{Resolution::sDesignWidth, Resolution::sDesignHeight};
-    Resolution::sDesignWidth = 1920;
-    Resolution::sDesignHeight = 1080;
-    Resolution::Resize(1920, 1080);
+    const test::ScopedDesignSpace design;
     ProfileManager::sCurrentProfileName = "Profile1";
     IPlatformSaveDevice* device = &mSaves.mDevice;
     const std::vector<SaveInfo> listing = {Listed("Profile1.sav", device), Listed("Profile3.sav", device)};
-    // Every component's place, then each slot's description's.
-    const auto places = [](RemoteProfileScreen* screen) {
-        std::vector<Vector2> found;
-        for (GUIComponent* component : screen->GetComponents())
-            found.push_back(component->GetPosition());
+    // Every component, then each slot's description.
+    const auto parts = [](RemoteProfileScreen* screen) {
+        std::vector<GUIComponent*> found = screen->GetComponents();
         for (GUIComponentButton* slot : screen->mProfileButtons)
-            found.push_back(slot->GetTextBox()->GetPosition());
+            found.push_back(slot->GetTextBox());
         return found;
     };
-    const std::vector<Vector2> wide = places(OpenOver(listing));
+    const std::vector<Vector2> wide = test::PlacesOf(parts(OpenOver(listing)));
     for (const bool built : {true, false})
     {
         SCOPED_TRACE(built ? "built at 4:3" : "changed to 4:3");
@@ -282,33 +277,10 @@ TEST_F(RemoteProfileScreenTest, InALetterboxedWindowEveryComponentKeepsItsPlaceI
         }
         const Vector2 bar = Resolution::sDesignOffset;
         ASSERT_EQ(bar, Vector2(0.0f, 180.0f));
-        const std::vector<Vector2> boxed = places(screen);
-        ASSERT_EQ(boxed.size(), wide.size());
-        std::vector<GUIComponent*> components = screen->GetComponents();
-        for (GUIComponentButton* slot : screen->mProfileButtons)
-            components.push_back(slot->GetTextBox());
-        for (size_t i = 0; i < boxed.size(); ++i)
-        {
-            GUIComponent* component = components[i];
-            SCOPED_TRACE(component->mDataName + " " + std::to_string(i));
-            const bool follows = component->mData.VerticalJustification != VerticalJustification::TOP;
-            EXPECT_EQ(boxed[i], follows ? wide[i] + bar : wide[i]);
-            if (follows && component->IsVisible())
-            {
-                EXPECT_GE(boxed[i].y, bar.y);
-                EXPECT_LE(boxed[i].y, bar.y + 1080.0f);
-            }
-        }
-        const Rectangle back = screen->mBack->GetBounds();
-        EXPECT_LE(back.x, 0);
-        EXPECT_LE(back.y, 0);
-        EXPECT_GE(back.x + back.width, 1920);
-        EXPECT_GE(back.y + back.height, 1440);
+        test::ExpectLetterboxedPlaces(parts(screen), wide, bar);
+        test::ExpectCoversTheWindow(screen->mBack->GetBounds(), bar);
         Resolution::Resize(1920, 1080);
     }
-    Resolution::sDesignWidth = design.first;
-    Resolution::sDesignHeight = design.second;
-    Resolution::Resize(1920, 1080);
 }
 
 TEST_F(RemoteProfileScreenTest, KeyBOpensTheBackupsWhileTheFadeDoesNotShow)
