@@ -7,7 +7,8 @@
 // enemies kill the hero (tests/play/Death.txt), and another kills him while he walks and checks that
 // he takes no input until the checkpoint's map begins again (tests/play/Fallen.txt). A last leaves a
 // new game to the autoplay bot for three minutes (tests/play/AutoPlay.txt), and one plays the demo to
-// its end, every enemy of the crypt killed (tests/play/EndOfDemo.txt).
+// its end, every enemy of the crypt killed (tests/play/EndOfDemo.txt); and the texts over things
+// stand over the crypt's walls (tests/play/WallText.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -509,6 +510,23 @@ TEST_F(PlayTest, ARunGivenUpStaysGivenUpAfterARestartAndAClearedSlotStaysEmpty)
     EXPECT_EQ(Find(log, ".*-> Crypt01"), std::string::npos) << "the given-up crypt was continued";
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectNoErrors(log);
+}
+
+// The hero's health text over him stays over the crypt's north wall when he stands by it: the
+// wall's group draws after his, and the texts over things draw after every group.
+TEST_F(PlayTest, TheTextsOverThingsDrawOverTheWalls)
+{
+    const test::ToolRun run =
+        Play("WallText.txt", "640x360", {"-DirectLoadShell=false", "-DirectLoad=Crypt01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_EQ(FindShownHealth(run, 100), 100) << run.mOutput;
+    int text = -1;
+    int wall = -1;
+    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %d of", &text), 1) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %d of", &wall), 1) << run.mOutput;
+    EXPECT_EQ(wall, 0) << "the wall's face is dark";
+    EXPECT_GT(text, 20) << "the health text is hidden by the wall";
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
 }
 
 // The crypt's last enemy killed ends the demo: the announcement says so, its close leads to the main
