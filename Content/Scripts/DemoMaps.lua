@@ -104,8 +104,11 @@ local function CryptIntro()
 end
 
 OnAnyLoad{ function( triggerArgs )
+	-- Every map of the demo (those the saves name a place for) runs the clocks.
 	killTaggedThreads( "RunClock" )
-	thread( RunClock )
+	if Main.LocationNames[triggerArgs.name] ~= nil then
+		thread( RunClock )
+	end
 	if triggerArgs.name == "Courtyard01" then
 		CourtyardNamePlate()
 		thread( CourtyardIntro )

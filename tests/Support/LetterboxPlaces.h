@@ -5,6 +5,7 @@
 // were, and each visible one that follows the picture lies inside it; a back covers the whole
 // window, bars included.
 #include "Code/GUI/GUIComponent.h"
+#include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/Vector2.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +71,31 @@ inline void ExpectLetterboxedPlaces(const std::vector<GUIComponent*>& components
             EXPECT_GE(place.x, bar.x);
             EXPECT_LE(place.x, bar.x + 1920.0f);
         }
+    }
+}
+
+// Both roads to a screen at 4:3: `open` builds it in a 1024 x 768 window, then builds it at 16:9
+// before the window changes to 1024 x 768 and every menu screen of `screens` is told; `check`
+// sees the screen each time with the bar's size. The window is 16:9 again after each.
+inline void ForBothLetterboxRoads(const std::function<void()>& open, const std::function<ScreenManager&()>& screens,
+                                  const std::function<void(Vector2 bar)>& check)
+{
+    for (const bool built : {true, false})
+    {
+        SCOPED_TRACE(built ? "built at 4:3" : "changed to 4:3");
+        if (built)
+            Resolution::Resize(1024, 768);
+        open();
+        if (!built)
+        {
+            const Vector2 before = Resolution::sDesignOffset;
+            Resolution::Resize(1024, 768);
+            screens().ForEachMenuScreenResolutionChanged(before.x, before.y);
+        }
+        const Vector2 bar = Resolution::sDesignOffset;
+        EXPECT_EQ(bar, Vector2(0.0f, 180.0f));
+        check(bar);
+        Resolution::Resize(1920, 1080);
     }
 }
 

@@ -85,6 +85,17 @@ protected:
                                                                         std::chrono::minutes(minutesAgo));
     }
 
+    // The progress and profile state real saves of the fixture game leave, cleared.
+    static void ForgetTheSaves()
+    {
+        ProgressManager::Reset();
+        ProgressManager::sLastSaveTime = DateTime();
+        ProfileManager::sCurrentProfileName.clear();
+        ProgressManager::sCurrentSaveFile = SaveFileEntry();
+        ProfileManager::sCurrentSavePath.clear();
+        ProfileManager::sPreviousSavePath.clear();
+    }
+
     static std::vector<std::string> Names(const std::vector<LoadSaveScreen::Listing>& listings)
     {
         std::vector<std::string> names;
@@ -194,12 +205,7 @@ TEST_F(LoadSaveScreenTest, ABackupIsNamedByItsPlaceAndSaveTime)
     ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("Profile1.sav.bak1", damaged));
     EXPECT_EQ(listed[1].mCaption, damaged.mTimeText + " - Profile1.sav.bak1");
 
-    ProgressManager::Reset();
-    ProgressManager::sLastSaveTime = DateTime();
-    ProfileManager::sCurrentProfileName.clear();
-    ProgressManager::sCurrentSaveFile = SaveFileEntry();
-    ProfileManager::sCurrentSavePath.clear();
-    ProfileManager::sPreviousSavePath.clear();
+    ForgetTheSaves();
 }
 
 TEST_F(LoadSaveScreenTest, TooManySavesWarnOnlyWithoutTheCleanUp)
@@ -398,12 +404,7 @@ TEST_F(LoadSaveScreenTest, TheSummaryJobReadsOnlyUnreadEntriesAndKeepsTheFileTim
     EXPECT_TRUE(info.mTags.empty()) << "a damaged save stays unread, so the next picker tries again";
     EXPECT_EQ(LoadSaveScreen::FormatSaveInfo("Broken.sav", ""), "Save Info: \\n No Cheats \\n 0 Heat");
 
-    ProgressManager::Reset();
-    ProgressManager::sLastSaveTime = DateTime();
-    ProfileManager::sCurrentProfileName.clear();
-    ProgressManager::sCurrentSaveFile = SaveFileEntry();
-    ProfileManager::sCurrentSavePath.clear();
-    ProfileManager::sPreviousSavePath.clear();
+    ForgetTheSaves();
 }
 
 TEST_F(LoadSaveScreenTest, TheCleanUpDeletesTheOldestRunSavesBeyondTheLimitOnce)

@@ -263,24 +263,12 @@ TEST_F(RemoteProfileScreenTest, InALetterboxedWindowEveryComponentKeepsItsPlaceI
         return found;
     };
     const std::vector<Vector2> wide = test::PlacesOf(parts(OpenOver(listing)));
-    for (const bool built : {true, false})
-    {
-        SCOPED_TRACE(built ? "built at 4:3" : "changed to 4:3");
-        if (built)
-            Resolution::Resize(1024, 768);
-        RemoteProfileScreen* screen = OpenOver(listing);
-        if (!built)
-        {
-            const Vector2 before = Resolution::sDesignOffset;
-            Resolution::Resize(1024, 768);
-            mScreens->ForEachMenuScreenResolutionChanged(before.x, before.y);
-        }
-        const Vector2 bar = Resolution::sDesignOffset;
-        ASSERT_EQ(bar, Vector2(0.0f, 180.0f));
-        test::ExpectLetterboxedPlaces(parts(screen), wide, bar);
-        test::ExpectCoversTheWindow(screen->mBack->GetBounds(), bar);
-        Resolution::Resize(1920, 1080);
-    }
+    RemoteProfileScreen* screen = nullptr;
+    test::ForBothLetterboxRoads([&] { screen = OpenOver(listing); }, [this]() -> ScreenManager& { return *mScreens; },
+                                [&](Vector2 bar) {
+                                    test::ExpectLetterboxedPlaces(parts(screen), wide, bar);
+                                    test::ExpectCoversTheWindow(screen->mBack->GetBounds(), bar);
+                                });
 }
 
 TEST_F(RemoteProfileScreenTest, KeyBOpensTheBackupsWhileTheFadeDoesNotShow)
