@@ -1,8 +1,8 @@
 -- What the demo maps do when they load. A new game starts in the opening yard: it fades in, the
 -- hero takes up his bow and dash, the enemies start hunting him and the archway at the north end
 -- leads on to the crypt, which glows and shakes as its enemies wake; a waystone by the yard's west
--- side names two words whose tooltips show when pointed at; the run's clock runs on both
--- maps, with the yard's own timer beside it. The courtyard (the map the
+-- side names two words whose tooltips show when pointed at; the run's clock runs on every map,
+-- with each map's own timer beside it. The courtyard (the map the
 -- developers start on) fades in from black, a door creaks open a moment later and the storyteller
 -- speaks over a puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is
 -- kept for the next map. A name plate floats over the hero there, its title in gold.
@@ -67,12 +67,12 @@ local function OpeningDoor()
 	LoadMap( { Name = DemoMaps.NextMap } )
 end
 
--- The run's clocks, which the HUD shows: the whole run's time (while the gameplay timer option
--- is on) and, with a biome timer, the time spent in this part of the run. Both follow the world's
--- time, so they stand still while the game is paused.
-local function RunClock( biomeTimer )
+-- The run's clocks, which the HUD shows on every map: the whole run's time (while the gameplay
+-- timer option is on) and the time spent on this map, its region of the run. Both follow the
+-- world's time, so they stand still while the game is paused.
+local function RunClock()
 	CurrentRun = CurrentRun or { GameplayTime = 0 }
-	CurrentRun.ActiveBiomeTimer = biomeTimer
+	CurrentRun.ActiveBiomeTimer = true
 	CurrentRun.BiomeTime = 0
 	local last = _worldTime
 	while true do
@@ -88,8 +88,6 @@ end
 local function OpeningIntro()
 	FadeOut( { Duration = 0, Color = { 0, 0, 0, 255 } } )
 	FadeIn( { Duration = 1 } )
-	killTaggedThreads( "RunClock" )
-	thread( RunClock, true )
 	ArmHero()
 	DemoEnemies.Start()
 	thread( OpeningDoor )
@@ -98,8 +96,6 @@ local function OpeningIntro()
 end
 
 local function CryptIntro()
-	killTaggedThreads( "RunClock" )
-	thread( RunClock, false )
 	ArmHero()
 	DemoEnemies.Start()
 	AdjustFullscreenBloom( { Name = "CryptGlow", Duration = 2 } )
@@ -108,6 +104,11 @@ local function CryptIntro()
 end
 
 OnAnyLoad{ function( triggerArgs )
+	-- Every map of the demo (those the saves name a place for) runs the clocks.
+	killTaggedThreads( "RunClock" )
+	if Main.LocationNames[triggerArgs.name] ~= nil then
+		thread( RunClock )
+	end
 	if triggerArgs.name == "Courtyard01" then
 		CourtyardNamePlate()
 		thread( CourtyardIntro )

@@ -49,6 +49,7 @@ end
 -- own, where the scripts keep its state and health.
 Import "DemoCombat.lua"
 Import "DemoEnemies.lua"
+Import "DemoEnd.lua"
 
 OnAnyLoad{ function( triggerArgs )
 	DemoCombat.AttachTables()

@@ -18,7 +18,7 @@ namespace
 constexpr const char* kServer = "/usr/bin/Xvfb";
 }  // namespace
 
-bool VirtualDisplay::Start()
+bool VirtualDisplay::Start(const char* screen)
 {
     if (access(kServer, X_OK) != 0)
         return false;
@@ -28,7 +28,7 @@ bool VirtualDisplay::Start()
         if (access(lock.c_str(), F_OK) == 0)
             continue;
         mName = ":" + std::to_string(number);
-        std::vector<std::string> argv = {kServer, mName, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+        std::vector<std::string> argv = {kServer, mName, "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> pointers;
         for (std::string& argument : argv)
             pointers.push_back(argument.data());

@@ -15,7 +15,8 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
-    bool Start();
+    // A screen of `screen` ("WIDTHxHEIGHTxDEPTH").
+    bool Start(const char* screen = "1280x720x24");
     void Stop();
     // ":<number>", the value for DISPLAY.
     const std::string& GetName() const { return mName; }

@@ -6,8 +6,10 @@
 // (tests/play/Checkpoint.txt) and starts it again (tests/play/Continue.txt). A third lets the crypt's
 // enemies kill the hero (tests/play/Death.txt), and another kills him while he walks and checks that
 // he takes no input until the checkpoint's map begins again (tests/play/Fallen.txt); one saves a
-// checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a
-// new game to the autoplay bot for three minutes (tests/play/AutoPlay.txt).
+// checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a new game to
+// the autoplay bot for three minutes (tests/play/AutoPlay.txt), and one plays the demo to its end,
+// every enemy of the crypt killed (tests/play/EndOfDemo.txt); and the texts over things stand over
+// the crypt's walls (tests/play/WallText.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -582,6 +584,59 @@ TEST_F(PlayTest, ADirectStartLeavesTheSavedRunAndContinueStillPlaysIt)
     EXPECT_NE(Find(log, ".*World::Begin\\(\\)  -> Crypt01"), std::string::npos);
     EXPECT_EQ(Find(log, ".*-> Courtyard01"), std::string::npos);
     EXPECT_EQ(Find(continued, "ASSERT .*"), std::string::npos) << continued.mOutput;
+    ExpectNoErrors(log);
+}
+
+// The hero's health text over him stays over the crypt's north wall when he stands by it: the
+// wall's group draws after his, and the texts over things draw after every group.
+TEST_F(PlayTest, TheTextsOverThingsDrawOverTheWalls)
+{
+    const test::ToolRun run =
+        Play("WallText.txt", "640x360", {"-DirectLoadShell=false", "-DirectLoad=Crypt01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_EQ(FindShownHealth(run, 100), 100) << run.mOutput;
+    int text = -1;
+    int wall = -1;
+    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %d of", &text), 1) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %d of", &wall), 1) << run.mOutput;
+    EXPECT_EQ(wall, 0) << "the wall's face is dark";
+    EXPECT_GT(text, 20) << "the health text is hidden by the wall";
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+}
+
+// The crypt's last enemy killed ends the demo: the announcement says so, its close leads to the main
+// menu, the run counts as finished (the slot is empty) and the slot's press starts a new game in
+// the opening yard rather than continue into the emptied crypt.
+TEST_F(PlayTest, KillingTheCryptsLastEnemyEndsTheDemoAndItsRun)
+{
+    const test::ToolRun run = Play("EndOfDemo.txt", "160x90");
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+
+    const test::ToolRun log = GameLog();
+    const size_t crypt = Find(log, ".*World::Begin\\(\\) F_Opening01 -> Crypt01");
+    ASSERT_NE(crypt, std::string::npos);
+    const size_t complete = Find(log, ".*INFO\\| Demo complete", crypt);
+    ASSERT_NE(complete, std::string::npos);
+    for (const char* enemy : {"Grunt 2", "Grunt 3", "Brute 4"})
+    {
+        const size_t killed = Find(log, std::string(".*INFO\\| OnKilled ") + enemy, crypt);
+        EXPECT_LT(killed, complete) << enemy;
+    }
+    EXPECT_EQ(Find(log, ".*OnKilled Hero.*"), std::string::npos);
+    const size_t newGame = Find(log, ".*World::Begin\\(\\) [A-Za-z0-9_]* -> F_Opening01", complete);
+    EXPECT_NE(newGame, std::string::npos) << "no new game after the end";
+    EXPECT_EQ(Find(log, ".*-> Crypt01", complete), std::string::npos) << "the finished crypt was continued";
+
+    const size_t told = Find(run, "stack [0-9]+ AnnouncementScreen InGameUI GameplayScreen");
+    ASSERT_NE(told, std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "text [-0-9.]+ [-0-9.]+ «The demo is complete»", told), std::string::npos) << run.mOutput;
+    EXPECT_NE(Find(run, "stack [0-9]+ MainMenuScreen( AnnouncementScreen)? InGameUI GameplayScreen", told),
+              std::string::npos)
+        << run.mOutput;
+    const size_t profiles = Find(run, "profiles after the end");
+    ASSERT_NE(profiles, std::string::npos) << run.mOutput;
+    EXPECT_EQ(CountStarting(ScreenTexts(run, profiles), "Empty Slot"), 4u) << run.mOutput;
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectNoErrors(log);
 }
 

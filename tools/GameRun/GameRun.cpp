@@ -15,6 +15,7 @@
 //   step N              N updates
 //   key NAME            a key pressed and released (names as the debug keys name them); keydown
 //   keydown NAME        and keyup send one half. Each input line ends once an update has read it.
+//                       A modifier held down (keydown LeftAlt) goes with the keys that follow.
 //   keyup NAME
 //   pad BUTTON          a press and release on a virtual game controller: A, B, X, Y, Back, Guide,
 //                       Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DPadUp,
@@ -389,8 +390,12 @@ private:
         return window != nullptr ? SDL_GetWindowID(window) : 0;
     }
 
-    void PushKey(SDL_Scancode scancode, bool down) const
+    // A key event, carrying the modifier keys the script holds down (a held LeftAlt makes the
+    // next Enter an Alt+Enter).
+    void PushKey(SDL_Scancode scancode, bool down)
     {
+        const SDL_Keymod modifier = ModifierOf(scancode);
+        mHeldModifiers = static_cast<uint16_t>(down ? mHeldModifiers | modifier : mHeldModifiers & ~modifier);
         SDL_Event event;
         SDL_zero(event);
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -398,7 +403,22 @@ private:
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        event.key.keysym.mod = mHeldModifiers;
         SDL_PushEvent(&event);
+    }
+
+    static SDL_Keymod ModifierOf(SDL_Scancode scancode)
+    {
+        switch (scancode)
+        {
+        case SDL_SCANCODE_LALT: return KMOD_LALT;
+        case SDL_SCANCODE_RALT: return KMOD_RALT;
+        case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+        case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+        case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+        case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+        default: return KMOD_NONE;
+        }
     }
 
     // A point of the design space in window pixels.
@@ -881,6 +901,8 @@ private:
     std::vector<TextRun> mTexts;
     bool mEnded = false;
     int mStatus = 0;
+    // The modifier keys the script holds down (SDL_Keymod bits).
+    uint16_t mHeldModifiers = 0;
 };
 
 const Command GameRun::kCommands[] = {

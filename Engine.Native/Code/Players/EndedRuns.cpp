@@ -1,6 +1,7 @@
 #include "Code/Players/EndedRuns.h"
 
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Players/SaveFormat.h"
 #include "Platform/Os/Log.h"
@@ -27,6 +28,20 @@ void EndedRuns::End(const std::string& profile)
     sDamagedMarkers.erase(profile);
     sRunInPlay = false;
     ProgressManager::SaveValidCheckpoint(profile, false);
+}
+
+void EndedRuns::EndAndSave(const std::string& profile)
+{
+    ConfigOptions::ValidCheckpoint = false;
+    if (sDirectRun)
+    {
+        // A direct run ends only itself: the profile's saved run and its settings are left as they were.
+        sRunInPlay = false;
+        ProgressManager::SaveValidCheckpoint(RunSaveName(profile), false);
+        return;
+    }
+    End(profile);
+    ProfileManager::SaveProfileLocal(profile, false, true);
 }
 
 void EndedRuns::Begin(const std::string& profile)

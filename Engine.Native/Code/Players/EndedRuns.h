@@ -37,6 +37,10 @@ public:
 
     // The profile's saved run ends: the marker is written not valid.
     static void End(const std::string& profile);
+    // The profile's run is over for good (given up, or played to its end): it ends, the option
+    // ValidCheckpoint goes off and the profile is saved without a checkpoint to continue. During a
+    // direct run only the direct run's marker ends.
+    static void EndAndSave(const std::string& profile);
     // A new run begins in the profile: the marker is written valid (and a direct run is over).
     static void Begin(const std::string& profile);
     // A write of `fileName` failed; when it is a run marker ("<profile>.v.sav"), what this process

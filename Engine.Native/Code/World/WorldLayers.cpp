@@ -190,6 +190,8 @@ struct LayerPass
     BlendMode mCurBlend = BlendMode::Undefined;
     const SortEntry* mMergeBase = nullptr;
     bool mZPass = false;
+    // The text lists of the groups drawn so far this frame.
+    std::vector<const std::vector<IRenderComponent*>*> mTextLists;
     bool mPostEffectsDone = false;
 
     RenderTarget2D* RunPostEffects()
@@ -281,10 +283,12 @@ struct LayerPass
         DrawManager::Begin(DrawManager::GetCurrentEffect(), DrawManager::GetCurrentBlendState(), 1, 0, nullptr, &view);
     }
 
+    // The group's things; their texts wait for DrawTexts.
     void DrawEntry(const SortEntry& entry, BlendMode mode, float depth, float step)
     {
-        static const std::vector<IRenderComponent*> kNoTexts;
-        const std::vector<IRenderComponent*>& texts = entry.mText != nullptr ? *entry.mText : kNoTexts;
+        static const std::vector<IRenderComponent*> texts;
+        if (entry.mText != nullptr && !entry.mText->empty())
+            mTextLists.push_back(entry.mText);
         if (mode == BlendMode::Alpha || mode == BlendMode::Opaque)
         {
             mMergeBase = &entry;
@@ -298,6 +302,17 @@ struct LayerPass
             return;
         }
         mWorld.DrawComponents(*entry.mList, texts, depth, step);
+    }
+
+    // The texts over the things of every group drawn, after all of them and nearest of all, so
+    // that a later group (the walls) never covers the health or the words over a thing by it.
+    void DrawTexts()
+    {
+        static const std::vector<IRenderComponent*> kNoThings;
+        ResetWorldBatch();
+        for (const std::vector<IRenderComponent*>* texts : mTextLists)
+            mWorld.DrawComponents(kNoThings, *texts, 0.0f, 0.0f);
+        mTextLists.clear();
     }
 
     void CompositeBlendLayer(const FixedLayerOptions& fixed)
@@ -554,7 +569,7 @@ void World::WalkLayers(LayerPass& pass, const FixedLayerOptions& fixed, App* app
     }
     VEL_CHECK(nextEntry == entries.size(), "submittedToSortCount == toDrawIndex", nullptr,
               "Threading error.  Some sorted layers haven't been drawn or have been miscounted");
-    pass.ResetWorldBatch();
+    pass.DrawTexts();
 
     if (ConfigOptions::DrawExtents || ConfigOptions::DrawIds)
         DrawLayerExtents(groups);

@@ -1,5 +1,6 @@
 #include "Linux/Code/AppWindow.h"
 
+#include "Linux/Code/DisplayModeChoice.h"
 #include "Platform/Os/Log.h"
 
 #include <SDL2/SDL.h>
@@ -96,6 +97,10 @@ bool AppWindow::Create(const WindowSettings& settings)
         return false;
     }
     HandleDisplayLoss();
+    // A window made full screen comes back out of it at the size it was asked for.
+    if (settings.mFullScreen)
+        mWindowedPlace = Rectangle(x, y, static_cast<int32_t>(settings.mWidth), static_cast<int32_t>(settings.mHeight));
+    FitInsideDisplay();
     return true;
 }
 
@@ -161,7 +166,10 @@ bool AppWindow::SetFullScreen(bool fullScreen)
         return false;
     }
     if (!fullScreen)
+    {
         RestoreWindowedPlace();
+        FitInsideDisplay();
+    }
     return true;
 }
 
@@ -186,6 +194,32 @@ void AppWindow::RestoreWindowedPlace()
         return;
     SDL_SetWindowSize(mWindow, mWindowedPlace.width, mWindowedPlace.height);
     SDL_SetWindowPosition(mWindow, mWindowedPlace.x, mWindowedPlace.y);
+}
+
+void AppWindow::FitInsideDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsFullScreen() || driver == nullptr || std::strcmp(driver, "offscreen") == 0)
+        return;
+    SDL_Rect area;
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(mWindow, &width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    const DisplayMode wanted = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    const DisplayMode fitted =
+        FitInside(wanted, DisplayMode{static_cast<uint32_t>(area.w), static_cast<uint32_t>(area.h)});
+    if (fitted == wanted)
+        return;
+    VEL_LOG(kLogInfo, "A window of %dx%d is larger than its display's %dx%d: fitted to %ux%u", width, height, area.w,
+            area.h, fitted.mWidth, fitted.mHeight);
+    SDL_SetWindowSize(mWindow, static_cast<int>(fitted.mWidth), static_cast<int>(fitted.mHeight));
+    SDL_SetWindowPosition(mWindow, area.x + (area.w - static_cast<int>(fitted.mWidth)) / 2,
+                          area.y + (area.h - static_cast<int>(fitted.mHeight)) / 2);
 }
 
 void AppWindow::SetBorderless(bool borderless)

@@ -33,7 +33,8 @@ public:
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
 
-    // False, after an error line, when SDL cannot start its video subsystem or make the window.
+    // False, after an error line, when SDL cannot start its video subsystem or make the window. A
+    // window larger than its display opens fitted inside it (FitInsideDisplay).
     bool Create(const WindowSettings& settings);
     void Destroy();
     bool IsOpen() const { return mWindow != nullptr; }
@@ -46,8 +47,8 @@ public:
     bool IsMinimised() const;
     bool IsFullScreen() const;
     // Desktop full screen on or off. Leaving it puts the window back where and at the size it was
-    // before (a window made full screen keeps the size SDL gives it). False, after an error line,
-    // when SDL refuses; the window keeps its state.
+    // before (a window made full screen: at the size it was asked for), fitted inside its display.
+    // False, after an error line, when SDL refuses; the window keeps its state.
     bool SetFullScreen(bool fullScreen);
     void SetBorderless(bool borderless);
 
@@ -55,6 +56,10 @@ private:
     // Remembers the window's place and spreads it over its display.
     void CoverDisplay();
     void RestoreWindowedPlace();
+    // A window larger than its display's usable area is shrunk to fit it, its aspect kept, and
+    // centred there; the kept settings are the caller's. Nothing in full screen, and nothing on
+    // SDL's offscreen driver, whose display limits no window.
+    void FitInsideDisplay();
 
     SDL_Window* mWindow = nullptr;
     Rectangle mWindowedPlace;

@@ -1,5 +1,7 @@
 #include "Linux/Code/DisplayModeChoice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vel
@@ -67,6 +69,20 @@ bool ChooseModeOnNewDisplay(DisplayMode current, DisplayMode monitorDefault, con
     FindClosestMode(modes, count, SizeSquared(current.mWidth, current.mHeight), upper, MinimumModeSizeFor(upper),
                     std::numeric_limits<uint64_t>::max(), choice);
     return true;
+}
+
+DisplayMode FitInside(DisplayMode wanted, DisplayMode space)
+{
+    if (space.mWidth == 0 || space.mHeight == 0 || wanted.mWidth == 0 || wanted.mHeight == 0 ||
+        (wanted.mWidth <= space.mWidth && wanted.mHeight <= space.mHeight))
+        return wanted;
+    const double scale = std::min(static_cast<double>(space.mWidth) / wanted.mWidth,
+                                  static_cast<double>(space.mHeight) / wanted.mHeight);
+    // The floor keeps the fitted side inside the area even when the scale rounds up.
+    const auto side = [scale](uint32_t length, uint32_t limit) {
+        return std::clamp(static_cast<uint32_t>(std::floor(length * scale)), 1u, limit);
+    };
+    return {side(wanted.mWidth, space.mWidth), side(wanted.mHeight, space.mHeight)};
 }
 
 }  // namespace vel

@@ -39,4 +39,8 @@ DisplayMode ChooseResolution(uint32_t nativeWidth, uint32_t nativeHeight, int32_
 bool ChooseModeOnNewDisplay(DisplayMode current, DisplayMode monitorDefault, const DisplayMode* modes, size_t count,
                             DisplayMode& choice);
 
+// A window of `wanted` inside a display area of `space`: `wanted` itself when it fits (or the
+// area is empty), else the largest size of the same aspect that fits, at least 1 x 1.
+DisplayMode FitInside(DisplayMode wanted, DisplayMode space);
+
 }  // namespace vel

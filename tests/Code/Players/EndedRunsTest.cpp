@@ -188,6 +188,27 @@ TEST_F(EndedRunsTest, ACrashKeepsTheRunInPlayButNeverAnEndedOne)
     EXPECT_EQ(mSaves.Read("Profile1_DirectLoad.v.sav"), kValidMarker);
 }
 
+// Giving up a direct run (or playing it to its end) ends that run alone: the profile's run, its
+// marker and its saves are as they were, and its slot still continues.
+TEST_F(EndedRunsTest, AGiveUpInADirectRunLeavesTheProfilesRun)
+{
+    ASSERT_EQ(Checkpoint(), 3);
+    EndedRuns::Begin("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    const std::string save = mSaves.Read("Profile1.sav");
+
+    EndedRuns::BeginDirectRun();
+    ASSERT_EQ(Checkpoint(), 3);
+    EndedRuns::EndAndSave("Profile1");
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_FALSE(ConfigOptions::ValidCheckpoint);
+    EXPECT_EQ(mSaves.Read("Profile1_DirectLoad.v.sav"), kEndedMarker);
+    EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kValidMarker);
+    EXPECT_EQ(mSaves.Read("Profile1.sav"), save);
+    EndedRuns::Forget();
+    EXPECT_FALSE(EndedRuns::HasEnded("Profile1", Listing()));
+}
+
 // A direct start's checkpoints go under a name of their own, its marker too: the profile's save,
 // its backups and its marker are left byte for byte. A new run of the profile ends the direct run.
 TEST_F(EndedRunsTest, ADirectRunSavesUnderItsOwnNameUntilTheProfilesRunBegins)

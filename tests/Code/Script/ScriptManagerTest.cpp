@@ -184,7 +184,7 @@ TEST_F(ScriptHostTest, TheDemoScriptsLoadMainWithItsImportsThenRoomLogic)
     }
     EXPECT_EQ(loads,
               (std::vector<std::string>{"Loading Main.lua\n", "Loading DemoMaps.lua\n", "Loading DemoCombat.lua\n",
-                                        "Loading DemoEnemies.lua\n", "Loading RoomLogic.lua\n"}));
+                                        "Loading DemoEnemies.lua\n", "Loading DemoEnd.lua\n", "Loading RoomLogic.lua\n"}));
     EXPECT_TRUE(ScriptManager::sUpdateFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sDispatchFunction.IsValid());
     EXPECT_TRUE(ScriptManager::sPrintFunction.IsValid());

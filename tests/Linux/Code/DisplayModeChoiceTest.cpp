@@ -90,5 +90,33 @@ TEST(DisplayModeChoiceTest, ModeOnANewDisplay)
         }
     }
 }
+// A window larger than the display is fitted inside it with its aspect kept; one that fits, or an
+// empty area, leaves it as it is.
+TEST(DisplayModeChoiceTest, AWindowLargerThanTheDisplayIsFittedInsideItsAspectKept)
+{
+    struct FitCase
+    {
+        const char* mName;
+        DisplayMode mWanted;
+        DisplayMode mSpace;
+        DisplayMode mFitted;
+    };
+    const FitCase cases[] = {
+        {"fits: unchanged", {1280, 720}, {1920, 1080}, {1280, 720}},
+        {"the display's own size: unchanged", {1024, 768}, {1024, 768}, {1024, 768}},
+        {"too wide: the width fills, the height follows", {1280, 720}, {1024, 768}, {1024, 576}},
+        {"too tall: the height fills, the width follows", {1024, 768}, {1280, 720}, {960, 720}},
+        {"too large both ways", {3840, 2160}, {1280, 1024}, {1280, 720}},
+        {"a rounding scale stays inside", {1000, 999}, {999, 999}, {999, 998}},
+        {"an extreme shape keeps a side of 1", {4000, 1}, {1000, 1000}, {1000, 1}},
+        {"no display area: unchanged", {1280, 720}, {0, 0}, {1280, 720}},
+    };
+    for (const FitCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const DisplayMode fitted = FitInside(c.mWanted, c.mSpace);
+        EXPECT_TRUE(fitted == c.mFitted) << fitted.mWidth << "x" << fitted.mHeight;
+    }
+}
 }  // namespace
 }  // namespace vel

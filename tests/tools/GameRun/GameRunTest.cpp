@@ -925,7 +925,7 @@ TEST_F(GameRunTest, ASaveTurnsTheIndicatorAtTheBottomRightUntilItsTurnEnds)
     ASSERT_NE(turned, std::string::npos) << run.mOutput;
     const std::string anySaving = "text [-0-9.]+ [-0-9.]+ «Saving»";
     EXPECT_GT(Find(run, anySaving), saving) << "the start's turn is over: " << run.mOutput;
-    EXPECT_LT(Find(run, "text 1778 1040 «Saving»", saving), turned) << run.mOutput;
+    EXPECT_LT(Find(run, "text 1778 1058 «Saving»", saving), turned) << run.mOutput;
     EXPECT_EQ(Find(run, "text [-0-9.]+ [-0-9.]+ «Syncing»"), std::string::npos) << "no remote device, no cloud caption";
     EXPECT_EQ(Find(run, anySaving, turned), std::string::npos) << run.mOutput;
 }

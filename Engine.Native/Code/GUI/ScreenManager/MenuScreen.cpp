@@ -15,6 +15,7 @@
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Rendering/DrawManager.h"
@@ -364,6 +365,7 @@ void MenuScreen::LoadFromFile(const std::string& path)
     if (mLoadDefaultLayout)
         mScreenData.Load(this, kDefaultLayout);
     mScreenData.Load(this, mFilePath);
+    FitBackToWindow();
     OnOpen();
 }
 
@@ -423,6 +425,25 @@ void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
     for (GUIComponent* component : mComponents)
         if (component->mData.VerticalJustification != VerticalJustification::TOP)
             component->MoveBy(offset);
+}
+
+void MenuScreen::OnResolutionChanged(float, float)
+{
+    FitBackToWindow();
+}
+
+void MenuScreen::FitBackToWindow()
+{
+    if (mBack == nullptr)
+        return;
+    ComponentData& data = mBack->mData;
+    const Vector2 bars = Resolution::sDesignOffset;
+    const auto fit = [](float& size, int32_t design, float bar) {
+        if (size >= static_cast<float>(design))
+            size = static_cast<float>(design) + 2.0f * bar;
+    };
+    fit(data.Width, Resolution::sDesignWidth, bars.x);
+    fit(data.Height, Resolution::sDesignHeight, bars.y);
 }
 
 void MenuScreen::ApplyScreenDataToComponent(GUIComponent* component)

@@ -87,7 +87,9 @@ public:
     // The fields at their start values, the text formats declared and the spoiler made; `name`
     // is not used.
     void Init(ScreenManager* manager, const char* name) override;
-    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override {}
+    // The back fitted to the new window (FitBackToWindow); screens that move their components
+    // call this first.
+    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
 
     // --- Menu operations (derived screens override and call these) ---
     virtual bool HandleFreeFormSelection(InputHandler* input, float dt);
@@ -201,6 +203,10 @@ public:
     // Moves every component whose vertical justification is not TOP by `offset` (the change of the
     // screen offset when the window's size changes).
     void MoveComponentsUnlessTop(Vector2 offset);
+    // A back laid out over the whole design area (at least its width or height) covers the whole
+    // window along that side, the letterbox bars included, so nothing of the screen below shows
+    // past its edges at another aspect. Layouts and window changes call it.
+    void FitBackToWindow();
 
     // Every animation component listed so far plays in the launch layer of the animations (the
     // launch and load screens, which show while the game's own animations are not there).

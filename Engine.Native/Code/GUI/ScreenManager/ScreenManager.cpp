@@ -24,7 +24,9 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/Localization/Localization.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 #include "Code/Things/Systems/TextSystem.h"
 #include "Code/World/World.h"
@@ -305,6 +307,13 @@ GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& a
         auto* announcement = VEL_NEW(AnnouncementScreen, this, messages, std::string(), 0.0f);
         if (strcmp(name, "AnnouncementScreen") == 0 && args.HasKey("SignatureId"))
             announcement->mSignatureText->SetLocalizedDisplayName(args.GetString("SignatureId", ""));
+        // Closed from the screens' update, never inside the world's step that opened it, so the
+        // world may be cleared for the main menu.
+        if (args.GetBool("EndsRun", false))
+            announcement->mOnCloseCallbacks.push_back([this] {
+                EndedRuns::EndAndSave(ProfileManager::sCurrentProfileName);
+                GoToMainMenu();
+            });
         screen = announcement;
     }
     else if (strcmp(name, "ExitConfirmDialog") == 0)

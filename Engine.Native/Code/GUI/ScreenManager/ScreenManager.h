@@ -96,7 +96,8 @@ public:
     void AddScreenAt(GameScreen* screen, bool onTop, const char* insertUnderName);
     void PushScreen(GameScreen* screen) { AddScreenAt(screen, true, nullptr); }
     // The screen a script opens by name, inserted under the argument "InsertUnderScreen"; null
-    // for an empty or unknown name.
+    // for an empty or unknown name. An announcement opened with "EndsRun" true closes the game's
+    // end: the current profile's run ends as finished and the main menu follows.
     GameScreen* AddScreen(const char* name, const ScriptActionArgs& args);
     void BringToFront(GameScreen* screen);
     // Marks the screen; the next update walk that visits it deletes it.

@@ -54,18 +54,6 @@ const SaveInfo* FindByName(const std::vector<SaveInfo>& files, const std::string
     return nullptr;
 }
 
-// The localized date and time of `time`, at most 100 characters, as UTF-8.
-std::string FormatSaveTime(const DateTime& time)
-{
-    wchar_t wide[kTimeTextCapacity] = {};
-    const size_t length = std::min(time.FormatLocalizedDateTime(wide, kTimeTextCapacity), kTimeTextCapacity - 1);
-    U32String text;
-    text.reserve(length);
-    for (size_t i = 0; i < length && wide[i] != L'\0'; ++i)
-        text.push_back(static_cast<char32_t>(wide[i]));
-    return Utf32ToUtf8String(text);
-}
-
 void DropRemoteDevice()
 {
     // The remote device belongs to whoever installed it (the game installs none); the dialog and
@@ -541,6 +529,17 @@ void CloudSaveDownloadDialog::ExitScreen()
     else
         mTransitionOffTime = TimeSpan::FromSeconds(kDownloadDialogFadeOutSeconds);
     MessageDialog::ExitScreen();
+}
+
+std::string CloudSaveDownloadDialog::FormatSaveTime(const DateTime& time)
+{
+    wchar_t wide[kTimeTextCapacity] = {};
+    const size_t length = std::min(time.FormatLocalizedDateTime(wide, kTimeTextCapacity), kTimeTextCapacity - 1);
+    U32String text;
+    text.reserve(length);
+    for (size_t i = 0; i < length && wide[i] != L'\0'; ++i)
+        text.push_back(static_cast<char32_t>(wide[i]));
+    return Utf32ToUtf8String(text);
 }
 
 std::vector<SaveInfo> CloudSaveDownloadDialog::ListSaveFiles(IPlatformSaveDevice* device)

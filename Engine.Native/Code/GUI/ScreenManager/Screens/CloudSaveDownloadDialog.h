@@ -63,6 +63,9 @@ public:
     // text, a checkpoint-validity marker (".v.sav") with its validity in the checksum field (1
     // valid or missing, 0 not). Runs on the save worker; an empty list without a device.
     static std::vector<SaveInfo> ListSaveFiles(IPlatformSaveDevice* device);
+    // The localized date and time of `time` as a save's summary shows it, at most 100
+    // characters, as UTF-8.
+    static std::string FormatSaveTime(const DateTime& time);
 
     // A long wait and the time-out need a cloud; both are false without syncing.
     bool IsLongWait() const;

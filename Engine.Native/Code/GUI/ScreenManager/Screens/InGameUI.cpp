@@ -254,9 +254,13 @@ void InGameUI::MoveMarginComponents(Vector2 timers, Vector2 subtitles, bool incl
 {
     for (GUIComponent* component :
          {static_cast<GUIComponent*>(mElapsedRunTimeText), static_cast<GUIComponent*>(mElapsedBiomeTimeText),
-          static_cast<GUIComponent*>(mBiomeTimeBacking), static_cast<GUIComponent*>(mSaveAnim),
-          static_cast<GUIComponent*>(mSaveText)})
+          static_cast<GUIComponent*>(mBiomeTimeBacking)})
         component->MoveBy(timers);
+    // The save indicator keeps to the picture's lower right corner, below and right of every
+    // menu's buttons, whatever bars the window's shape adds.
+    for (GUIComponent* component : {static_cast<GUIComponent*>(mSaveAnim), static_cast<GUIComponent*>(mSaveText),
+                                    static_cast<GUIComponent*>(mCloudText)})
+        component->MoveBy(Vector2(timers.x, subtitles.y));
     if (includeBuildText)
         mBuildNumberText->MoveBy(timers);
     for (GUIComponent* component :

@@ -13,6 +13,8 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/StringExtensions.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
@@ -193,6 +195,18 @@ void LoadSaveScreen::ClearSaveInfoCache()
     mSaveInfos.Clear();
 }
 
+std::string LoadSaveScreen::BackupCaption(IPlatformSaveDevice* device, const std::string& profileName,
+                                          const std::string& fileName, const SaveInfo& listed)
+{
+    SaveInfo summary;
+    DateTime saveTime;
+    if (ProgressManager::GetSaveInfo(profileName, fileName, device, summary, saveTime) != 3)
+        return listed.mTimeText + " - " + fileName;
+    const char* place = GameDataManager::GetDisplayName(summary.mLocation.c_str());
+    return std::string(place != nullptr ? place : summary.mLocation.c_str()) + " - " +
+           CloudSaveDownloadDialog::FormatSaveTime(saveTime);
+}
+
 std::vector<LoadSaveScreen::Listing> LoadSaveScreen::ListSaveFiles(IPlatformSaveDevice* device, bool showBackups,
                                                                    const std::string& profileName)
 {
@@ -224,9 +238,8 @@ std::vector<LoadSaveScreen::Listing> LoadSaveScreen::ListSaveFiles(IPlatformSave
         }
         Listing listing;
         listing.mFileName = name;
-        // A backup keeps its whole name: ".bak" and the numbered ones differ only in their extension.
-        listing.mCaption =
-            info.mTimeText + " - " + (showBackups ? name : PlatformFile::GetFileNameWithoutExtension(name));
+        listing.mCaption = showBackups ? BackupCaption(device, profileName, name, info)
+                                       : info.mTimeText + " - " + PlatformFile::GetFileNameWithoutExtension(name);
         listings.push_back(std::move(listing));
     }
     return listings;
@@ -535,6 +548,7 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
     AddMemberComponent(mNotableSaveInfo, new GUIComponentTextBox(), "mNotableSaveInfo", TYPE_GUI_TEXT_BOX);
 
     LoadFromFile(kLayoutFile);
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
 
     if (!ConfigOptions::LoadSaveScreenFilter.empty())
         mFileFilter->SetText(ConfigOptions::LoadSaveScreenFilter.c_str());
@@ -588,8 +602,10 @@ void LoadSaveScreen::SetupSaveButtons()
 void LoadSaveScreen::ShowIfOnScreen(GUIComponent* button)
 {
     const Rectangle bounds = button->GetScreenBounds();
-    const bool inside = bounds.x >= 0 && bounds.y >= 0 && bounds.x + bounds.width <= kScreenWidth &&
-                        bounds.y + bounds.height <= kScreenHeight;
+    const Vector2 picture = Resolution::sDesignOffset;
+    const bool inside = bounds.x >= picture.x && bounds.y >= picture.y &&
+                        bounds.x + bounds.width <= picture.x + kScreenWidth &&
+                        bounds.y + bounds.height <= picture.y + kScreenHeight;
     if (inside)
         button->ShowAndEnable();
     else
@@ -602,7 +618,9 @@ void LoadSaveScreen::SortAndLayout()
     if (mSaveButtons.empty())
         return;
     mPage = 0;
-    const Vector2 start(mSaveButtons.front()->mData.X, mSaveButtons.front()->mData.Y);
+    // The list stands in the picture, which the letterbox bars move off the window's corner.
+    const Vector2 picture = Resolution::sDesignOffset;
+    const Vector2 start = Vector2(mSaveButtons.front()->mData.X, mSaveButtons.front()->mData.Y) + picture;
 
     std::vector<std::string> names = FileNamesOf(mSaveButtons);
     SortSaveFiles(names);
@@ -646,10 +664,10 @@ void LoadSaveScreen::SortAndLayout()
         ++mNumVisibleSaves;
         button->SetPosition(place);
         ShowIfOnScreen(button);
-        if (place.x < kSafeRight)
+        if (place.x < kSafeRight + picture.x)
             ++mSavesPerPage;
         place.y += button->mData.SpacingY;
-        if (place.y > kSafeBottom)
+        if (place.y > kSafeBottom + picture.y)
         {
             place.x += button->mData.SpacingX;
             place.y = start.y;

@@ -107,7 +107,8 @@ public:
     // Normal mode: the dev load of the button's save. Backup mode: the backup restored over the
     // profile's save, which is then loaded.
     void LoadSelectedSave(GUIComponent* button);
-    // Shown and enabled when its screen bounds lie inside the screen, hidden and disabled otherwise.
+    // Shown and enabled when its screen bounds lie inside the picture (the design screen between
+    // the letterbox bars), hidden and disabled otherwise.
     static void ShowIfOnScreen(GUIComponent* button);
     int32_t GetLastPage() const { return GetLastPage(mNumVisibleSaves, mSavesPerPage); }
     // Waits for the summary and clean-up jobs queued so far.
@@ -158,6 +159,11 @@ public:
     // device.
     static std::vector<Listing> ListSaveFiles(IPlatformSaveDevice* device, bool showBackups,
                                               const std::string& profileName);
+    // A backup's caption names what it holds, as the profile's slot names its save: the place
+    // (in the player's language) and the save's time, "<place> - <time>". A backup whose header
+    // cannot be read keeps "<listed time> - <file name>".
+    static std::string BackupCaption(IPlatformSaveDevice* device, const std::string& profileName,
+                                     const std::string& fileName, const SaveInfo& listed);
 
     // Sorts file names by LoadSaveScreenSortType ("Alphabetical" by name, any other word by the
     // summaries' times) in the direction of LoadSaveScreenSortReverse (names descending, newest

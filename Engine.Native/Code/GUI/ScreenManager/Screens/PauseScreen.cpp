@@ -458,9 +458,7 @@ void PauseScreen::ConfirmGiveUp()
 {
     const std::string profile = ProfileManager::sCurrentProfileName;
     // The run is over: the profile screen starts a new game in its slot from now on.
-    EndedRuns::End(profile);
-    ConfigOptions::ValidCheckpoint = false;
-    ProfileManager::SaveProfileLocal(profile, false, true);
+    EndedRuns::EndAndSave(profile);
     AudioManager::FadeOutSound(mMusicChannel, kMixingFadeSeconds);
     AudioManager::ResetAll();
     CloseExitConfirmation();

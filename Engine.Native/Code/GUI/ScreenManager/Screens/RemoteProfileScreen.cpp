@@ -150,26 +150,21 @@ void RemoteProfileScreen::CreateComponents()
     mFullScreenFade->mTargetOpacity = 0.0f;
     LoadFromFile(kLayoutFile);
 
-    const Vector2 letterbox = Resolution::sDesignOffset;
-    for (GUIComponent* component : mComponents)
-    {
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(letterbox);
-    }
-    const auto stack = [](auto& components, bool withLetterbox, Vector2 letterboxOffset) {
+    // Each component takes the letterbox offset once, here; the stacking below only spaces the
+    // slots' rows apart.
+    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    const auto stack = [](auto& components) {
         Vector2 offset;
         for (GUIComponent* component : components)
         {
             component->MoveBy(offset);
-            if (withLetterbox)
-                component->MoveBy(letterboxOffset);
             offset.x += component->mData.SpacingX;
             offset.y += component->mData.SpacingY;
         }
     };
-    stack(mProfileButtons, true, letterbox);
-    stack(mDeleteButtons, false, letterbox);
-    stack(mEasyModeLabels, true, letterbox);
+    stack(mProfileButtons);
+    stack(mDeleteButtons);
+    stack(mEasyModeLabels);
     if (!mProfileButtons.empty())
     {
         mSaveTextJustification = mProfileButtons.front()->mData.TextJustification;
@@ -177,6 +172,13 @@ void RemoteProfileScreen::CreateComponents()
     }
     UpdateMarkerPositions();
     VEL_LOG(kLogInfo, "Finishing Creating Components For RemoteProfileScreen");
+}
+
+void RemoteProfileScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
+{
+    ShellScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
+    MoveComponentsUnlessTop(
+        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
 }
 
 void RemoteProfileScreen::SetupProfiles(const std::vector<SaveInfo>& localSaves, bool simulateConflicts, Setup& setup)

@@ -426,6 +426,21 @@ TEST_F(InGameUITest, TheBuildTextNamesTheLanguageAndCodeVersionAtTheTopRight)
     EXPECT_EQ(mUi->mBuildNumberText->mPosition, Vector2(1900.0f + 320.0f, 30.0f));
 }
 
+// The save indicator keeps to the window's lower right corner: a taller window (bars above and
+// below the picture) moves it down by twice the growth of the bar, a wider one right by twice the
+// growth of the side margin, so it never stands among a menu's buttons in the picture.
+TEST_F(InGameUITest, TheSaveIndicatorKeepsToTheWindowsLowerRightCorner)
+{
+    const Vector2 spinner = mUi->mSaveAnim->mPosition;
+    const Vector2 text = mUi->mSaveText->mPosition;
+    const Vector2 cloud = mUi->mCloudText->mPosition;
+    mUi->OnResolutionChanged(Resolution::sDesignOffset.x - 160.0f, Resolution::sDesignOffset.y - 180.0f);
+    const Vector2 moved(320.0f, 360.0f);
+    EXPECT_EQ(mUi->mSaveAnim->mPosition, spinner + moved);
+    EXPECT_EQ(mUi->mSaveText->mPosition, text + moved);
+    EXPECT_EQ(mUi->mCloudText->mPosition, cloud + moved);
+}
+
 TEST_F(InGameUITest, TooltipsStackInSlotsAndLeaveTogether)
 {
     TextData first;

@@ -13,11 +13,13 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/LetterboxPlaces.h"
 #include "Support/SaveFolder.h"
 #include "Support/ScriptTestHost.h"
 #include "Support/TempDir.h"
@@ -83,6 +85,17 @@ protected:
                                                                         std::chrono::minutes(minutesAgo));
     }
 
+    // The progress and profile state real saves of the fixture game leave, cleared.
+    static void ForgetTheSaves()
+    {
+        ProgressManager::Reset();
+        ProgressManager::sLastSaveTime = DateTime();
+        ProfileManager::sCurrentProfileName.clear();
+        ProgressManager::sCurrentSaveFile = SaveFileEntry();
+        ProfileManager::sCurrentSavePath.clear();
+        ProfileManager::sPreviousSavePath.clear();
+    }
+
     static std::vector<std::string> Names(const std::vector<LoadSaveScreen::Listing>& listings)
     {
         std::vector<std::string> names;
@@ -146,13 +159,53 @@ TEST_F(LoadSaveScreenTest, ListingSkipsMarkersAndSmallVersionedFilesAndNamesBack
     listed = Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"));
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1", "Profile1.sav.bak2"}));
-    // Each backup is named apart, by its whole name.
+    // A backup whose header cannot be read is named apart by its whole name.
     for (const LoadSaveScreen::Listing& listing : LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"))
     {
         ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find(listing.mFileName, info));
         EXPECT_EQ(listing.mCaption, info.mTimeText + " - " + listing.mFileName);
     }
     EXPECT_TRUE(LoadSaveScreen::ListSaveFiles(nullptr, false, "Profile1").empty());
+}
+
+// A backup that holds a save is named as the profile's slot names it: its place in the player's
+// language and its save time; a damaged one beside it keeps its listed time and file name.
+TEST_F(LoadSaveScreenTest, ABackupIsNamedByItsPlaceAndSaveTime)
+{
+    ProfileManager::sCurrentProfileName = "Profile1";
+    ProgressManager::sMonotonicClock = &PickerClock;
+    AddText("Location_Crypt", "Crypt");
+    {
+        test::ScriptTestHost host;
+        std::ifstream in(test::DataPath("Progress/Game.lua"), std::ios::binary);
+        std::stringstream game;
+        game << in.rdbuf();
+        ASSERT_TRUE(host.Run(game.str()));
+        ASSERT_TRUE(host.Run("GameState.LocationName = \"Location_Crypt\""));
+        sPickerNowMs += 1000;
+        ASSERT_EQ(ProgressManager::Save("Profile1", "", false, false), 3);
+        LoadTaskScheduler.WaitIdle();
+    }
+    mSaves.mFolder.Write("Profile1.sav.bak", mSaves.Read("Profile1.sav"));
+    AddFile("Profile1.sav.bak1", 300, 1);
+    SaveInfo summary;
+    DateTime saveTime;
+    ASSERT_EQ(ProgressManager::GetSaveInfo("Profile1", "Profile1.sav.bak", &mSaves.mDevice, summary, saveTime), 3);
+
+    std::vector<LoadSaveScreen::Listing> listed;
+    {
+        test::AssertRecorder asserts;
+        listed = LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1");
+        EXPECT_TRUE(asserts.Saw("saveDevice.Load checksum failed"));
+    }
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.mFileName < b.mFileName; });
+    ASSERT_EQ(Names(listed), (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1"}));
+    EXPECT_EQ(listed[0].mCaption, "Crypt - " + CloudSaveDownloadDialog::FormatSaveTime(saveTime));
+    SaveInfo damaged;
+    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("Profile1.sav.bak1", damaged));
+    EXPECT_EQ(listed[1].mCaption, damaged.mTimeText + " - Profile1.sav.bak1");
+
+    ForgetTheSaves();
 }
 
 TEST_F(LoadSaveScreenTest, TooManySavesWarnOnlyWithoutTheCleanUp)
@@ -351,12 +404,7 @@ TEST_F(LoadSaveScreenTest, TheSummaryJobReadsOnlyUnreadEntriesAndKeepsTheFileTim
     EXPECT_TRUE(info.mTags.empty()) << "a damaged save stays unread, so the next picker tries again";
     EXPECT_EQ(LoadSaveScreen::FormatSaveInfo("Broken.sav", ""), "Save Info: \\n No Cheats \\n 0 Heat");
 
-    ProgressManager::Reset();
-    ProgressManager::sLastSaveTime = DateTime();
-    ProfileManager::sCurrentProfileName.clear();
-    ProgressManager::sCurrentSaveFile = SaveFileEntry();
-    ProfileManager::sCurrentSavePath.clear();
-    ProfileManager::sPreviousSavePath.clear();
+    ForgetTheSaves();
 }
 
 TEST_F(LoadSaveScreenTest, TheCleanUpDeletesTheOldestRunSavesBeyondTheLimitOnce)
@@ -517,6 +565,31 @@ TEST_F(LoadSaveScreenMenuTest, AnEmptyFolderShowsNoSavesAndStillPages)
     mPicker->Update(0.1f, nullptr);
     EXPECT_EQ(mPicker->mLeftArrow->mTargetOpacity, 1.0f);
     EXPECT_EQ(mPicker->mRightArrow->mTargetOpacity, 0.0f);
+}
+
+// In a window of 4:3 the backups' picker stands in the picture between the bars: every component,
+// the backup's entry included, where it is at 16:9 plus the bar, the visible ones inside the
+// picture, and its back covers the whole window.
+TEST_F(LoadSaveScreenMenuTest, InALetterboxedWindowThePickerStandsInThePicture)
+{
+    const test::ScopedDesignSpace design;
+    AddFile("Profile1.sav.bak", 40, 1);
+    Open(true);
+    const std::vector<Vector2> wide = test::PlacesOf(mPicker->GetComponents());
+    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
+    EXPECT_TRUE(SaveButton("Profile1.sav.bak")->IsVisible());
+    mPicker->WaitForJobs();
+    mScreens.reset();
+    mPicker = nullptr;
+
+    Resolution::Resize(1024, 768);
+    Open(true);
+    const Vector2 bar = Resolution::sDesignOffset;
+    ASSERT_EQ(bar, Vector2(0.0f, 180.0f));
+    test::ExpectLetterboxedPlaces(mPicker->GetComponents(), wide, bar);
+    EXPECT_TRUE(SaveButton("Profile1.sav.bak")->IsVisible());
+    test::ExpectCoversTheWindow(mPicker->mBack->GetBounds(), bar);
+
 }
 
 TEST_F(LoadSaveScreenMenuTest, SpaceTypesIntoTheFilterAndEnterLoadsTheSelectedSave)

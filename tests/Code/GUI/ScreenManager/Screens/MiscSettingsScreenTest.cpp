@@ -45,6 +45,7 @@
 #include "Code/Players/PlayerTestSupport.h"
 #include "Linux/Code/VirtualGamepad.h"
 #include "Support/AssertRecorder.h"
+#include "Support/LetterboxPlaces.h"
 #include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 #include "Support/TextureDrawScope.h"
@@ -958,46 +959,22 @@ TEST_F(MiscSettingsDemoLayoutTest, TheKeysWalkThePageForwardWithTheSelectionShow
 // it was open.
 TEST_F(MiscSettingsDemoLayoutTest, InALetterboxedWindowEveryComponentKeepsItsPlaceInThePicture)
 {
-    const auto positions = [](MiscSettingsScreen* screen) {
-        std::vector<Vector2> found;
-        for (GUIComponent* component : screen->GetComponents())
-            found.push_back(component->GetPosition());
-        return found;
-    };
+    const auto positions = [](MiscSettingsScreen* screen) { return test::PlacesOf(screen->GetComponents()); };
     const std::vector<Vector2> wide = positions(Open(kAudio));
-    for (const bool built : {true, false})
-    {
-        SCOPED_TRACE(built ? "built at 4:3" : "changed to 4:3");
-        mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
-        if (built)
-            Resolution::Resize(1024, 768);
-        MiscSettingsScreen* screen = Open(kAudio);
-        if (!built)
-        {
-            const Vector2 before = Resolution::sDesignOffset;
-            Resolution::Resize(1024, 768);
-            mScreens->ForEachMenuScreenResolutionChanged(before.x, before.y);
-        }
-        const Vector2 bar = Resolution::sDesignOffset;
-        ASSERT_EQ(bar, Vector2(0.0f, 180.0f));
-        const std::vector<Vector2> boxed = positions(screen);
-        ASSERT_EQ(boxed.size(), wide.size());
-        for (size_t i = 0; i < boxed.size(); ++i)
-        {
-            GUIComponent* component = screen->GetComponents()[i];
-            SCOPED_TRACE(component->mDataName + " " + component->mTag);
-            const bool follows = component->mData.VerticalJustification != VerticalJustification::TOP;
-            EXPECT_EQ(boxed[i], follows ? wide[i] + bar : wide[i]);
-            if (follows && component->IsVisible())
-            {
-                EXPECT_GE(boxed[i].y, bar.y);
-                EXPECT_LE(boxed[i].y, bar.y + 1080.0f);
-            }
-        }
-        screen->RefreshScrollWindow();
-        EXPECT_EQ(positions(screen), boxed) << "the rows' window places them the same";
-        Resolution::Resize(1920, 1080);
-    }
+    MiscSettingsScreen* screen = nullptr;
+    test::ForBothLetterboxRoads(
+        [&] {
+            mScreens = std::make_unique<ScreenManager>(nullptr, nullptr);
+            screen = Open(kAudio);
+        },
+        [this]() -> ScreenManager& { return *mScreens; },
+        [&](Vector2 bar) {
+            test::ExpectLetterboxedPlaces(screen->GetComponents(), wide, bar);
+            test::ExpectCoversTheWindow(screen->mBack->GetBounds(), bar);
+            const std::vector<Vector2> boxed = positions(screen);
+            screen->RefreshScrollWindow();
+            EXPECT_EQ(positions(screen), boxed) << "the rows' window places them the same";
+        });
 }
 
 // A push of a menu, the settings over it on Controls, an unbound control, then the way to the main

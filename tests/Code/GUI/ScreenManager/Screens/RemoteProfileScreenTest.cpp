@@ -14,6 +14,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
+#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
@@ -21,6 +22,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
+#include "Support/LetterboxPlaces.h"
 #include "Support/SaveFolder.h"
 #include "Support/TempDir.h"
 
@@ -272,6 +274,33 @@ TEST(RemoteProfileScreenConflictTest, TheWarningNamesWhatTheChosenSaveLacks)
         EXPECT_EQ(std::string(warning != nullptr ? warning : "none"), c.mWarning != nullptr ? c.mWarning : "none")
             << c.mChosenRuns;
     }
+}
+
+// In a window of another shape than the design's (1024 x 768: 4:3), the picture stands in the
+// middle between bars: every component of the screen, and each filled slot's description, stands
+// where it does at 16:9 plus the bar's height, the visible ones inside the picture, whether the
+// screen was built in that window or the window changed while it was open; the back covers the
+// whole window, bars included.
+TEST_F(RemoteProfileScreenTest, InALetterboxedWindowEveryComponentKeepsItsPlaceInThePicture)
+{
+    const test::ScopedDesignSpace design;
+    ProfileManager::sCurrentProfileName = "Profile1";
+    IPlatformSaveDevice* device = &mSaves.mDevice;
+    const std::vector<SaveInfo> listing = {Listed("Profile1.sav", device), Listed("Profile3.sav", device)};
+    // Every component, then each slot's description.
+    const auto parts = [](RemoteProfileScreen* screen) {
+        std::vector<GUIComponent*> found = screen->GetComponents();
+        for (GUIComponentButton* slot : screen->mProfileButtons)
+            found.push_back(slot->GetTextBox());
+        return found;
+    };
+    const std::vector<Vector2> wide = test::PlacesOf(parts(OpenOver(listing)));
+    RemoteProfileScreen* screen = nullptr;
+    test::ForBothLetterboxRoads([&] { screen = OpenOver(listing); }, [this]() -> ScreenManager& { return *mScreens; },
+                                [&](Vector2 bar) {
+                                    test::ExpectLetterboxedPlaces(parts(screen), wide, bar);
+                                    test::ExpectCoversTheWindow(screen->mBack->GetBounds(), bar);
+                                });
 }
 
 TEST_F(RemoteProfileScreenTest, KeyBOpensTheBackupsWhileTheFadeDoesNotShow)
