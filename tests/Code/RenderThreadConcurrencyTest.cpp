@@ -11,6 +11,7 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Rendering/ForgeRenderer.h"
@@ -157,6 +158,8 @@ TEST_F(RenderThreadConcurrencyTest, ReplaysThousandsOfFramesThenEndsPromptlyOnQu
 TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsOnIt)
 {
     ProfileManager::sCurrentProfileName = "Player1";
+    // The profile's run is in play, continued from the menus.
+    EndedRuns::EndDirectRun();
     ConfigOptions::ValidCheckpoint = false;
     test::SaveFolder saves;
     SetFrameRenderer([] { throw "device hung"; });
@@ -186,6 +189,7 @@ TEST_F(RenderThreadConcurrencyTest, ALostDeviceIsPostedToTheMainThreadWhichActsO
     EXPECT_FALSE(HandleRenderThreadEvents()) << "a post is acted on once";
     // The failure mark outlives the renderer until the next one starts; the next test starts clean.
     gGpuFailureSeen = false;
+    EndedRuns::Forget();
 }
 
 // A bug report's screenshot: the main thread asks, the render thread captures after the frame it

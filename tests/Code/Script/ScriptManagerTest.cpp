@@ -10,6 +10,7 @@
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/PlayerManager.h"
+#include "Code/Players/EndedRuns.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Code/Script/Script.h"
@@ -372,6 +373,8 @@ TEST_F(ScriptHostTest, AFailingUpdateCrashesTheHostAndMarksTheCheckpointValid)
     mScripts.Write("RoomLogic.lua", std::string(kFixtureRoomLogic) + "function update() error( 'broken step' ) end\n");
     ScriptManager::Reset();
     test::SaveFolder saves;
+    // The profile's run is in play, continued from the menus.
+    EndedRuns::EndDirectRun();
     ConfigOptions::ValidCheckpoint = false;
     LogCapture capture;
     {
@@ -384,6 +387,7 @@ TEST_F(ScriptHostTest, AFailingUpdateCrashesTheHostAndMarksTheCheckpointValid)
     EXPECT_TRUE(capture.Contains("Lua error code 2!"));
     EXPECT_EQ(saves.Read(ProfileManager::sCurrentProfileName + ".v.sav"), std::string("VKB1\x11\0\0\0\x01", 9));
     EXPECT_FALSE(ScriptManager::sInLuaCall);
+    EndedRuns::Forget();
 }
 
 TEST_F(ScriptHostTest, SlowStepsAreReportedFromTheThirtiethFrameWhenTheOptionIsSet)
