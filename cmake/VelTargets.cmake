@@ -270,7 +270,7 @@ endfunction()
 function(_vel_test_program name files lib labels)
   add_executable(${name} ${files})
   _vel_record_started_programs(${name} "${files}")
-  target_link_libraries(${name} PRIVATE vel_test_support ${lib} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE vel_test_support ${lib} GTest::gtest GTest::gmock vel_test_options)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The support library's precompiled header (GoogleTest and the standard library) serves every
   # test program: they share its compiler flags.
