@@ -6,6 +6,7 @@
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreenTestSupport.h"
 
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentOptionFrame.h"
