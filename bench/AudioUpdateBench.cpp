@@ -1,26 +1,24 @@
 // The per-step control cost of the audio manager against OpenAL Soft's: AudioManager::Update with
 // 500 live 3D channels following things that move every step and 64 running volume fades, on the
-// audio layer's manual output (nothing is mixed), beside OpenAL Soft moving 500 sources and setting
-// 64 gains on a loopback device (nothing is rendered). Each iteration is one step.
+// demo's banks (the looping 3D wind of its Ambience bank) and the audio layer's manual output
+// (nothing is mixed), beside OpenAL Soft moving 500 sources and setting 64 gains on a loopback
+// device (nothing is rendered). Each iteration is one step.
 //
 // The things are moved through their location field: SetLocation would also file them with a
 // world's draw systems, which this benchmark has no use for.
 #include "Code/Audio/AudioManager.h"
-#include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Things/Thing.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
-#include "Support/AudioBench.h"
+#include "Platform/Os/ProgramPath.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -34,29 +32,6 @@ constexpr int kSources = 500;
 constexpr int kFades = 64;
 constexpr float kStepSeconds = 1.0f / 60.0f;
 
-// A start-up bank with one looping 3D event and the strings bank that names it.
-bool WriteBanks(const std::string& folder)
-{
-    using namespace AudioEngine;
-    BankContent master;
-    master.mId = DeriveGuid("bank:/MasterBank");
-    master.mBuses = {BankBus{DeriveGuid("bus:/"), "bus:/", Guid{}, 1.0f}};
-    BankSample hum;
-    hum.mName = "Hum";
-    hum.mFrames = 100 * kFramesPerMillisecond;
-    hum.mPcm.assign(hum.mFrames, 1000);
-    master.mSamples = {hum};
-    BankEvent event = bench::LoopingEvent("event:/Bench/Hum", 0, 100, DeriveGuid("bus:/"));
-    event.mIs3D = true;
-    master.mEvents = {event};
-    BankContent strings;
-    strings.mId = DeriveGuid("bank:/MasterBank.strings");
-    strings.mIsStrings = true;
-    strings.mPaths = {BankPath{event.mId, event.mPath}, BankPath{master.mBuses[0].mId, "bus:/"}};
-    return bench::WriteWholeFile(folder + "/MasterBank.bank", WriteBankFile(master)) &&
-           bench::WriteWholeFile(folder + "/MasterBank.strings.bank", WriteBankFile(strings));
-}
-
 Vector2 PathPoint(int index, int step)
 {
     const float angle = 0.01f * static_cast<float>(step) + 0.1f * static_cast<float>(index);
@@ -66,29 +41,19 @@ Vector2 PathPoint(int index, int step)
 void AudioManagerUpdate500Sources64Fades(benchmark::State& state)
 {
     Log::SetConsoleLevels(kLogError);
-    char folderTemplate[] = "/tmp/vel-audio-bench-XXXXXX";
-    const char* folder = mkdtemp(folderTemplate);
-    if (folder == nullptr)
-    {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    if (!WriteBanks(folder))
-    {
-        state.SkipWithError("the banks cannot be written");
-        return;
-    }
-    FileSystem::SetResourceDirectory(kResourceAudio, folder);
+    // The demo's content beside the build folder, with the banks the build packs into it.
+    const std::filesystem::path content = std::filesystem::path(ProgramPath::GetProgramFolder()).parent_path() / "Content";
+    const std::string savedAudio = FileSystem::GetResourceDirectory(kResourceAudio);
+    const std::string savedContent = FileSystem::GetResourceDirectory(kResourceContent);
+    FileSystem::SetResourceDirectory(kResourceAudio, (content / "Audio" / "Desktop").string());
+    FileSystem::SetResourceDirectory(kResourceContent, content.string());
     AudioEngine::SetDefaultOutput(AudioEngine::Output::Manual);
     ConfigOptions::AudioMaxVirtualVoices = 1024;
     ConfigOptions::SfxFrameCap = 1024;
     ConfigOptions::LoadAllAudio = true;
-    // The bench's bank holds none of the game's mixing buses: the start-up reports each one it does
-    // not find and goes on, which is all this benchmark needs of it.
-    SetAssertHandler([](const char*, const char*, const char*, uint32_t, const char*) { return true; });
     AudioManager::Initialize(kResourceAudio, kResourceContent, false);
-    SetAssertHandler(nullptr);
-    AudioManager::StaticUpdate(kStepSeconds);
+    for (int step = 0; step < 4 && !AudioManager::IsReady(); ++step)
+        AudioManager::StaticUpdate(kStepSeconds);
     if (!AudioManager::IsReady())
     {
         state.SkipWithError("the audio manager did not start");
@@ -100,7 +65,7 @@ void AudioManagerUpdate500Sources64Fades(benchmark::State& state)
     for (int i = 0; i < kSources; ++i)
     {
         things[static_cast<size_t>(i)].mLocation = PathPoint(i, 0);
-        ids.push_back(SoundCue(nullptr, HashGuid::Intern("/Bench/Hum")).PlayOnThing(&things[static_cast<size_t>(i)]));
+        ids.push_back(SoundCue(nullptr, HashGuid::Intern("/Ambience/Wind")).PlayOnThing(&things[static_cast<size_t>(i)]));
         if (ids.back() == 0)
         {
             state.SkipWithError("a channel did not start");
@@ -122,9 +87,11 @@ void AudioManagerUpdate500Sources64Fades(benchmark::State& state)
     }
     state.counters["channels"] = static_cast<double>(AudioManager::GetChannelCount());
     state.counters["fades"] = static_cast<double>(AudioManager::mVolumeTargets.size());
+    AudioManager::CleanUp();
     AudioManager::Shutdown();
     AudioEngine::SetDefaultOutput(AudioEngine::Output::Null);
-    std::filesystem::remove_all(folder);
+    FileSystem::SetResourceDirectory(kResourceAudio, savedAudio);
+    FileSystem::SetResourceDirectory(kResourceContent, savedContent);
 }
 
 void OpenAlSoft500Sources64Gains(benchmark::State& state)

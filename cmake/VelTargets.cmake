@@ -270,7 +270,7 @@ endfunction()
 function(_vel_test_program name files lib labels)
   add_executable(${name} ${files})
   _vel_record_started_programs(${name} "${files}")
-  target_link_libraries(${name} PRIVATE vel_test_support ${lib} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE vel_test_support ${lib} GTest::gtest GTest::gmock vel_test_options)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   # The support library's precompiled header (GoogleTest and the standard library) serves every
   # test program: they share its compiler flags.
@@ -323,8 +323,9 @@ endfunction()
 
 # One benchmark program per bench/<Name>Bench.cpp. In a build with tests each one is also a ctest
 # entry `bench.<Name>` (label `bench`) that runs every benchmark of the program once, for one
-# iteration and no minimum time: a benchmark that crashes, fails its own checks or no longer starts
-# fails the tests, while its figures mean nothing there (measure with the release build).
+# iteration and no minimum time: a benchmark that crashes, fails its own checks (an error reported
+# through SkipWithError) or no longer starts fails the tests, while its figures mean nothing there
+# (measure with the release build).
 function(vel_add_benchmarks root)
   file(GLOB _benches CONFIGURE_DEPENDS ${root}/*Bench.cpp)
   foreach(_b IN LISTS _benches)
@@ -342,7 +343,9 @@ function(vel_add_benchmarks root)
       string(REGEX REPLACE "Bench$" "" _name ${_base})
       add_test(NAME bench.${_name} COMMAND ${_command} --benchmark_min_time=0
                WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
-      set_tests_properties(bench.${_name} PROPERTIES LABELS bench TIMEOUT 600)
+      # A benchmark that cannot run reports it with SkipWithError, and the program still exits 0:
+      # the report fails the entry.
+      set_tests_properties(bench.${_name} PROPERTIES LABELS bench TIMEOUT 600 FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
     endif()
   endforeach()
 endfunction()

@@ -20,10 +20,7 @@ std::atomic<PlatformFile::RetrySleepHook> sRetrySleepHook{nullptr};
 void RetrySleep(uint32_t milliseconds)
 {
     PlatformFile::RetrySleepHook hook = sRetrySleepHook.load();
-    if (hook)
-        hook(milliseconds);
-    else
-        Thread::SleepUnless(milliseconds, &QuitSignals::IsQuitRequested);
+    Thread::SleepUnless(milliseconds, &QuitSignals::IsQuitRequested, hook ? hook : &Thread::Sleep);
 }
 
 bool IsSeparator(char c)

@@ -35,8 +35,9 @@ void SkipByteOrderMark(FileStream& stream);
 // (QuitSignals) ends the attempts: after a failed attempt no sleep follows it, and a sleep it
 // comes during ends within Thread::kSleepSliceMs, the attempt after it being the last.
 bool OpenWithRetry(uint32_t directory, std::string_view path, uint32_t mode, FileStream& stream);
-// Test seam: replaces the sleep between attempts, quit check included (null restores the real
-// sleep).
+// Test seam: replaces the sleeping of each slice of the waits between attempts (at most
+// Thread::kSleepSliceMs apiece); the slicing and the quit check before each slice stay the real
+// wait's. Null restores the real sleep.
 using RetrySleepHook = void (*)(uint32_t milliseconds);
 void SetRetrySleepHook(RetrySleepHook hook);
 

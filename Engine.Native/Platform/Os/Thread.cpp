@@ -131,13 +131,16 @@ void Thread::Sleep(uint32_t milliseconds)
     }
 }
 
-bool Thread::SleepUnless(uint32_t milliseconds, bool (*stop)())
+bool Thread::SleepUnless(uint32_t milliseconds, bool (*stop)(), void (*sleepSlice)(uint32_t milliseconds))
 {
-    for (uint32_t slept = 0; slept < milliseconds; slept += kSleepSliceMs)
+    // Counted down, so that no sum of the slices can pass the largest count and wrap.
+    for (uint32_t left = milliseconds; left > 0;)
     {
         if (stop())
             return false;
-        Sleep(milliseconds - slept < kSleepSliceMs ? milliseconds - slept : kSleepSliceMs);
+        const uint32_t slice = left < kSleepSliceMs ? left : kSleepSliceMs;
+        sleepSlice(slice);
+        left -= slice;
     }
     return !stop();
 }

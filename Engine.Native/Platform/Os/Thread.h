@@ -40,11 +40,13 @@ const char* GetCurrentThreadName();
 bool IsCurrentThreadNamed();
 
 void Sleep(uint32_t milliseconds);
-// Sleeps `milliseconds` in slices of at most kSleepSliceMs, asking `stop` before each one: false as
-// soon as it answers true, the rest left unslept, so a long wait ends within a slice of the
-// request; true when the whole time passed without one. `stop` may be read from any thread.
+// Sleeps `milliseconds` (any count, up to UINT32_MAX) in slices of at most kSleepSliceMs, asking
+// `stop` before each one: false as soon as it answers true, the rest left unslept, so a long wait
+// ends within a slice of the request; true when the whole time passed without one. `stop` may be
+// read from any thread. Each slice is slept by `sleepSlice` (a test passes a recorder of the slices
+// in place of the clock).
 constexpr uint32_t kSleepSliceMs = 10;
-bool SleepUnless(uint32_t milliseconds, bool (*stop)());
+bool SleepUnless(uint32_t milliseconds, bool (*stop)(), void (*sleepSlice)(uint32_t milliseconds) = &Sleep);
 void Yield();
 inline void Pause()
 {

@@ -2,11 +2,13 @@
 
 #include "Linux/Code/QuitSignals.h"
 #include "Platform/Os/LogCapture.h"
+#include "Platform/Os/Thread.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,9 @@ namespace
 constexpr uint32_t kDir = 13;
 constexpr uint32_t kOtherDir = 14;
 
-std::vector<uint32_t> sSleeps;
-const test::TempDir* sAppearingFileDir = nullptr;  // "late.txt" appears there on the third sleep
-size_t sQuitOnSleep = 0;                           // a quit signal comes during this sleep (1 the first)
+std::vector<uint32_t> sSleeps;                     // the slices of the waits, in order
+const test::TempDir* sAppearingFileDir = nullptr;  // "late.txt" appears there during the third slice
+size_t sQuitOnSleep = 0;                           // a quit signal comes during this slice (1 the first)
 
 void RecordSleep(uint32_t milliseconds)
 {
@@ -30,7 +32,20 @@ void RecordSleep(uint32_t milliseconds)
         std::raise(SIGINT);
 }
 
-// Every test runs with the retry sleeps recorded instead of slept.
+// The slices whole waits of these lengths are slept in.
+std::vector<uint32_t> Slices(std::initializer_list<uint32_t> waits)
+{
+    std::vector<uint32_t> slices;
+    for (uint32_t left : waits)
+    {
+        for (; left > Thread::kSleepSliceMs; left -= Thread::kSleepSliceMs)
+            slices.push_back(Thread::kSleepSliceMs);
+        slices.push_back(left);
+    }
+    return slices;
+}
+
+// Every test runs the real waits between attempts, their slices recorded instead of slept.
 class PlatformFileTest : public testing::Test
 {
 protected:
@@ -92,15 +107,15 @@ TEST_F(PlatformFileTest, OpenWithRetryGivesUpAfterTenAttempts)
 {
     FileStream stream;
     EXPECT_FALSE(PlatformFile::OpenWithRetry(kDir, "missing.txt", PlatformFile::kModeReadBinary, stream));
-    EXPECT_EQ(sSleeps, (std::vector<uint32_t>{5, 10, 20, 40, 80, 160, 320, 640, 1280, 2560}));
+    EXPECT_EQ(sSleeps, Slices({5, 10, 20, 40, 80, 160, 320, 640, 1280, 2560}));
     uint32_t total = 0;
     for (uint32_t sleep : sSleeps)
         total += sleep;
     EXPECT_EQ(total, 5115u);
 }
 
-// A quit signal before the first attempt or during a wait: the attempts stop after the one that
-// follows it, however many were left.
+// A quit signal before the first attempt or during a wait: the wait ends with the slice it came
+// in, and the attempts stop after the one that follows, however many were left.
 TEST_F(PlatformFileTest, AQuitRequestEndsTheRetries)
 {
     struct Case
@@ -112,7 +127,8 @@ TEST_F(PlatformFileTest, AQuitRequestEndsTheRetries)
     const Case cases[] = {
         {true, 0, {}},
         {false, 1, {5}},
-        {false, 3, {5, 10, 20}},
+        {false, 3, {5, 10, 10}},              // the 20 ms wait's second slice is not slept
+        {false, 5, {5, 10, 10, 10, 10}},      // nor the last three of the 40 ms one
     };
     for (const Case& c : cases)
     {
@@ -123,7 +139,7 @@ TEST_F(PlatformFileTest, AQuitRequestEndsTheRetries)
         sQuitOnSleep = c.mQuitOnSleep;
         FileStream stream;
         EXPECT_FALSE(PlatformFile::OpenWithRetry(kDir, "missing.txt", PlatformFile::kModeReadBinary, stream));
-        EXPECT_EQ(sSleeps, c.mSleeps) << "quit on sleep " << c.mQuitOnSleep;
+        EXPECT_EQ(sSleeps, c.mSleeps) << "quit during slice " << c.mQuitOnSleep;
         QuitSignals::Uninstall();
     }
 }
@@ -132,7 +148,7 @@ TEST_F(PlatformFileTest, OpenWithRetryFindsAFileThatAppears)
 {
     sAppearingFileDir = &mDir;
     EXPECT_EQ(PlatformFile::ReadAllText(kDir, "late.txt"), "late");
-    EXPECT_EQ(sSleeps, (std::vector<uint32_t>{5, 10, 20}));
+    EXPECT_EQ(sSleeps, Slices({5, 10, 20})) << "the wait it appeared in ran out, the attempt after found it";
 }
 
 TEST_F(PlatformFileTest, ReadFailuresAreLoggedAndEmpty)

@@ -41,7 +41,9 @@ namespace vel
 namespace
 {
 
-std::atomic<uint32_t> sScriptRetrySleeps{0};
+std::atomic<uint32_t> sScriptRetrySleepMs{0};
+// The ten waits of one open's retries, 5 + 10 + ... + 2560 ms: the file was tried once, to the end.
+constexpr uint32_t kOpenRetriesMs = 5115;
 
 // The script file on top of the host's loading stack, as a Lua function.
 int PushLoadingFile(lua_State* state)
@@ -72,9 +74,9 @@ bool SawExpression(const test::AssertRecorder& asserts, const std::string& expre
     return false;
 }
 
-void CountScriptRetrySleep(uint32_t)
+void CountScriptRetrySleep(uint32_t milliseconds)
 {
-    ++sScriptRetrySleeps;
+    sScriptRetrySleepMs += milliseconds;
 }
 
 // A small framework in place of the game's: "update" records its times, "dispatch" calls the
@@ -96,7 +98,7 @@ protected:
         mSavedScriptsFolder = FileSystem::GetResourceDirectory(kResourceScripts);
         FileSystem::SetResourceDirectory(kResourceScripts, mScripts.Path());
         PlatformFile::SetRetrySleepHook(&CountScriptRetrySleep);
-        sScriptRetrySleeps = 0;
+        sScriptRetrySleepMs = 0;
         RandomNumberGenerator::ResetRegistry();
         RandomNumberGenerator::Create(1);
         mPlayer = PlayerManager::Instance().AddPlayer(0);
@@ -678,7 +680,7 @@ TEST_F(ScriptHostDialogTest, AMissingMainQueuesFileAccessErrorAndStopsScripting)
         ScriptManager::Reset();
         EXPECT_TRUE(asserts.Saw("Unable to open file for reading Main.lua"));
     }
-    EXPECT_EQ(sScriptRetrySleeps.load(), 10u);
+    EXPECT_EQ(sScriptRetrySleepMs.load(), kOpenRetriesMs);
     EXPECT_TRUE(ScriptManager::HasCrashed);
     EXPECT_EQ(QueuedErrors(), std::vector<std::string>{"FileAccessErrorPC Main.lua"});
     EXPECT_EQ(ScriptManager::sLoadedScripts.count("Main.lua"), 1u);
@@ -688,7 +690,7 @@ TEST_F(ScriptHostDialogTest, AMissingMainQueuesFileAccessErrorAndStopsScripting)
     Step(0.1f);
     EXPECT_EQ(Number("return #updates"), 0.0);
     Run("Import( 'Main' )");
-    EXPECT_EQ(sScriptRetrySleeps.load(), 10u);
+    EXPECT_EQ(sScriptRetrySleepMs.load(), kOpenRetriesMs);
 }
 
 TEST_F(ScriptHostDialogTest, BrokenScriptsQueueDataFileCorruptWithTheirChunkName)

@@ -1,5 +1,6 @@
 #include "Platform/Os/Thread.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace vel
@@ -39,6 +40,36 @@ TEST(ThreadTest, SleepUnlessEndsAtTheFirstStopAndAsksBeforeEachSlice)
         sStopOnCall = c.mStopOnCall;
         EXPECT_EQ(Thread::SleepUnless(c.mMilliseconds, &StopOnChosenCall), c.mResult) << c.mMilliseconds;
         EXPECT_EQ(sStopCalls, c.mCalls) << c.mMilliseconds << " ms, stop on " << c.mStopOnCall;
+    }
+}
+uint64_t sAskedMs = 0;
+uint64_t sSleptMs = 0;
+uint64_t sSlices = 0;
+
+void CountSlice(uint32_t milliseconds)
+{
+    sSleptMs += milliseconds;
+    ++sSlices;
+}
+
+// Stops a wait that sleeps past its time (a sum of the slices that wrapped would go on forever).
+bool StopPastTheTimeAsked()
+{
+    return sSleptMs > sAskedMs;
+}
+
+// A wait sleeps exactly its time, in whole slices and a last short one, up to the largest count
+// (within a slice of it a running sum of the slices would wrap).
+TEST(ThreadTest, SleepUnlessSleepsExactlyTheTimeAskedUpToTheLargestCount)
+{
+    for (const uint32_t milliseconds : {25u, UINT32_MAX})
+    {
+        sAskedMs = milliseconds;
+        sSleptMs = 0;
+        sSlices = 0;
+        EXPECT_TRUE(Thread::SleepUnless(milliseconds, &StopPastTheTimeAsked, &CountSlice)) << milliseconds;
+        EXPECT_EQ(sSleptMs, milliseconds);
+        EXPECT_EQ(sSlices, (uint64_t{milliseconds} + Thread::kSleepSliceMs - 1) / Thread::kSleepSliceMs);
     }
 }
 }  // namespace

@@ -6,9 +6,9 @@
 #include "tools/GameRun/GameRunTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,29 +27,25 @@ using GameRunSettingsTest = test::GameRunScriptTest;
 // design area is centred on its height, so a picture drawn at any other size misses the box.
 int BrightPixelsInDesignBox(const std::string& path, float left, float top, float right, float bottom)
 {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr)
+    const test::ShotPixels shot(path);
+    if (!shot.IsRead())
         return -1;
-    const float scale = static_cast<float>(width) / kDesignWidth;
-    const float offsetY = (static_cast<float>(height) - kDesignHeight * scale) * 0.5f;
+    const float scale = static_cast<float>(shot.Width()) / kDesignWidth;
+    const float offsetY = (static_cast<float>(shot.Height()) - kDesignHeight * scale) * 0.5f;
     const int x0 = std::max(0, static_cast<int>(left * scale));
-    const int x1 = std::min(width, static_cast<int>(right * scale));
+    const int x1 = std::min(shot.Width(), static_cast<int>(right * scale));
     const int y0 = std::max(0, static_cast<int>(top * scale + offsetY));
-    const int y1 = std::min(height, static_cast<int>(bottom * scale + offsetY));
+    const int y1 = std::min(shot.Height(), static_cast<int>(bottom * scale + offsetY));
     int bright = 0;
     for (int y = y0; y < y1; ++y)
     {
         for (int x = x0; x < x1; ++x)
         {
-            const stbi_uc* pixel = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
+            const uint8_t* pixel = shot.At(x, y);
             if (std::max({pixel[0], pixel[1], pixel[2]}) >= 128)
                 ++bright;
         }
     }
-    stbi_image_free(pixels);
     return bright;
 }
 

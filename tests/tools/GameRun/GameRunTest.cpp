@@ -5,10 +5,10 @@
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
+#include "tools/GameRun/GameRunTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -420,19 +420,12 @@ TEST_F(GameRunTest, AWaitForAMapEndsOnceThatMapStepsAndTheClockCountsUp)
 // The "pixel" line of the shot at `path` at (x, y), as GameRun prints it.
 std::string PixelLine(const std::string& path, int x, int y)
 {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr || x < 0 || y < 0 || x >= width || y >= height)
-    {
-        stbi_image_free(pixels);
+    const test::ShotPixels shot(path);
+    if (!shot.Contains(x, y))
         return "no pixel";
-    }
-    const stbi_uc* pixel = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    const uint8_t* pixel = shot.At(x, y);
     char line[96];
     snprintf(line, sizeof(line), "pixel %d %d = %d %d %d %d", x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
-    stbi_image_free(pixels);
     return line;
 }
 

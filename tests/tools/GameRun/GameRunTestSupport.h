@@ -6,13 +6,50 @@
 #include "Support/ToolProcess.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vel::test
 {
+
+// A shot GameRun wrote ("shot PATH"), read as 8-bit RGBA; no pixels when it cannot be read.
+class ShotPixels
+{
+public:
+    explicit ShotPixels(const std::string& path)
+    {
+        int channels = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &mWidth, &mHeight, &channels, 4);
+        if (pixels == nullptr)
+        {
+            mWidth = 0;
+            mHeight = 0;
+            return;
+        }
+        mRgba.assign(pixels, pixels + static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight) * 4);
+        stbi_image_free(pixels);
+    }
+
+    bool IsRead() const { return !mRgba.empty(); }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < mWidth && y < mHeight; }
+    // The red, green, blue and alpha bytes of a pixel the shot contains.
+    const uint8_t* At(int x, int y) const
+    {
+        return &mRgba[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
+    }
+
+private:
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint8_t> mRgba;
+};
 
 class GameRunScriptTest : public testing::Test
 {

@@ -138,10 +138,17 @@ TEST(LabelFitToolTest, NoLabelOfTheDemoScreensSpillsInAnyLanguage)
             EXPECT_FALSE(test::Pattern("label [^ ]+ [^ ]+ ([^ ]+) «\\1» .*").Matches(line)) << line;
         }
         EXPECT_TRUE(spilled.empty()) << testing::PrintToString(spilled);
-        // The toggled spoiler text was measured on its button.
-        EXPECT_FALSE(run.LinesStartingWith("label PatchNotesScreen RevealSpoilersButton PatchNotesScreen_HideSpoilers ")
-                         .empty())
-            << run.mOutput;
+        // Every text the screens' code puts on a button was measured on it: one naming a component
+        // its screen has no button of (one renamed or gone) would drop out of the check unseen.
+        EXPECT_TRUE(run.LinesStartingWith("unknown ").empty()) << run.mOutput;
+        for (const std::string& text : kCodeTexts)
+        {
+            const size_t dot = text.find('.');
+            const size_t equals = text.find('=');
+            const std::string label = "label " + text.substr(0, dot) + " " + text.substr(dot + 1, equals - dot - 1) +
+                                      " " + text.substr(equals + 1) + " ";
+            EXPECT_FALSE(run.LinesStartingWith(label).empty()) << label << "\n" << run.mOutput;
+        }
     }
 }
 
