@@ -468,6 +468,8 @@ void compileShaderBinaries(const char* vertexFile, const char* fragmentFile, con
     desc.mFrag.mByteCodeSize = static_cast<uint32_t>(fragment.size());
     desc.mFrag.mEntryPoint = entryPointName;
     addShaderBinary(gRenderer, &desc, shader);
+    if (*shader)
+        (*shader)->mName = fragmentFile;
 }
 
 bool addShaderEffect(const char* shader, const char* vertexFile, const char* fragmentFile,
