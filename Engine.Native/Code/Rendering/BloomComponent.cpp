@@ -192,6 +192,7 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
     static const HashGuid kBloomSaturation("BloomSaturation");
     static const HashGuid kBaseSaturation("BaseSaturation");
     static const HashGuid kBase("Base");
+    static const HashGuid kTiles("BloomTiles");
 
     if (!mRenderTargets)
         return;
@@ -205,24 +206,59 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         const auto firstWidth = static_cast<int32_t>(first->mWidth);
         const auto firstHeight = static_cast<int32_t>(first->mHeight);
 
+        const bool tiled = DrawTiles(source, *first);
+        RenderTarget2D* tiles = tiled ? mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES) : nullptr;
+        // Where the bloom is black, the combine at full base intensity and saturation writes the
+        // base itself: a copy, with the combine on the marked tiles only. The vertical blur's
+        // untouched tiles are then never read, so its target needs no clearing.
+        const Rectangle& full = Resolution::sFullViewport;
+        const bool tiledCombine = tiled && mCurrent.mBaseIntensity == 1.0f && mCurrent.mBaseSaturation == 1.0f &&
+                                  full.x == 0 && full.y == 0 && static_cast<uint32_t>(full.width) == second->mWidth &&
+                                  static_cast<uint32_t>(full.height) == second->mHeight;
+        // A blur of nothing: black, and opaque as the extract's pass writes it.
+        const Color nothing(0, 0, 0, 255);
+
         RenderParams horizontal;
         horizontal.SetFloat(kThreshold, mCurrent.mBloomThreshold);
         ComputeSamples(1.0f / static_cast<float>(firstWidth), 0.0f, mHorizontalWeights, mHorizontalOffsets);
         horizontal.SetFloatArray(kWeights, mHorizontalWeights);
         horizontal.SetFloat2Array(kOffsets, mHorizontalOffsets);
         DrawManager::SetRenderTarget(first, nullptr, nullptr);
-        DrawManager::DrawFullscreenTexture(source, firstWidth, firstHeight,
-                                           static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract),
-                                           &horizontal);
+        if (tiled)
+        {
+            horizontal.SetTexture(kTiles, tiles);
+            DrawManager::Clear(nothing, true, false, false);
+            DrawManager::DrawFullscreenTiles(
+                source, firstWidth, firstHeight, static_cast<int32_t>(kTileSize),
+                static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtractTiles), &horizontal);
+        }
+        else
+        {
+            DrawManager::DrawFullscreenTexture(source, firstWidth, firstHeight,
+                                               static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract),
+                                               &horizontal);
+        }
 
         RenderParams vertical;
         ComputeSamples(0.0f, 1.0f / static_cast<float>(firstHeight), mVerticalWeights, mVerticalOffsets);
         vertical.SetFloatArray(kWeights, mVerticalWeights);
         vertical.SetFloat2Array(kOffsets, mVerticalOffsets);
         DrawManager::SetRenderTarget(second, nullptr, nullptr);
-        DrawManager::DrawFullscreenTexture(first, static_cast<int32_t>(second->mWidth),
-                                           static_cast<int32_t>(second->mHeight),
-                                           static_cast<uint32_t>(ShaderEffectType::GaussianBlur), &vertical);
+        if (tiled)
+        {
+            vertical.SetTexture(kTiles, tiles);
+            if (!tiledCombine)
+                DrawManager::Clear(nothing, true, false, false);
+            DrawManager::DrawFullscreenTiles(first, static_cast<int32_t>(second->mWidth),
+                                             static_cast<int32_t>(second->mHeight), static_cast<int32_t>(kTileSize),
+                                             static_cast<uint32_t>(ShaderEffectType::GaussianBlurTiles), &vertical);
+        }
+        else
+        {
+            DrawManager::DrawFullscreenTexture(first, static_cast<int32_t>(second->mWidth),
+                                               static_cast<int32_t>(second->mHeight),
+                                               static_cast<uint32_t>(ShaderEffectType::GaussianBlur), &vertical);
+        }
 
         RenderParams combine;
         combine.SetFloat(kBloomIntensity, mCurrent.mBloomIntensity);
@@ -231,12 +267,54 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         combine.SetFloat(kBaseSaturation, mCurrent.mBaseSaturation);
         combine.SetTexture(kBase, source);
         DrawManager::SetRenderTarget(output, nullptr, nullptr);
-        DrawManager::DrawFullscreenTextureScissored(second, Resolution::sFullViewport.width,
-                                                    Resolution::sFullViewport.height, scissor,
-                                                    static_cast<uint32_t>(ShaderEffectType::BloomCombine), &combine);
+        if (tiledCombine)
+        {
+            const RenderParams none;
+            DrawManager::DrawFullscreenTextureScissored(source, full.width, full.height, scissor,
+                                                        static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
+            combine.SetTexture(kTiles, tiles);
+            DrawManager::DrawFullscreenTiles(second, full.width, full.height, static_cast<int32_t>(kTileSize),
+                                             static_cast<uint32_t>(ShaderEffectType::BloomCombineTiles), &combine,
+                                             &scissor);
+        }
+        else
+        {
+            DrawManager::DrawFullscreenTextureScissored(second, full.width, full.height, scissor,
+                                                        static_cast<uint32_t>(ShaderEffectType::BloomCombine),
+                                                        &combine);
+        }
     }
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET1);
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET2);
+}
+
+bool BloomComponent::DrawTiles(ForgeTexture* source, const RenderTarget2D& first)
+{
+    static const HashGuid kThreshold("BloomThreshold");
+    if (!ConfigOptions::DrawBloomTiles || !source)
+        return false;
+    RenderTarget2D* mask = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_MASK);
+    RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
+    // The tiles stand for the blurs' pixels one to one: the picture must be the blur target's size.
+    if (!mask || !tiles || source->mWidth != first.mWidth || source->mHeight != first.mHeight ||
+        mask->mWidth != GetMaskSize(first.mWidth) || mask->mHeight != GetMaskSize(first.mHeight) ||
+        tiles->mWidth != GetTileCount(first.mWidth) || tiles->mHeight != GetTileCount(first.mHeight) ||
+        tiles->mWidth > kMaxTilesAcross || tiles->mHeight > kMaxTilesAcross)
+        return false;
+    mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_MASK);
+    mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_TILES);
+    RenderParams marking;
+    marking.SetFloat(kThreshold, mCurrent.mBloomThreshold);
+    DrawManager::SetRenderTarget(mask, nullptr, nullptr);
+    DrawManager::DrawFullscreenTexture(source, static_cast<int32_t>(mask->mWidth), static_cast<int32_t>(mask->mHeight),
+                                       static_cast<uint32_t>(ShaderEffectType::BloomMask), &marking);
+    const RenderParams none;
+    DrawManager::SetRenderTarget(tiles, nullptr, nullptr);
+    DrawManager::DrawFullscreenTexture(mask, static_cast<int32_t>(tiles->mWidth), static_cast<int32_t>(tiles->mHeight),
+                                       static_cast<uint32_t>(ShaderEffectType::BloomTiles), &none);
+    mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_MASK);
+    mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TILES);
+    return true;
 }
 
 float BloomComponent::GetTransitionProgress() const

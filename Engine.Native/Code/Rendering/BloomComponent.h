@@ -1,6 +1,11 @@
 #pragma once
 // The full-screen bloom: the bright parts of the world picture extracted and blurred horizontally
-// into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. Its values
+// into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. A dark
+// picture has little or nothing above the threshold, and the two blurs of 15 taps a pixel are most
+// of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
+// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 128 x 128 tiles within a blur's
+// reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only, into targets cleared
+// to what a blur of nothing writes. The picture is the one the whole-screen blurs draw. Its values
 // are named settings records of the game data ("BloomSettings.sjson"), which scripts move to over a
 // duration along a smooth curve, in world time or in the screen manager's running time. Main thread
 // only; Draw records render commands.
@@ -46,6 +51,14 @@ class BloomComponent
 {
 public:
     static constexpr uint32_t kSampleCount = 15;
+    static constexpr uint32_t kMaskBlock = 8;
+    static constexpr uint32_t kTileSize = 128;
+    // A tile's column and row travel in a colour's bytes.
+    static constexpr uint32_t kMaxTilesAcross = 255;
+
+    // The mask's and the tiles' texels across an image of `pixels`, rounded up.
+    static uint32_t GetMaskSize(uint32_t pixels) { return (pixels + kMaskBlock - 1) / kMaskBlock; }
+    static uint32_t GetTileCount(uint32_t pixels) { return (pixels + kTileSize - 1) / kTileSize; }
 
     explicit BloomComponent(RenderTargetManager* renderTargets);
 
@@ -84,6 +97,9 @@ public:
 
 private:
     float Now() const;
+    // Marks the tiles of `source` the blurs draw; false (nothing recorded) when the tiles cannot
+    // serve: the option is off, a target is missing or the image has more tiles than a colour holds.
+    bool DrawTiles(ForgeTexture* source, const RenderTarget2D& first);
 
     bool mUseWorldTime = true;
     float mTransitionStart = 0.0f;

@@ -107,6 +107,11 @@ constexpr std::array<EffectInfo, kShaderEffectCount> kEffects = {{
     {"YUVAMask", {1, 1, 3}},
     {"YUVAMaskDebug", {1, 1, 3}},
     {"ZOnly", {16, 512, 3}},
+    {"BloomMask", {16, 8, 4}},
+    {"BloomTiles", {16, 8, 4}},
+    {"GaussianBlurTiles", {16, 8, 4}},
+    {"GaussianBlurWithBloomExtractTiles", {16, 8, 4}},
+    {"BloomCombineTiles", {16, 32, 4}},
 }};
 
 constexpr const char* kSemanticNames[] = {"POSITION", "NORMAL", "COLOR", "TANGENT", "BITANGENT", "JOINTS", "WEIGHTS"};
