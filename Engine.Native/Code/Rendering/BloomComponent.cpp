@@ -206,15 +206,26 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         const auto firstWidth = static_cast<int32_t>(first->mWidth);
         const auto firstHeight = static_cast<int32_t>(first->mHeight);
 
+        const Rectangle& full = Resolution::sFullViewport;
+        RenderTarget2D* spare = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TARGET3);
+        const bool sameSize = spare && spare->mWidth == first->mWidth && spare->mHeight == first->mHeight;
+        // Drawn in place without the tiles' combine, the picture is read from a copy of itself.
+        const bool inPlace = source == output && sameSize && CanTileCombine(first->mWidth, first->mHeight, scissor);
+        if (source == output && !inPlace && sameSize)
+        {
+            const RenderParams none;
+            DrawManager::SetRenderTarget(spare, nullptr, nullptr);
+            DrawManager::DrawFullscreenTexture(source, static_cast<int32_t>(spare->mWidth),
+                                               static_cast<int32_t>(spare->mHeight),
+                                               static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
+            source = spare;
+        }
         const bool tiled = DrawTiles(source, *first);
         RenderTarget2D* tiles = tiled ? mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES) : nullptr;
         // Where the bloom is black, the combine at full base intensity and saturation writes the
-        // base itself: a copy, with the combine on the marked tiles only. The vertical blur's
-        // untouched tiles are then never read, so its target needs no clearing.
-        const Rectangle& full = Resolution::sFullViewport;
-        const bool tiledCombine = tiled && mCurrent.mBaseIntensity == 1.0f && mCurrent.mBaseSaturation == 1.0f &&
-                                  full.x == 0 && full.y == 0 && static_cast<uint32_t>(full.width) == second->mWidth &&
-                                  static_cast<uint32_t>(full.height) == second->mHeight;
+        // base itself: the picture as it is, with the combine on the marked tiles only. The
+        // vertical blur's untouched tiles are then never read, so its target needs no clearing.
+        const bool tiledCombine = tiled && CanTileCombine(second->mWidth, second->mHeight, scissor);
         // A blur of nothing: black, and opaque as the extract's pass writes it.
         const Color nothing(0, 0, 0, 255);
 
@@ -266,12 +277,23 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         combine.SetFloat(kBloomSaturation, mCurrent.mBloomSaturation);
         combine.SetFloat(kBaseSaturation, mCurrent.mBaseSaturation);
         combine.SetTexture(kBase, source);
+        if (tiledCombine && inPlace)
+        {
+            // The marked tiles' base, read while the combine writes over it in the picture.
+            RenderParams copy;
+            copy.SetTexture(kTiles, tiles);
+            DrawManager::SetRenderTarget(spare, nullptr, nullptr);
+            DrawManager::DrawFullscreenTiles(source, full.width, full.height, static_cast<int32_t>(kTileSize),
+                                             static_cast<uint32_t>(ShaderEffectType::Blit2DTiles), &copy);
+            combine.SetTexture(kBase, spare);
+        }
         DrawManager::SetRenderTarget(output, nullptr, nullptr);
         if (tiledCombine)
         {
             const RenderParams none;
-            DrawManager::DrawFullscreenTextureScissored(source, full.width, full.height, scissor,
-                                                        static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
+            if (!inPlace)
+                DrawManager::DrawFullscreenTextureScissored(source, full.width, full.height, scissor,
+                                                            static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
             combine.SetTexture(kTiles, tiles);
             DrawManager::DrawFullscreenTiles(second, full.width, full.height, static_cast<int32_t>(kTileSize),
                                              static_cast<uint32_t>(ShaderEffectType::BloomCombineTiles), &combine,
@@ -286,6 +308,35 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
     }
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET1);
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET2);
+}
+
+bool BloomComponent::CanTileCombine(uint32_t width, uint32_t height, const Rectangle& scissor) const
+{
+    const Rectangle& full = Resolution::sFullViewport;
+    const bool whole = scissor.x <= 0 && scissor.y <= 0 && static_cast<int64_t>(scissor.x) + scissor.width >= full.width &&
+                       static_cast<int64_t>(scissor.y) + scissor.height >= full.height;
+    return ConfigOptions::DrawBloomTiles && mCurrent.mBaseIntensity == 1.0f && mCurrent.mBaseSaturation == 1.0f &&
+           whole && full.x == 0 && full.y == 0 && static_cast<uint32_t>(full.width) == width &&
+           static_cast<uint32_t>(full.height) == height;
+}
+
+bool BloomComponent::CanDrawInPlace(const RenderTarget2D* target, const Rectangle& scissor) const
+{
+    if (!IsActive() || !target || !mRenderTargets)
+        return false;
+    for (RenderTargetType type : {RenderTargetType::BLOOM_TARGET1, RenderTargetType::BLOOM_TARGET2,
+                                  RenderTargetType::BLOOM_TARGET3})
+    {
+        const RenderTarget2D* bloom = mRenderTargets->GetRenderTarget(type);
+        if (!bloom || bloom->mWidth != target->mWidth || bloom->mHeight != target->mHeight)
+            return false;
+    }
+    const RenderTarget2D* mask = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_MASK);
+    const RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
+    return mask && tiles && mask->mWidth == GetMaskSize(target->mWidth) &&
+           mask->mHeight == GetMaskSize(target->mHeight) && tiles->mWidth == GetTileCount(target->mWidth) &&
+           tiles->mHeight == GetTileCount(target->mHeight) && tiles->mWidth <= kMaxTilesAcross &&
+           tiles->mHeight <= kMaxTilesAcross && CanTileCombine(target->mWidth, target->mHeight, scissor);
 }
 
 bool BloomComponent::DrawTiles(ForgeTexture* source, const RenderTarget2D& first)

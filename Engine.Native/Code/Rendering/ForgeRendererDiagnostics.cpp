@@ -81,6 +81,8 @@ uint32_t BreadcrumbOfEffect(ShaderEffectType effect)
         return static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract);
     case ShaderEffectType::BloomCombineTiles:
         return static_cast<uint32_t>(ShaderEffectType::BloomCombine);
+    case ShaderEffectType::Blit2DTiles:
+        return static_cast<uint32_t>(ShaderEffectType::Blit2D);
     default:
         return static_cast<uint32_t>(effect);
     }

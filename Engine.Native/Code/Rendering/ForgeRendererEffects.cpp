@@ -112,6 +112,7 @@ constexpr std::array<EffectInfo, kShaderEffectCount> kEffects = {{
     {"GaussianBlurTiles", {16, 8, 4}},
     {"GaussianBlurWithBloomExtractTiles", {16, 8, 4}},
     {"BloomCombineTiles", {16, 32, 4}},
+    {"Blit2DTiles", {16, 16, 4}},
 }};
 
 constexpr const char* kSemanticNames[] = {"POSITION", "NORMAL", "COLOR", "TANGENT", "BITANGENT", "JOINTS", "WEIGHTS"};

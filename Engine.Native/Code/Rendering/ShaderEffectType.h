@@ -1,8 +1,9 @@
 #pragma once
-// The 54 shader effects every draw goes through, by value. Max (54) means no effect. The
+// The 55 shader effects every draw goes through, by value. Max (55) means no effect. The
 // enumerator names are the effects' names outside the renderer (shader description files, data);
 // the order is fixed, and not alphabetical at 38 to 40 nor from 49, where the bloom's mask, tiles,
-// tiled blurs and tiled combine follow the others.
+// tiled blurs, tiled combine and
+// tiled copy follow the others.
 #include <cstdint>
 
 namespace vel
@@ -64,6 +65,7 @@ enum class ShaderEffectType : uint8_t
     GaussianBlurTiles,
     GaussianBlurWithBloomExtractTiles,
     BloomCombineTiles,
+    Blit2DTiles,
     Max,
 };
 
