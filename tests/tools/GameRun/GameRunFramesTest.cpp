@@ -129,10 +129,12 @@ TEST_F(GameRunFramesTest, TheCryptsTiledBloomDrawsThePictureOfTheWholeScreenBlur
     const std::vector<Box> windows = ImGuiWindows(run);
 
     // The tiles interpolate their texture coordinates over a quad each rather than over one for the
-    // screen: a filtered tap may round the other way in its last bit, one level at most.
+    // screen: a filtered tap may take its 8-bit weight one step the other way, which moves a blurred
+    // pixel by a level or two in a few places (23 pixels by at most 2 levels when measured).
     const Difference same = Compare(withTiles, withWholeBlurs, windows);
     EXPECT_GT(same.mCompared, 1280u * 720u / 2) << "most of the picture is compared";
-    EXPECT_LE(same.mLargest, 1) << same.mDiffering << " pixels differ";
+    EXPECT_LE(same.mLargest, 2) << same.mDiffering << " pixels differ";
+    EXPECT_LE(same.mDiffering, 100u) << "of " << same.mCompared;
     const Difference bloom = Compare(withTiles, withoutBloom, windows);
     EXPECT_GT(bloom.mDiffering, 500u) << "the texts over the hero bloom";
     EXPECT_GT(bloom.mLargest, 20);
