@@ -200,18 +200,25 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
     RenderTarget2D* second = nullptr;
     mRenderTargets->AcquireRenderTarget(first, RenderTargetType::BLOOM_TARGET1);
     mRenderTargets->AcquireRenderTarget(second, RenderTargetType::BLOOM_TARGET2);
-    // The manager has reported a missing target; without both there is nothing to blur into.
-    if (first && second && first->mWidth > 0 && first->mHeight > 0)
+    // The manager has reported a missing target; without both there is nothing to blur into. A
+    // picture bloomed in place is read from BLOOM_TARGET3 while the combine writes over it.
+    RenderTarget2D* spare = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TARGET3);
+    const bool inPlace = source == output;
+    if (first && second && first->mWidth > 0 && first->mHeight > 0 &&
+        (!inPlace || (spare && spare->mWidth == first->mWidth && spare->mHeight == first->mHeight)))
     {
         const auto firstWidth = static_cast<int32_t>(first->mWidth);
         const auto firstHeight = static_cast<int32_t>(first->mHeight);
-
         const Rectangle& full = Resolution::sFullViewport;
-        RenderTarget2D* spare = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TARGET3);
-        const bool sameSize = spare && spare->mWidth == first->mWidth && spare->mHeight == first->mHeight;
-        // Drawn in place without the tiles' combine, the picture is read from a copy of itself.
-        const bool inPlace = source == output && sameSize && CanTileCombine(first->mWidth, first->mHeight, scissor);
-        if (source == output && !inPlace && sameSize)
+
+        const bool tiled = DrawTiles(source, *first);
+        RenderTarget2D* tiles = tiled ? mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES) : nullptr;
+        // Where the bloom is black, the combine at full base intensity and saturation writes the
+        // base itself: the picture as it is, with the combine on the marked tiles only. The
+        // vertical blur's untouched tiles are then never read, so its target needs no clearing.
+        const bool tiledCombine = tiled && CanTileCombine(second->mWidth, second->mHeight, scissor);
+        // In place, a combine of the whole picture reads a copy of the whole.
+        if (inPlace && !tiledCombine)
         {
             const RenderParams none;
             DrawManager::SetRenderTarget(spare, nullptr, nullptr);
@@ -220,12 +227,6 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
                                                static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
             source = spare;
         }
-        const bool tiled = DrawTiles(source, *first);
-        RenderTarget2D* tiles = tiled ? mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES) : nullptr;
-        // Where the bloom is black, the combine at full base intensity and saturation writes the
-        // base itself: the picture as it is, with the combine on the marked tiles only. The
-        // vertical blur's untouched tiles are then never read, so its target needs no clearing.
-        const bool tiledCombine = tiled && CanTileCombine(second->mWidth, second->mHeight, scissor);
         // A blur of nothing: black, and opaque as the extract's pass writes it.
         const Color nothing(0, 0, 0, 255);
 
@@ -277,7 +278,7 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         combine.SetFloat(kBloomSaturation, mCurrent.mBloomSaturation);
         combine.SetFloat(kBaseSaturation, mCurrent.mBaseSaturation);
         combine.SetTexture(kBase, source);
-        if (tiledCombine && inPlace)
+        if (inPlace && tiledCombine)
         {
             // The marked tiles' base, read while the combine writes over it in the picture.
             RenderParams copy;

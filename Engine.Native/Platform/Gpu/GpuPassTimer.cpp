@@ -12,7 +12,7 @@ namespace vel
 {
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using PassClock = std::chrono::steady_clock;
 
 struct Totals
 {
@@ -33,16 +33,16 @@ struct RunningSection
     uint64_t mGeneration = 0;
     std::string mTarget;
     std::string mShader;
-    Clock::time_point mStart;
+    PassClock::time_point mStart;
 };
 RunningSection sRunning;
 
 // Finishes the queue and books the running section's time; the finish's own moment is returned as
 // the next section's start.
-Clock::time_point CloseRunning()
+PassClock::time_point CloseRunning()
 {
     gl::Finish();
-    const Clock::time_point now = Clock::now();
+    const PassClock::time_point now = PassClock::now();
     if (!sRunning.mRunning)
         return now;
     sRunning.mRunning = false;
@@ -77,7 +77,7 @@ void GpuPassTimer::Section(const std::string& target, const std::string& shader)
 {
     if (sRunning.mRunning && sRunning.mTarget == target && sRunning.mShader == shader)
         return;
-    const Clock::time_point start = CloseRunning();
+    const PassClock::time_point start = CloseRunning();
     sRunning.mRunning = true;
     sRunning.mTarget = target;
     sRunning.mShader = shader;
