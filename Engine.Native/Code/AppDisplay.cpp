@@ -7,6 +7,7 @@
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Rendering/BloomComponent.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Rendering/ShadowMapComponent.h"
@@ -95,6 +96,10 @@ void App::RecreateRenderTargets(int32_t width, int32_t height)
 
     for (RenderTargetType type : kFullSizeTargets)
         targets.CreateRenderTarget(fullWidth, fullHeight, type, 1, RenderTargetType::NONE);
+    targets.CreateRenderTarget(BloomComponent::GetMaskSize(fullWidth), BloomComponent::GetMaskSize(fullHeight),
+                               BLOOM_MASK, 1, RenderTargetType::NONE);
+    targets.CreateRenderTarget(BloomComponent::GetTileCount(fullWidth), BloomComponent::GetTileCount(fullHeight),
+                               BLOOM_TILES, 1, RenderTargetType::NONE);
 
     // The option needs a restart: the first value seen stays for the rest of the run.
     if (sHalfResolutionOverlays < 0)

@@ -14,6 +14,7 @@
 #include "Platform/Os/Thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -42,6 +43,10 @@ bool WaitForFrame(App& app)
 }
 
 std::atomic<FrameRenderer> sFrameRenderer{&DrawManager::Finish};
+// The frames and their time: one lock word, so a reader never pairs one frame's count with
+// another's time.
+std::mutex sTotalsLock;
+RenderThreadTotals sTotals;
 std::atomic<bool> sRenderThreadRunning{false};
 
 // What the render thread posts for the main thread: the lost device's message, until acted on.
@@ -108,7 +113,13 @@ void RenderThreadMain(App* app)
         bool rendered = false;
         {
             PerfTimeScope timing(1, PerfTimeId::Rendering);
+            const auto start = std::chrono::steady_clock::now();
             rendered = RenderFrame();
+            const auto spent = std::chrono::steady_clock::now() - start;
+            std::lock_guard<std::mutex> lock(sTotalsLock);
+            sTotals.mFrames++;
+            sTotals.mNanoseconds +=
+                static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count());
         }
         if (!rendered)
         {
@@ -154,6 +165,12 @@ bool HandleRenderThreadEvents()
     VEL_LOG(kLogError, "Connection from your graphics device was lost! %s", message->c_str());
     ShowMessageBox(message->c_str(), kLostDeviceCaption, MessageBoxKind::Error);
     return true;
+}
+
+RenderThreadTotals GetRenderThreadTotals()
+{
+    std::lock_guard<std::mutex> lock(sTotalsLock);
+    return sTotals;
 }
 
 void SetFrameRenderer(FrameRenderer renderer)

@@ -32,6 +32,16 @@ bool IsRenderThreadRunning();
 // once.
 bool HandleRenderThreadEvents();
 
+// The frames the render thread has rendered since it started and the time it spent in them
+// (waiting for the main thread's frames left out). Any thread; both only grow, and a reader that
+// takes two readings gets the time per frame between them.
+struct RenderThreadTotals
+{
+    uint64_t mFrames = 0;
+    uint64_t mNanoseconds = 0;
+};
+RenderThreadTotals GetRenderThreadTotals();
+
 // What renders one frame: DrawManager::Finish, unless a test stands a function of its own in (one
 // that throws stands for a lost device). Null restores DrawManager::Finish. Set while no render
 // thread runs.

@@ -124,6 +124,8 @@ TEST_F(AppDisplayTest, ResizeBuildsEveryTargetWithItsSizeSamplesAndPartner)
         {FULLSCREEN_TARGET4, 2561, 1441, 1, kNone},
         {FULLSCREEN_DEPTH, 2561, 1441, 1, kNone},
         {FULLSCREEN_DEPTH_3, 2561, 1441, 1, kNone},
+        {BLOOM_MASK, 321, 181, 1, kNone},
+        {BLOOM_TILES, 41, 23, 1, kNone},
         {HALFSCREEN_1, 1280, 720, 1, kNone},
         {HALFSCREEN_2, 1280, 720, 1, kNone},
         {HALFSCREEN_DEPTH, 1280, 720, 1, kNone},
@@ -163,7 +165,7 @@ TEST_F(AppDisplayTest, WithoutMsaaTheModelSheetsHaveOneSample)
     EXPECT_EQ(sheet->mHeight, 1280u);
     EXPECT_EQ(sheet->mSampleCount, 1u);
     EXPECT_EQ(mApp->mRenderTargetManager.GetTarget(HALFSCREEN_2), nullptr);
-    EXPECT_EQ(mApp->mRenderTargetManager.GetTargetCount(), 24u);
+    EXPECT_EQ(mApp->mRenderTargetManager.GetTargetCount(), 26u);
     // The sheet sizes are the exact products rounded up, never one above.
     mApp->Resize(241, 136);
     EXPECT_EQ(mApp->mRenderTargetManager.GetTarget(RENDER_3D_3)->mWidth, 241u);
@@ -184,7 +186,7 @@ TEST_F(AppDisplayTest, ResizeSavesTheProfileOnlyForANewSize)
     LogCapture capture;
     mApp->Resize(1280, 720);
     EXPECT_FALSE(capture.Contains("saveProfile()"));
-    EXPECT_EQ(mApp->mRenderTargetManager.GetTargetCount(), 27u) << "the targets are rebuilt all the same";
+    EXPECT_EQ(mApp->mRenderTargetManager.GetTargetCount(), 29u) << "the targets are rebuilt all the same";
     mApp->Resize(1600, 900);
     EXPECT_TRUE(capture.Contains("saveProfile()"));
     EXPECT_TRUE(capture.Contains("App.resize 1600x900 Windowed"));

@@ -48,6 +48,14 @@
 //                       the top menu screen, its owner) or GameStartScreen; or UnsavedChangesDialog,
 //                       the live editor's three-way question before it leaves edits, without its
 //                       answers' actions
+//   frames N            lets N frames be presented on the real main loop, then prints
+//                       "frames N mean <ms> p95 <ms> render <ms>": the main loop's frame time (from
+//                       one pass that drew a frame to the next) over those frames, its 95th percentile, and the render
+//                       thread's time per rendered frame
+//   passes N            the GPU pass timer on for N presented frames, then per section, largest
+//                       first, "pass «<target>» «<shader>» <ms> <sections>": its time and how often
+//                       it began, per frame ("-" for a target's clears and copies), and
+//                       "passes N total <ms>"; the finishes between sections slow those frames
 //   quit                the game asked to close (as its window's close button does)
 //   kill                once the load task threads are idle (a queued save has reached the disk),
 //                       the game killed with SIGKILL, as a crash kills it: nothing is cleaned up,
@@ -66,6 +74,7 @@
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/LiveEditor.h"
+#include "Code/Debug/PerfDash.h"
 #include "Code/GUI/GUIComponent.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/PlayerCursor.h"
@@ -78,7 +87,9 @@
 #include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/RenderThread.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Rendering/ForgeRenderer.h"
 #include "Code/Rendering/RenderCommands.h"
 #include "Code/Script/Script.h"
 #include "Code/Script/ScriptAction.h"
@@ -91,6 +102,7 @@
 #include "Linux/Code/ApplicationLoop.h"
 #include "Linux/Code/StartupExports.h"
 #include "Linux/Code/WindowMessages.h"
+#include "Platform/Gpu/GpuPassTimer.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 #include "Platform/Os/ProgramPath.h"
@@ -865,6 +877,74 @@ private:
         return Progress::Done;
     }
 
+    Progress Frames(const ScriptLine& line)
+    {
+        if (!App::Exists())
+            return Progress::Pending;
+        // A pass of the main loop that only waited for a step's worth of time drew nothing: a
+        // frame runs from one drawn pass to the next.
+        const auto now = std::chrono::steady_clock::now();
+        const uint32_t drawn = App::Instance()->GetDrawCount();
+        if (mStage == 0)
+        {
+            int count = 0;
+            if (!ParseInt(line.mWords[1], count) || count <= 0)
+                return Progress::Failed;
+            mLimit = static_cast<uint32_t>(count);
+            mPresentMark = ForgeRenderer::GetPresentCount();
+            mRenderMark = GetRenderThreadTotals();
+            mFrameStart = now;
+            mMark = drawn;
+            mFrameSeconds.clear();
+            mStage = 1;
+            return Progress::Pending;
+        }
+        if (drawn != mMark)
+        {
+            mFrameSeconds.push_back(std::chrono::duration<float>(now - mFrameStart).count());
+            mFrameStart = now;
+            mMark = drawn;
+        }
+        if (ForgeRenderer::GetPresentCount() - mPresentMark < mLimit)
+            return Progress::Pending;
+        const RenderThreadTotals render = GetRenderThreadTotals();
+        const uint64_t renderFrames = render.mFrames - mRenderMark.mFrames;
+        const double renderMs = renderFrames > 0 ? static_cast<double>(render.mNanoseconds - mRenderMark.mNanoseconds) /
+                                                       1.0e6 / static_cast<double>(renderFrames)
+                                                 : 0.0;
+        const PerfFrameSummary summary = PerfDash::SummarizeFrameTimes(mFrameSeconds);
+        printf("frames %u mean %.2f p95 %.2f render %.2f\n", mLimit, static_cast<double>(summary.mMean) * 1000.0,
+               static_cast<double>(summary.mP95) * 1000.0, renderMs);
+        return Progress::Done;
+    }
+
+    Progress Passes(const ScriptLine& line)
+    {
+        if (mStage == 0)
+        {
+            int count = 0;
+            if (!ParseInt(line.mWords[1], count) || count <= 0)
+                return Progress::Failed;
+            mLimit = static_cast<uint32_t>(count);
+            GpuPassTimer::SetEnabled(true);
+            mStage = 1;
+            return Progress::Pending;
+        }
+        if (GpuPassTimer::GetFrameCount() < mLimit)
+            return Progress::Pending;
+        GpuPassTimer::SetEnabled(false);
+        double total = 0.0;
+        for (const GpuPassTiming& timing : GpuPassTimer::GetTimings())
+        {
+            printf("pass «%s» «%s» %.3f %.1f\n", timing.mTarget.c_str(),
+                   timing.mShader.empty() ? "-" : timing.mShader.c_str(), timing.mMilliseconds,
+                   timing.mSectionsPerFrame);
+            total += timing.mMilliseconds;
+        }
+        printf("passes %u total %.2f\n", mLimit, total);
+        return Progress::Done;
+    }
+
     Progress QuitLine(const ScriptLine&)
     {
         Quit();
@@ -897,6 +977,10 @@ private:
     SDL_Joystick* mPad = nullptr;
     std::string mStackNames = "-";
     Image mShot;
+    uint64_t mPresentMark = 0;
+    RenderThreadTotals mRenderMark;
+    std::chrono::steady_clock::time_point mFrameStart;
+    std::vector<float> mFrameSeconds;
     std::mutex mTextsMutex;
     std::vector<TextRun> mTexts;
     bool mEnded = false;
@@ -914,7 +998,7 @@ const Command GameRun::kCommands[] = {
     {"world", 1, 1, &GameRun::WorldLine}, {"quit", 1, 1, &GameRun::QuitLine}, {"kill", 1, 1, &GameRun::KillLine},
     {"clock", 1, 1, &GameRun::Clock},     {"report", 2, 3, &GameRun::Report}, {"lit", 5, 6, &GameRun::Lit},
     {"open", 2, 2, &GameRun::Open},       {"press", 3, 4, &GameRun::Mouse},   {"release", 3, 4, &GameRun::Mouse},
-    {"cursor", 1, 1, &GameRun::Cursor},
+    {"cursor", 1, 1, &GameRun::Cursor},   {"frames", 2, 2, &GameRun::Frames}, {"passes", 2, 2, &GameRun::Passes},
 };
 
 const Command* GameRun::FindCommand(const ScriptLine& line)

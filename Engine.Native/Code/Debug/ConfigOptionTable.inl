@@ -223,6 +223,7 @@ VEL_CONFIG_OPTION(Bool, UseHalfResolutionOverlays, kConfigOptionNeedsRestart | k
                   true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawLights, kConfigCategoryPerformance, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawBloom, kConfigCategoryPerformance, true, 0.0f, 0.0f)
+VEL_CONFIG_OPTION(Bool, DrawBloomTiles, kConfigCategoryPerformance, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawBlur, kConfigCategoryPerformance, true, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Int32, DrawBlendEnabledMask, kConfigOptionNone, -1, 0.0f, 0.0f)
 VEL_CONFIG_OPTION(Bool, DrawColorGrading, kConfigCategoryPerformance, true, 0.0f, 0.0f)

@@ -771,6 +771,25 @@ float PerfDash::GetAverageFrameTime()
     return sFrameTimeCount != 0 ? static_cast<float>(sFrameTimeSum / sFrameTimeCount) : 0.0f;
 }
 
+PerfFrameSummary PerfDash::GetFrameSummary()
+{
+    if (!sFrameTimes)
+        return {};
+    return SummarizeFrameTimes(std::vector<float>(sFrameTimes.get(), sFrameTimes.get() + sFrameTimeCount));
+}
+
+PerfFrameSummary PerfDash::SummarizeFrameTimes(std::vector<float> seconds)
+{
+    if (seconds.empty())
+        return {};
+    double sum = 0.0;
+    for (float value : seconds)
+        sum += static_cast<double>(value);
+    const size_t rank = (seconds.size() * 95 + 99) / 100;
+    std::nth_element(seconds.begin(), seconds.begin() + static_cast<ptrdiff_t>(rank - 1), seconds.end());
+    return {static_cast<float>(sum / static_cast<double>(seconds.size())), seconds[rank - 1]};
+}
+
 uint32_t PerfDash::GetFrameCount(uint32_t thread)
 {
     return IsThread(thread) ? sFrameCounts[thread].load(std::memory_order_relaxed) : 0;

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace vel
 {
@@ -130,6 +131,14 @@ struct PerfFrameStats
     float mMax = 0.0f;
 };
 
+// Frame times summed up: their mean and their 95th percentile (the nearest rank: the smallest time
+// that at least 95 in 100 frames keep to), in seconds; zeros for no frames.
+struct PerfFrameSummary
+{
+    float mMean = 0.0f;
+    float mP95 = 0.0f;
+};
+
 class PerfDash
 {
 public:
@@ -191,6 +200,9 @@ public:
     static void AddFrameTime(float seconds);
     // The mean of the frame times kept, in seconds; 0 before the first.
     static float GetAverageFrameTime();
+    // The frame times kept, summed up (main thread).
+    static PerfFrameSummary GetFrameSummary();
+    static PerfFrameSummary SummarizeFrameTimes(std::vector<float> seconds);
 
     // Closed frames of a thread, and the last closed frame's values.
     static uint32_t GetFrameCount(uint32_t thread);

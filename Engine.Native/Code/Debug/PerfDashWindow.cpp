@@ -10,6 +10,7 @@
 #include "Code/World/World.h"
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Charts/Charts.h"
+#include "Platform/Gpu/GpuPassTimer.h"
 
 #include <imgui.h>
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 namespace vel
 {
@@ -75,6 +77,11 @@ uint32_t ThreeStepColour(uint64_t percent, uint64_t orangeFrom, uint64_t redFrom
 
 void DrawTimings()
 {
+    // The figures GameRun's frames line prints, over the frames the dashboard keeps.
+    const PerfFrameSummary frames = PerfDash::GetFrameSummary();
+    ImGui::Text("frames %u mean %.2f p95 %.2f render %.2f", PerfDash::GetBufferLength(),
+                static_cast<double>(frames.mMean * 1000.0f), static_cast<double>(frames.mP95 * 1000.0f),
+                static_cast<double>(PerfDash::GetTime(PerfTimeId::Rendering).mSmoothed * 1000.0f));
     if (!PerfDash::BeginPerfTable("perfdash_timings"))
         return;
     const bool frozen = IsWorldFrozenForWindow();
@@ -256,6 +263,39 @@ void DrawProfiler()
                 sProfilerMask.fetch_and(~bit, std::memory_order_relaxed);
         }
     }
+}
+
+// Where the GPU's frame goes, pass by pass, while the pass timer runs (its finishes slow the frame).
+void DrawPasses()
+{
+    if (!ImGui::CollapsingHeader("GPU passes"))
+        return;
+    bool on = GpuPassTimer::IsEnabled();
+    if (ImGui::Checkbox("Time the passes", &on))
+        GpuPassTimer::SetEnabled(on);
+    const std::vector<GpuPassTiming> timings = GpuPassTimer::GetTimings();
+    double total = 0.0;
+    for (const GpuPassTiming& timing : timings)
+        total += timing.mMilliseconds;
+    ImGui::Text("%u frames, %.2f ms a frame", GpuPassTimer::GetFrameCount(), total);
+    if (!PerfDash::BeginPerfTable("perfdash_passes"))
+        return;
+    for (const GpuPassTiming& timing : timings)
+    {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(timing.mTarget.c_str());
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(timing.mShader.empty() ? "-" : timing.mShader.c_str());
+        ImGui::TableNextColumn();
+        PerfDash::TextRightAligned("%7.3fms", timing.mMilliseconds);
+        ImGui::TableNextColumn();
+        const auto fraction = static_cast<float>(total > 0.0 ? timing.mMilliseconds / total : 0.0);
+        char overlay[16];
+        snprintf(overlay, sizeof(overlay), "%2d%%", static_cast<int32_t>(fraction * 100.0f));
+        Bar(fraction, kLight, overlay);
+    }
+    ImGui::EndTable();
 }
 
 // The frame chart and its scrubbing.
@@ -467,6 +507,7 @@ void PerfDash::DrawWindow(Vector2 designPoint)
                 category.mDraw();
         }
         DrawProfiler();
+        DrawPasses();
     }
     ImGui::End();
 }

@@ -192,6 +192,7 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
     static const HashGuid kBloomSaturation("BloomSaturation");
     static const HashGuid kBaseSaturation("BaseSaturation");
     static const HashGuid kBase("Base");
+    static const HashGuid kTiles("BloomTiles");
 
     if (!mRenderTargets)
         return;
@@ -199,11 +200,35 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
     RenderTarget2D* second = nullptr;
     mRenderTargets->AcquireRenderTarget(first, RenderTargetType::BLOOM_TARGET1);
     mRenderTargets->AcquireRenderTarget(second, RenderTargetType::BLOOM_TARGET2);
-    // The manager has reported a missing target; without both there is nothing to blur into.
-    if (first && second && first->mWidth > 0 && first->mHeight > 0)
+    // The manager has reported a missing target; without both there is nothing to blur into. A
+    // picture bloomed in place is read from BLOOM_TARGET3 while the combine writes over it.
+    RenderTarget2D* spare = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TARGET3);
+    const bool inPlace = source == output;
+    if (first && second && first->mWidth > 0 && first->mHeight > 0 &&
+        (!inPlace || (spare && spare->mWidth == first->mWidth && spare->mHeight == first->mHeight)))
     {
         const auto firstWidth = static_cast<int32_t>(first->mWidth);
         const auto firstHeight = static_cast<int32_t>(first->mHeight);
+        const Rectangle& full = Resolution::sFullViewport;
+
+        const bool tiled = DrawTiles(source, *first);
+        RenderTarget2D* tiles = tiled ? mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES) : nullptr;
+        // Where the bloom is black, the combine at full base intensity and saturation writes the
+        // base itself: the picture as it is, with the combine on the marked tiles only. The
+        // vertical blur's untouched tiles are then never read, so its target needs no clearing.
+        const bool tiledCombine = tiled && CanTileCombine(second->mWidth, second->mHeight, scissor);
+        // In place, a combine of the whole picture reads a copy of the whole.
+        if (inPlace && !tiledCombine)
+        {
+            const RenderParams none;
+            DrawManager::SetRenderTarget(spare, nullptr, nullptr);
+            DrawManager::DrawFullscreenTexture(source, static_cast<int32_t>(spare->mWidth),
+                                               static_cast<int32_t>(spare->mHeight),
+                                               static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
+            source = spare;
+        }
+        // A blur of nothing: black, and opaque as the extract's pass writes it.
+        const Color nothing(0, 0, 0, 255);
 
         RenderParams horizontal;
         horizontal.SetFloat(kThreshold, mCurrent.mBloomThreshold);
@@ -211,18 +236,41 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         horizontal.SetFloatArray(kWeights, mHorizontalWeights);
         horizontal.SetFloat2Array(kOffsets, mHorizontalOffsets);
         DrawManager::SetRenderTarget(first, nullptr, nullptr);
-        DrawManager::DrawFullscreenTexture(source, firstWidth, firstHeight,
-                                           static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract),
-                                           &horizontal);
+        if (tiled)
+        {
+            horizontal.SetTexture(kTiles, tiles);
+            DrawManager::Clear(nothing, true, false, false);
+            DrawManager::DrawFullscreenTiles(
+                source, firstWidth, firstHeight, static_cast<int32_t>(kTileSize),
+                static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtractTiles), &horizontal);
+        }
+        else
+        {
+            DrawManager::DrawFullscreenTexture(source, firstWidth, firstHeight,
+                                               static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract),
+                                               &horizontal);
+        }
 
         RenderParams vertical;
         ComputeSamples(0.0f, 1.0f / static_cast<float>(firstHeight), mVerticalWeights, mVerticalOffsets);
         vertical.SetFloatArray(kWeights, mVerticalWeights);
         vertical.SetFloat2Array(kOffsets, mVerticalOffsets);
         DrawManager::SetRenderTarget(second, nullptr, nullptr);
-        DrawManager::DrawFullscreenTexture(first, static_cast<int32_t>(second->mWidth),
-                                           static_cast<int32_t>(second->mHeight),
-                                           static_cast<uint32_t>(ShaderEffectType::GaussianBlur), &vertical);
+        if (tiled)
+        {
+            vertical.SetTexture(kTiles, tiles);
+            if (!tiledCombine)
+                DrawManager::Clear(nothing, true, false, false);
+            DrawManager::DrawFullscreenTiles(first, static_cast<int32_t>(second->mWidth),
+                                             static_cast<int32_t>(second->mHeight), static_cast<int32_t>(kTileSize),
+                                             static_cast<uint32_t>(ShaderEffectType::GaussianBlurTiles), &vertical);
+        }
+        else
+        {
+            DrawManager::DrawFullscreenTexture(first, static_cast<int32_t>(second->mWidth),
+                                               static_cast<int32_t>(second->mHeight),
+                                               static_cast<uint32_t>(ShaderEffectType::GaussianBlur), &vertical);
+        }
 
         RenderParams combine;
         combine.SetFloat(kBloomIntensity, mCurrent.mBloomIntensity);
@@ -230,13 +278,95 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         combine.SetFloat(kBloomSaturation, mCurrent.mBloomSaturation);
         combine.SetFloat(kBaseSaturation, mCurrent.mBaseSaturation);
         combine.SetTexture(kBase, source);
+        if (inPlace && tiledCombine)
+        {
+            // The marked tiles' base, read while the combine writes over it in the picture.
+            RenderParams copy;
+            copy.SetTexture(kTiles, tiles);
+            DrawManager::SetRenderTarget(spare, nullptr, nullptr);
+            DrawManager::DrawFullscreenTiles(source, full.width, full.height, static_cast<int32_t>(kTileSize),
+                                             static_cast<uint32_t>(ShaderEffectType::Blit2DTiles), &copy);
+            combine.SetTexture(kBase, spare);
+        }
         DrawManager::SetRenderTarget(output, nullptr, nullptr);
-        DrawManager::DrawFullscreenTextureScissored(second, Resolution::sFullViewport.width,
-                                                    Resolution::sFullViewport.height, scissor,
-                                                    static_cast<uint32_t>(ShaderEffectType::BloomCombine), &combine);
+        if (tiledCombine)
+        {
+            const RenderParams none;
+            if (!inPlace)
+                DrawManager::DrawFullscreenTextureScissored(source, full.width, full.height, scissor,
+                                                            static_cast<uint32_t>(ShaderEffectType::Blit2D), &none);
+            combine.SetTexture(kTiles, tiles);
+            DrawManager::DrawFullscreenTiles(second, full.width, full.height, static_cast<int32_t>(kTileSize),
+                                             static_cast<uint32_t>(ShaderEffectType::BloomCombineTiles), &combine,
+                                             &scissor);
+        }
+        else
+        {
+            DrawManager::DrawFullscreenTextureScissored(second, full.width, full.height, scissor,
+                                                        static_cast<uint32_t>(ShaderEffectType::BloomCombine),
+                                                        &combine);
+        }
     }
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET1);
     mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TARGET2);
+}
+
+bool BloomComponent::CanTileCombine(uint32_t width, uint32_t height, const Rectangle& scissor) const
+{
+    const Rectangle& full = Resolution::sFullViewport;
+    const bool whole = scissor.x <= 0 && scissor.y <= 0 && static_cast<int64_t>(scissor.x) + scissor.width >= full.width &&
+                       static_cast<int64_t>(scissor.y) + scissor.height >= full.height;
+    return ConfigOptions::DrawBloomTiles && mCurrent.mBaseIntensity == 1.0f && mCurrent.mBaseSaturation == 1.0f &&
+           whole && full.x == 0 && full.y == 0 && static_cast<uint32_t>(full.width) == width &&
+           static_cast<uint32_t>(full.height) == height;
+}
+
+bool BloomComponent::CanDrawInPlace(const RenderTarget2D* target, const Rectangle& scissor) const
+{
+    if (!IsActive() || !target || !mRenderTargets)
+        return false;
+    for (RenderTargetType type : {RenderTargetType::BLOOM_TARGET1, RenderTargetType::BLOOM_TARGET2,
+                                  RenderTargetType::BLOOM_TARGET3})
+    {
+        const RenderTarget2D* bloom = mRenderTargets->GetRenderTarget(type);
+        if (!bloom || bloom->mWidth != target->mWidth || bloom->mHeight != target->mHeight)
+            return false;
+    }
+    const RenderTarget2D* mask = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_MASK);
+    const RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
+    return mask && tiles && mask->mWidth == GetMaskSize(target->mWidth) &&
+           mask->mHeight == GetMaskSize(target->mHeight) && tiles->mWidth == GetTileCount(target->mWidth) &&
+           tiles->mHeight == GetTileCount(target->mHeight) && tiles->mWidth <= kMaxTilesAcross &&
+           tiles->mHeight <= kMaxTilesAcross && CanTileCombine(target->mWidth, target->mHeight, scissor);
+}
+
+bool BloomComponent::DrawTiles(ForgeTexture* source, const RenderTarget2D& first)
+{
+    static const HashGuid kThreshold("BloomThreshold");
+    if (!ConfigOptions::DrawBloomTiles || !source)
+        return false;
+    RenderTarget2D* mask = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_MASK);
+    RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
+    // The tiles stand for the blurs' pixels one to one: the picture must be the blur target's size.
+    if (!mask || !tiles || source->mWidth != first.mWidth || source->mHeight != first.mHeight ||
+        mask->mWidth != GetMaskSize(first.mWidth) || mask->mHeight != GetMaskSize(first.mHeight) ||
+        tiles->mWidth != GetTileCount(first.mWidth) || tiles->mHeight != GetTileCount(first.mHeight) ||
+        tiles->mWidth > kMaxTilesAcross || tiles->mHeight > kMaxTilesAcross)
+        return false;
+    mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_MASK);
+    mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_TILES);
+    RenderParams marking;
+    marking.SetFloat(kThreshold, mCurrent.mBloomThreshold);
+    DrawManager::SetRenderTarget(mask, nullptr, nullptr);
+    DrawManager::DrawFullscreenTexture(source, static_cast<int32_t>(mask->mWidth), static_cast<int32_t>(mask->mHeight),
+                                       static_cast<uint32_t>(ShaderEffectType::BloomMask), &marking);
+    const RenderParams none;
+    DrawManager::SetRenderTarget(tiles, nullptr, nullptr);
+    DrawManager::DrawFullscreenTexture(mask, static_cast<int32_t>(tiles->mWidth), static_cast<int32_t>(tiles->mHeight),
+                                       static_cast<uint32_t>(ShaderEffectType::BloomTiles), &none);
+    mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_MASK);
+    mRenderTargets->ReleaseRenderTarget(RenderTargetType::BLOOM_TILES);
+    return true;
 }
 
 float BloomComponent::GetTransitionProgress() const

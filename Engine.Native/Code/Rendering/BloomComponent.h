@@ -1,6 +1,14 @@
 #pragma once
 // The full-screen bloom: the bright parts of the world picture extracted and blurred horizontally
-// into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. Its values
+// into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. A dark
+// picture has little or nothing above the threshold, and the two blurs of 15 taps a pixel are most
+// of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
+// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 64 x 64 tiles within a blur's
+// reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only, into targets cleared
+// to what a blur of nothing writes. The picture is the one the whole-screen blurs draw. At full base
+// intensity and saturation the combine of a black bloom writes the base itself, so the combine
+// too draws the marked tiles only, over a copy of the picture; drawn in place (the picture is
+// the output), not even the copy is needed: the marked tiles' base goes to BLOOM_TARGET3 first. Its values
 // are named settings records of the game data ("BloomSettings.sjson"), which scripts move to over a
 // duration along a smooth curve, in world time or in the screen manager's running time. Main thread
 // only; Draw records render commands.
@@ -46,6 +54,14 @@ class BloomComponent
 {
 public:
     static constexpr uint32_t kSampleCount = 15;
+    static constexpr uint32_t kMaskBlock = 8;
+    static constexpr uint32_t kTileSize = 64;
+    // A tile's column and row travel in a colour's bytes.
+    static constexpr uint32_t kMaxTilesAcross = 255;
+
+    // The mask's and the tiles' texels across an image of `pixels`, rounded up.
+    static uint32_t GetMaskSize(uint32_t pixels) { return (pixels + kMaskBlock - 1) / kMaskBlock; }
+    static uint32_t GetTileCount(uint32_t pixels) { return (pixels + kTileSize - 1) / kTileSize; }
 
     explicit BloomComponent(RenderTargetManager* renderTargets);
 
@@ -71,8 +87,13 @@ public:
     void Update(float dt);
     // The current values become "Off" and no transition runs.
     void Reset();
-    // Records the bloom of `source` into `output`, the combine clipped to `scissor`.
+    // Records the bloom of `source` into `output`, the combine clipped to `scissor`. `source` may be
+    // `output` itself: the bloom is then drawn in place.
     void Draw(ForgeTexture* source, RenderTarget2D* output, const Rectangle& scissor);
+    // Whether the bloom of a picture drawn into `target` can be drawn in place, with the tiles and
+    // without a copy of the whole picture: it is active, the tiles serve, the base is kept at full
+    // intensity and saturation, and `scissor` and the full viewport are the whole target.
+    bool CanDrawInPlace(const RenderTarget2D* target, const Rectangle& scissor) const;
 
     // The sample weights and texture-coordinate offsets of one blur pass for the current
     // BlurAmount, with texel steps (dx, dy). A BlurAmount of 0 or less blurs nothing: the centre
@@ -84,6 +105,11 @@ public:
 
 private:
     float Now() const;
+    // Marks the tiles of `source` the blurs draw; false (nothing recorded) when the tiles cannot
+    // serve: the option is off, a target is missing or the image has more tiles than a colour holds.
+    bool DrawTiles(ForgeTexture* source, const RenderTarget2D& first);
+    // The tiles serve a picture of that size, and the combine can keep to them.
+    bool CanTileCombine(uint32_t width, uint32_t height, const Rectangle& scissor) const;
 
     bool mUseWorldTime = true;
     float mTransitionStart = 0.0f;

@@ -187,6 +187,13 @@ public:
     static void DrawFullscreenTextureScissored(const ForgeTexture* texture, int32_t width, int32_t height,
                                                const Rectangle& scissor, uint32_t effect,
                                                const RenderParams* params = nullptr);
+    // The same quad as a grid of `tileSize` tiles (the last row and column cut to fit) over a texture
+    // of width x height pixels: each tile reads the pixels under it and carries its column and row
+    // (at most 255) in its colour's red and green bytes, for an effect whose vertex stage drops
+    // the tiles it need not draw. A tile size of 0 draws the one quad; with a scissor the draw is
+    // clipped to it as DrawFullscreenTextureScissored is.
+    static void DrawFullscreenTiles(const ForgeTexture* texture, int32_t width, int32_t height, int32_t tileSize,
+                                    uint32_t effect, const RenderParams* params, const Rectangle* scissor = nullptr);
     // A render target copied whole (Blit2D, or Blit2DInv when `inverted`), clipped to `scissor`.
     static void DrawRenderTarget(RenderTarget2D* target, const Rectangle& scissor, bool inverted);
 

@@ -443,8 +443,11 @@ void DrawManager::Draw2DF(ForgeTexture* texture, const RectangleF& destination, 
 namespace
 {
 
+// One quad, or with a tile size a grid of tiles of that size (the last ones cut to fit), each
+// reading the texture's pixels under it and carrying its column and row in its colour's red and
+// green bytes.
 void DrawFullscreenQuad(const ForgeTexture* texture, int32_t width, int32_t height, uint32_t effect,
-                        const RenderParams* params, uint8_t flag)
+                        const RenderParams* params, uint8_t flag, int32_t tileSize = 0)
 {
     DrawManager::Begin(effect, kFullscreenBlendState, kFullscreenDepthState, flag, params, &ScreenMatrix());
     DrawRequest request;
@@ -454,9 +457,18 @@ void DrawFullscreenQuad(const ForgeTexture* texture, int32_t width, int32_t heig
     request.mEffect = effect;
     request.mNoParallax = true;
     DrawManager::Record(request);
-    if (texture)
+    if (texture && tileSize <= 0)
         DrawManager::Draw2D(const_cast<ForgeTexture*>(texture), Rectangle(0, 0, width, height), kOpaqueWhite,
                             kWholeSource);
+    for (int32_t y = 0; texture && tileSize > 0 && y < height; y += tileSize)
+    {
+        for (int32_t x = 0; x < width; x += tileSize)
+        {
+            const Rectangle tile(x, y, std::min(tileSize, width - x), std::min(tileSize, height - y));
+            const Color place(static_cast<uint8_t>(x / tileSize), static_cast<uint8_t>(y / tileSize), 0, 255);
+            DrawManager::Draw2D(const_cast<ForgeTexture*>(texture), tile, place, tile);
+        }
+    }
     DrawManager::End();
 }
 
@@ -472,9 +484,20 @@ void DrawManager::DrawFullscreenTextureScissored(const ForgeTexture* texture, in
                                                  const Rectangle& scissor, uint32_t effect,
                                                  const RenderParams* params)
 {
+    DrawFullscreenTiles(texture, width, height, 0, effect, params, &scissor);
+}
+
+void DrawManager::DrawFullscreenTiles(const ForgeTexture* texture, int32_t width, int32_t height, int32_t tileSize,
+                                      uint32_t effect, const RenderParams* params, const Rectangle* scissor)
+{
+    if (!scissor)
+    {
+        DrawFullscreenQuad(texture, width, height, effect, params, 0, tileSize);
+        return;
+    }
     const Rectangle previous = GetScissor();
-    SetScissor(scissor);
-    DrawFullscreenQuad(texture, width, height, effect, params, kScissoredBatchFlag);
+    SetScissor(*scissor);
+    DrawFullscreenQuad(texture, width, height, effect, params, kScissoredBatchFlag, tileSize);
     SetScissor(previous);
 }
 

@@ -1069,7 +1069,7 @@ void ForgeRenderer::CmdRecord_End()
     // The early exits above touch only the render thread's batch; the GPU work takes the lock.
     MutexLock lock(gRenderLock);
     if (gBreadcrumbsEnabled)
-        RecordBreadcrumb(GetFrameCmd(), static_cast<uint32_t>(batch.mEffect));
+        RecordBreadcrumb(GetFrameCmd(), BreadcrumbOfEffect(batch.mEffect));
     ThreadBumpAllocator& bump = App::GetThreadBumpAllocator();
     const uint64_t mark = bump.mOffset;
     const bool drawn = CloseBatch(bump);

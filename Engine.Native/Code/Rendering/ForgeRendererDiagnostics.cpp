@@ -68,6 +68,26 @@ void ReleaseBreadcrumbs()
     gBreadcrumbCount = 0;
 }
 
+uint32_t BreadcrumbOfEffect(ShaderEffectType effect)
+{
+    switch (effect)
+    {
+    case ShaderEffectType::BloomMask:
+    case ShaderEffectType::BloomTiles:
+        return static_cast<uint32_t>(ShaderEffectType::BloomExtract);
+    case ShaderEffectType::GaussianBlurTiles:
+        return static_cast<uint32_t>(ShaderEffectType::GaussianBlur);
+    case ShaderEffectType::GaussianBlurWithBloomExtractTiles:
+        return static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtract);
+    case ShaderEffectType::BloomCombineTiles:
+        return static_cast<uint32_t>(ShaderEffectType::BloomCombine);
+    case ShaderEffectType::Blit2DTiles:
+        return static_cast<uint32_t>(ShaderEffectType::Blit2D);
+    default:
+        return static_cast<uint32_t>(effect);
+    }
+}
+
 void ForgeRenderer::RecordBreadcrumb(GpuCmd* cmd, uint32_t value)
 {
     if (!gBreadcrumbBuffer || !gBreadcrumbData)

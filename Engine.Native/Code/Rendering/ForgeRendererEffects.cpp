@@ -107,6 +107,12 @@ constexpr std::array<EffectInfo, kShaderEffectCount> kEffects = {{
     {"YUVAMask", {1, 1, 3}},
     {"YUVAMaskDebug", {1, 1, 3}},
     {"ZOnly", {16, 512, 3}},
+    {"BloomMask", {16, 8, 4}},
+    {"BloomTiles", {16, 8, 4}},
+    {"GaussianBlurTiles", {16, 8, 4}},
+    {"GaussianBlurWithBloomExtractTiles", {16, 8, 4}},
+    {"BloomCombineTiles", {16, 32, 4}},
+    {"Blit2DTiles", {16, 16, 4}},
 }};
 
 constexpr const char* kSemanticNames[] = {"POSITION", "NORMAL", "COLOR", "TANGENT", "BITANGENT", "JOINTS", "WEIGHTS"};
@@ -468,6 +474,8 @@ void compileShaderBinaries(const char* vertexFile, const char* fragmentFile, con
     desc.mFrag.mByteCodeSize = static_cast<uint32_t>(fragment.size());
     desc.mFrag.mEntryPoint = entryPointName;
     addShaderBinary(gRenderer, &desc, shader);
+    if (*shader)
+        (*shader)->mName = fragmentFile;
 }
 
 bool addShaderEffect(const char* shader, const char* vertexFile, const char* fragmentFile,

@@ -12,6 +12,7 @@
 // gPendingTextures, gBufferUpdateLock gPendingBufferUpdates and gTextureReleaseLock the release
 // lists. Frame begin holds gRenderLock and takes the other three one after another, never two of
 // them together.
+#include "Code/Rendering/ShaderEffectType.h"
 #include "Platform/Gpu/GpuResourceLoader.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/Mutex.h"
@@ -115,11 +116,13 @@ extern std::vector<PendingBufferUpdate> gPendingBufferUpdates;
 extern std::vector<GpuTexture*> gTextureReleases[kFrameSlots];
 
 // GPU crash breadcrumbs (ForgeRendererDiagnostics.cpp): markers besides the effect ids 0 to 48
-// that begin a batch. The flag is set only while the marker buffer exists; the render thread
-// records, and the dump reads from any thread.
+// that begin a batch. The bloom's own effects past those ids begin theirs under the id of the
+// effect whose picture they draw (BreadcrumbOfEffect). The flag is set only while the marker buffer
+// exists; the render thread records, and the dump reads from any thread.
 constexpr uint32_t kBreadcrumbBatchEnd = 50;
 constexpr uint32_t kBreadcrumbImGuiBegin = 52;
 constexpr uint32_t kBreadcrumbImGuiEnd = 53;
+uint32_t BreadcrumbOfEffect(ShaderEffectType effect);
 extern std::atomic<bool> gBreadcrumbsEnabled;
 extern D3D12AfterCrash::Device* gD3D12AfterCrashDevice;
 extern D3D12AfterCrash::Buffer* gBreadcrumbBuffer;

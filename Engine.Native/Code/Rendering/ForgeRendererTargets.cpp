@@ -59,6 +59,8 @@ constexpr RenderTargetTypeInfo kTypes[] = {
     {"ANIMATION_DEBUG", kSwapChainFormat},
     {"ASSET_SWATCH", kSwapChainFormat},
     {"ASSET_SWATCH_DEPTH", GpuImageFormat::D32_SFLOAT},
+    {"BLOOM_MASK", kSwapChainFormat},
+    {"BLOOM_TILES", kSwapChainFormat},
 };
 static_assert(sizeof(kTypes) / sizeof(kTypes[0]) == static_cast<size_t>(RenderTargetType::MAX_TARGETS));
 

@@ -45,7 +45,7 @@ public:
 
     // Creates the target of `type` unless it exists: true when it was created, false when one
     // existed already (the existing one stays as it was), the type is out of range or the
-    // preprocess targets are used up. A resolve type without a target (35 for none) resolves nowhere.
+    // preprocess targets are used up. A resolve type without a target (NONE) resolves nowhere.
     bool CreateRenderTarget(uint32_t width, uint32_t height, RenderTargetType type, uint32_t sampleCount,
                             RenderTargetType resolveType);
     // Destroys every per-type target and clears every lock; the replay's default targets go too.

@@ -43,9 +43,12 @@ enum class RenderTargetType : uint8_t
     ANIMATION_DEBUG,
     ASSET_SWATCH,
     ASSET_SWATCH_DEPTH,
-    MAX_TARGETS = 34,
+    // The bloom's mask (a texel per 8 x 8 block of the image) and tiles (a texel per 64 x 64 tile).
+    BLOOM_MASK,
+    BLOOM_TILES,
+    MAX_TARGETS = 36,
     // No target: a render-target object not bound to a target yet, or a target that resolves nowhere.
-    NONE = 35,
+    NONE = 37,
 };
 
 }  // namespace vel

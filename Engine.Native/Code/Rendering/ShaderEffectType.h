@@ -1,7 +1,9 @@
 #pragma once
-// The 49 shader effects every draw goes through, by value. Max (49) means no effect. The
+// The 55 shader effects every draw goes through, by value. Max (55) means no effect. The
 // enumerator names are the effects' names outside the renderer (shader description files, data);
-// the order is fixed, and not alphabetical at 38 to 40.
+// the order is fixed, and not alphabetical at 38 to 40 nor from 49, where the bloom's mask, tiles,
+// tiled blurs, tiled combine and
+// tiled copy follow the others.
 #include <cstdint>
 
 namespace vel
@@ -58,6 +60,12 @@ enum class ShaderEffectType : uint8_t
     YUVAMask,
     YUVAMaskDebug,
     ZOnly,
+    BloomMask,
+    BloomTiles,
+    GaussianBlurTiles,
+    GaussianBlurWithBloomExtractTiles,
+    BloomCombineTiles,
+    Blit2DTiles,
     Max,
 };
 

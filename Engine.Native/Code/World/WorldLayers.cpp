@@ -121,6 +121,16 @@ PostEffectsActive GetActivePostEffects()
     return active;
 }
 
+// Post effects draw from a target of the world's own into the back buffer; the bloom alone may
+// bloom the back buffer in place.
+bool NeedsWorldTarget(const RenderTarget2D* backBuffer, const Rectangle& viewport)
+{
+    const PostEffectsActive active = GetActivePostEffects();
+    if (active.mBlur || active.mGrading)
+        return true;
+    return active.mBloom && !App::Instance()->mBloomComponent->CanDrawInPlace(backBuffer, viewport);
+}
+
 RenderTarget2D* OtherFullscreenTarget(RenderTarget2D* current, RenderTarget2D* fullscreenTarget2,
                                       RenderTarget2D* fullscreenTarget4)
 {
@@ -385,8 +395,8 @@ RenderTarget2D* World::DrawLayers(RenderTarget2D* backBuffer, RenderTarget2D* fu
         pass.mHalfDepth = targets.GetRenderTarget(RenderTargetType::HALFSCREEN_DEPTH);
     }
 
-    pass.mCurrent = GetActivePostEffects().Any() ? fullscreenTarget1 : backBuffer;
     pass.mViewport = DrawManager::GetViewport();
+    pass.mCurrent = NeedsWorldTarget(backBuffer, pass.mViewport) ? fullscreenTarget1 : backBuffer;
     SetZPass(true);
     DrawManager::SetRenderTarget(pass.mCurrent, fullscreenDepth, nullptr);
     Color fill = kLayerOpaqueBlack;

@@ -8,6 +8,7 @@
 #include "Platform/Gpu/GpuDescriptorSet.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuFormatGl.h"
+#include "Platform/Gpu/GpuPassTimer.h"
 #include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuRenderContext.h"
 #include "Platform/Gpu/GpuRootSignature.h"
@@ -56,6 +57,9 @@ private:
     void ApplyPipelineState();
 
     GpuRenderContext& mContext;
+    // The pass timer's sections follow the bound targets and the drawing shader.
+    const bool mTimed = GpuPassTimer::IsEnabled();
+    const std::string* mTargetName = nullptr;
     bool mTargetsBound = false;
     GpuImageFormat mTargetColorFormat = GpuImageFormat::Undefined;
     uint32_t mTargetSampleCount = 1;
@@ -252,6 +256,9 @@ void Replay::Run(const GpuRecordedTargets& targets)
     GLuint framebuffer = mContext.GetFramebuffer(colors, targets.mColorCount, depth);
     if (framebuffer == 0)
         return;
+    mTargetName = colors[0] ? &colors[0]->mName : &depth->mName;
+    if (mTimed)
+        GpuPassTimer::Section(*mTargetName, std::string());
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     mTargetsBound = true;
     mPipelineStateApplied = false;
@@ -374,6 +381,8 @@ void Replay::Run(const GpuRecordedDraw& draw)
     }
     if (!mPipelineStateApplied)
         ApplyPipelineState();
+    if (mTimed)
+        GpuPassTimer::Section(*mTargetName, mPipeline->mShader->mName);
     const GLuint vertexArray = mContext.GetVertexArray(*mPipeline);
     if (vertexArray != mDrawnVertexArray)
     {
@@ -499,6 +508,8 @@ void ReplayCommands(GpuDevice& device, const GpuCmd& cmd)
             gl::CheckErrors(CommandName(command));
     }
     replay.End();
+    if (GpuPassTimer::IsEnabled())
+        GpuPassTimer::EndSection();
 }
 
 }  // namespace vel

@@ -102,6 +102,8 @@ struct GpuShader
 {
     GpuDevice* mDevice = nullptr;
     GpuShaderReflection mReflection;
+    // What the engine calls it (its fragment stage's file), for pass timings; empty when unnamed.
+    std::string mName;
 
     // OpenGL's side, for the layer.
     uint32_t mGlName = 0;  // the program

@@ -3,6 +3,7 @@
 #include "Platform/Gpu/GlFunctions.h"
 #include "Platform/Gpu/GpuDevice.h"
 #include "Platform/Gpu/GpuFence.h"
+#include "Platform/Gpu/GpuPassTimer.h"
 #include "Platform/Gpu/GpuRenderContext.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Os/Clock.h"
@@ -12,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstring>
+#include <string>
 
 namespace vel
 {
@@ -37,7 +39,7 @@ bool GpuSwapChain::Init(GpuDevice& device, uint32_t width, uint32_t height, bool
     mDevice = &device;
     mImageIndex = 0;
     mNextImage = 0;
-    mPresentCount = 0;
+    mPresentCount.store(0, std::memory_order_relaxed);
     if (!CreateImages(width, height))
     {
         mDevice = nullptr;
@@ -127,6 +129,9 @@ bool GpuSwapChain::Present(uint32_t image)
     uint32_t windowWidth = 0;
     uint32_t windowHeight = 0;
     mDevice->GetDrawableSize(windowWidth, windowHeight);
+    const bool timed = GpuPassTimer::IsEnabled();
+    if (timed)
+        GpuPassTimer::Section(GpuPassTimer::kPresentName, std::string());
     // The blit honours the scissor rectangle; the whole image must reach the window.
     gl::Disable(GL_SCISSOR_TEST);
     bool sameSize = windowWidth == mWidth && windowHeight == mHeight;
@@ -136,6 +141,11 @@ bool GpuSwapChain::Present(uint32_t image)
                              static_cast<GLint>(windowHeight), static_cast<GLint>(windowWidth), 0, GL_COLOR_BUFFER_BIT,
                              sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(mDevice->GetWindow());
+    if (timed)
+    {
+        GpuPassTimer::EndSection();
+        GpuPassTimer::EndFrame();
+    }
     if (mPaceIntervalNs != 0)
     {
         uint64_t now = Clock::GetTimeNs();
@@ -150,7 +160,7 @@ bool GpuSwapChain::Present(uint32_t image)
     if (mFences[image])
         gl::DeleteSync(AsSync(mFences[image]));
     mFences[image] = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    ++mPresentCount;
+    mPresentCount.fetch_add(1, std::memory_order_relaxed);
     return gl::CheckErrors("queuePresent");
 }
 

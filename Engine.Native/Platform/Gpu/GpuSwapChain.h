@@ -16,6 +16,7 @@
 #include "Platform/Gpu/GpuFormat.h"
 #include "Platform/Gpu/GpuResourceTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
 struct SDL_Window;
@@ -70,7 +71,8 @@ public:
     uint32_t GetHeight() const { return mHeight; }
     // The image acquired last.
     uint32_t GetImageIndex() const { return mImageIndex; }
-    uint64_t GetPresentCount() const { return mPresentCount; }
+    // Any thread: the main thread reads it while the render thread presents.
+    uint64_t GetPresentCount() const { return mPresentCount.load(std::memory_order_relaxed); }
     // Whether the image's last present still has a fence that acquiring the image waits on.
     bool HasPresentFence(uint32_t image) const { return image < kImageCount && mFences[image] != nullptr; }
     bool GetVSync() const { return mVSync; }
@@ -93,7 +95,7 @@ private:
     uint32_t mImageIndex = 0;
     uint32_t mNextImage = 0;
     uint32_t mBoundFramebuffer = 0;
-    uint64_t mPresentCount = 0;
+    std::atomic<uint64_t> mPresentCount{0};
     GpuRenderTarget* mRenderTargets[kImageCount] = {};
     void* mFences[kImageCount] = {};  // the GPU's fence for the last present of each image
     uint64_t mPaceIntervalNs = 0;     // non-zero while Present paces a sync the driver refused

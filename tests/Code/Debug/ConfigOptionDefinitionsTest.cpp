@@ -13,7 +13,7 @@ namespace vel
 {
 namespace
 {
-constexpr size_t kOptionCount = 373;
+constexpr size_t kOptionCount = 374;
 
 const ConfigOption& Row(const char* name)
 {
@@ -78,13 +78,13 @@ TEST(ConfigOptionDefinitionsTest, TypesDefaultsAndRangesHaveTheirCounts)
         // Every variable starts at its default.
         EXPECT_TRUE(ConfigOptions::IsDefaultValue(option)) << name;
     }
-    EXPECT_EQ(types[TypeId::Bool], 216);
+    EXPECT_EQ(types[TypeId::Bool], 217);
     EXPECT_EQ(types[TypeId::Float], 57);
     EXPECT_EQ(types[TypeId::Int32], 49);
     EXPECT_EQ(types[TypeId::String], 50);
     EXPECT_EQ(types[TypeId::Enum32], 1);
     EXPECT_EQ(falseBools, 126);
-    EXPECT_EQ(trueBools, 90);
+    EXPECT_EQ(trueBools, 91);
     EXPECT_EQ(emptyStrings, 28);
     EXPECT_EQ(rangedInts, 25);
     EXPECT_EQ(rangedFloats, 28);
@@ -96,7 +96,7 @@ TEST(ConfigOptionDefinitionsTest, FlagBitsAreCarriedByTheirOptions)
     // (never saved), so it reaches no settings file and no log in clear.
     const std::map<uint32_t, int> expected = {
         {0x1, 92},     {0x2, 31},      {0x4, 8},       {0x8, 48},       {0x10, 23},      {0x20, 13},
-        {0x80, 18},    {0x100, 14},    {0x200, 6},     {0x400, 15},     {0x2000, 41},    {0x8000, 25},
+        {0x80, 18},    {0x100, 14},    {0x200, 6},     {0x400, 15},     {0x2000, 41},    {0x8000, 26},
         {0x10000, 29}, {0x20000, 10},  {0x40000, 16},  {0x80000, 34},   {0x100000, 17},  {0x200000, 8},
         {0x800000, 1},
     };
@@ -123,7 +123,7 @@ TEST(ConfigOptionDefinitionsTest, FlagBitsAreCarriedByTheirOptions)
     EXPECT_EQ(neverSaved, 92);
     EXPECT_EQ(profile, 31);
     EXPECT_EQ(global, 25);
-    EXPECT_EQ(debugFile, 225);
+    EXPECT_EQ(debugFile, 226);
     EXPECT_EQ(Row("SteamAccessToken").mFlags, kConfigOptionNeverSaved | kConfigOptionSecret);
 }
 

@@ -44,7 +44,7 @@ TEST(ConfigOptionLookupTest, EveryListedNameIsFoundWithItsRegisteredType)
 {
     std::vector<const char*> names = {"kept", "texts"};
     ConfigOptions::GetPropertyNames(names);
-    ASSERT_EQ(names.size(), 375u);
+    ASSERT_EQ(names.size(), 376u);
     EXPECT_STREQ(names[0], "kept");
     EXPECT_STREQ(names[1], "texts");
     EXPECT_STREQ(names[2], "EasyMode");

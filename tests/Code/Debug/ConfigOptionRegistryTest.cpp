@@ -180,7 +180,7 @@ TEST_F(ConfigOptionRegistryTest, CleanUpEmptiesTheRegistryAndReleasesTexts)
                         ConfigOptions::sCommandLineArguments.empty() &&
                         ConfigOptions::sGraphicsAdapterNames == nullptr &&
                         ConfigOptions::sGraphicsAdapterNameCount == 0 &&
-                        ConfigOptions::sOptionNames.size() == 373 &&
+                        ConfigOptions::sOptionNames.size() == 374 &&
                         ConfigOptions::GetNamesWithFlags(0).empty();
         std::exit(ok ? 0 : 1);
     };

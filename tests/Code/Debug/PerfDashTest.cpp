@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vel
 {
@@ -163,6 +164,41 @@ TEST_F(PerfDashTest, TheAverageFrameTimeCountsUnwrittenSamplesAsZero)
         sum += PerfDash::GetFrameDuration(i);
     EXPECT_FLOAT_EQ(PerfDash::GetFrameStats().mAverage, static_cast<float>(sum / 128.0));
     EXPECT_GE(PerfDash::GetFrameStats().mMax, PerfDash::GetFrameStats().mCurrent);
+}
+
+// The 95th percentile is the nearest rank: the smallest time at least 95 in 100 frames keep to, so
+// one slow frame in twenty is the percentile and one in twenty-one is not.
+TEST_F(PerfDashTest, TheFrameSummaryHasTheMeanAndTheNearestRank95thPercentile)
+{
+    const struct
+    {
+        std::vector<float> mFrames;
+        float mMean;
+        float mP95;
+    } kCases[] = {
+        {{}, 0.0f, 0.0f},
+        {{0.02f}, 0.02f, 0.02f},
+        {std::vector<float>(19, 0.01f), 0.01f, 0.01f},
+    };
+    for (const auto& test : kCases)
+    {
+        const PerfFrameSummary summary = PerfDash::SummarizeFrameTimes(test.mFrames);
+        EXPECT_FLOAT_EQ(summary.mMean, test.mMean) << test.mFrames.size();
+        EXPECT_FLOAT_EQ(summary.mP95, test.mP95) << test.mFrames.size();
+    }
+    std::vector<float> twenty(19, 0.01f);
+    twenty.insert(twenty.begin() + 3, 0.05f);
+    EXPECT_FLOAT_EQ(PerfDash::SummarizeFrameTimes(twenty).mP95, 0.01f) << "19 of 20 keep to 10 ms";
+    EXPECT_FLOAT_EQ(PerfDash::SummarizeFrameTimes(twenty).mMean, 0.012f);
+    std::vector<float> nineteen(18, 0.01f);
+    nineteen.push_back(0.05f);
+    EXPECT_FLOAT_EQ(PerfDash::SummarizeFrameTimes(nineteen).mP95, 0.05f) << "18 of 19 is under 95 in 100";
+
+    // The dashboard's own summary covers the frame times it keeps.
+    PerfDash::AddFrameTime(0.03f);
+    PerfDash::AddFrameTime(0.01f);
+    EXPECT_FLOAT_EQ(PerfDash::GetFrameSummary().mMean, 0.02f);
+    EXPECT_FLOAT_EQ(PerfDash::GetFrameSummary().mP95, 0.03f);
 }
 
 TEST_F(PerfDashTest, AMemoryOverrunAssertsOncePerPassedMultipleOfItsBudget)

@@ -108,7 +108,7 @@ TEST_F(TexturePoolsTest, EachKindComesFromItsOwnPoolInItsDefaultState)
     ASSERT_TRUE(target && movie && font && volume);
     EXPECT_EQ(target->mTextureType, ForgeTextureType::RENDER_TARGET_2D);
     EXPECT_EQ(target->GetRenderTargetType(), RenderTargetType::NONE);
-    EXPECT_EQ(static_cast<int>(RenderTargetType::NONE), 35);
+    EXPECT_GT(RenderTargetType::NONE, RenderTargetType::MAX_TARGETS) << "no target the manager makes";
     EXPECT_EQ(movie->mTextureType, ForgeTextureType::MOVIE_TEXTURE);
     EXPECT_EQ(volume->mTextureType, ForgeTextureType::TEXTURE_3D);
     EXPECT_EQ(font->mPoolIndex, 0);

@@ -1,0 +1,2 @@
+#vertex BloomTile
+#fragment Blit2D

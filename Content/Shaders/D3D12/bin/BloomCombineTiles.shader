@@ -1,0 +1,2 @@
+#vertex BloomTile
+#fragment BloomCombine

@@ -1,0 +1,2 @@
+#vertex Sprite
+#fragment BloomMask
