@@ -450,6 +450,26 @@ private:
     test::InputSystemScope mInput;
 };
 
+// Opens the gate once the render thread replayed a frame drawn from now on: the main thread draws
+// only while it waits for the save worker, so what it queued before that wait is queued by then.
+std::thread OpenOnceTheMainThreadDraws(WorkerGate& gate)
+{
+    uint32_t framesBefore = 0;
+    {
+        std::lock_guard<std::mutex> lock(sFramesLock);
+        framesBefore = sFramesRendered;
+    }
+    return std::thread([&gate, framesBefore] {
+        {
+            std::unique_lock<std::mutex> lock(sFramesLock);
+            // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
+            sFramesChanged.wait_for(lock, std::chrono::seconds(60),
+                                    [framesBefore] { return sFramesRendered > framesBefore; });
+        }
+        gate.Open();
+    });
+}
+
 TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheMainThreadKeepsDrawing)
 {
     FrameGatedSaveDevice device;
@@ -500,20 +520,7 @@ TEST(ProgressManagerConcurrencyTest, ALoadRightAfterASaveReadsThatSave)
         gate.Hold(LoadTaskScheduler.GetThreadCount());
         sNowMs += 1000;
         ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
-        uint32_t framesBefore = 0;
-        {
-            std::lock_guard<std::mutex> lock(sFramesLock);
-            framesBefore = sFramesRendered;
-        }
-        std::thread opener([&gate, framesBefore] {
-            {
-                std::unique_lock<std::mutex> lock(sFramesLock);
-                // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
-                sFramesChanged.wait_for(lock, std::chrono::seconds(60),
-                                        [framesBefore] { return sFramesRendered > framesBefore; });
-            }
-            gate.Open();
-        });
+        std::thread opener = OpenOnceTheMainThreadDraws(gate);
         std::unique_ptr<BinaryLoadData> loaded;
         const uint8_t result = ProgressManager::LoadAsync("Profile1", "Profile1.sav", &device, true, loaded);
         opener.join();
@@ -545,6 +552,29 @@ void WriteSaveFile(const std::string& name, const std::string& bytes)
     out << bytes;
 }
 
+// Two saves of the profile, so that the older one is the backup; `backup` and `newer` receive the
+// bytes of each.
+void SaveABackupAndANewerSave(std::string& backup, std::string& newer)
+{
+    for (const char* nextMap : {"Backup", "Newer"})
+    {
+        sNowMs += 1000;
+        ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
+        LoadTaskScheduler.WaitIdle();
+    }
+    backup = ReadSaveFile("Profile1.sav.bak");
+    newer = ReadSaveFile("Profile1.sav");
+}
+
+// Queues a write of `bytes` as the profile's save; the bytes must outlive the write.
+uint8_t QueueWriteOfTheSave(ForwardingSaveDevice& device, const std::string& bytes)
+{
+    const SaveFileEntry entry{"Profile1", "", "Profile1.sav", "", "", "", ""};
+    return ProgressManager::QueueDeviceSave(&device, entry, SaveInfo(), [&bytes](FileStream& stream) {
+        return stream.Write(bytes.data(), bytes.size()) == bytes.size();
+    });
+}
+
 // The damaged-save road: the player restores the backup while a save of the file is still with
 // the worker, its seal job not yet run (odd rounds) or its write queued (even rounds). Both worker
 // threads are held until the restore is queued behind them, as in the load test above. The save
@@ -555,14 +585,9 @@ TEST(ProgressManagerConcurrencyTest, ARestoreOfTheBackupLandsAfterTheSavesQueued
     ForwardingSaveDevice device;
     SaveWorkerScope scope(device);
     ASSERT_TRUE(scope.mDeviceReady);
-    for (const char* nextMap : {"Backup", "Newer"})
-    {
-        sNowMs += 1000;
-        ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
-        LoadTaskScheduler.WaitIdle();
-    }
-    const std::string backup = ReadSaveFile("Profile1.sav.bak");
-    const std::string newer = ReadSaveFile("Profile1.sav");
+    std::string backup;
+    std::string newer;
+    ASSERT_NO_FATAL_FAILURE(SaveABackupAndANewerSave(backup, newer));
     ASSERT_FALSE(backup.empty());
     ASSERT_NE(backup, newer);
 
@@ -579,25 +604,9 @@ TEST(ProgressManagerConcurrencyTest, ARestoreOfTheBackupLandsAfterTheSavesQueued
         }
         else
         {
-            const SaveFileEntry entry{"Profile1", "", "Profile1.sav", "", "", "", ""};
-            ASSERT_EQ(ProgressManager::QueueDeviceSave(&device, entry, SaveInfo(), [&newer](FileStream& stream) {
-                return stream.Write(newer.data(), newer.size()) == newer.size();
-            }), 3);
+            ASSERT_EQ(QueueWriteOfTheSave(device, newer), 3);
         }
-        uint32_t framesBefore = 0;
-        {
-            std::lock_guard<std::mutex> lock(sFramesLock);
-            framesBefore = sFramesRendered;
-        }
-        std::thread opener([&gate, framesBefore] {
-            {
-                std::unique_lock<std::mutex> lock(sFramesLock);
-                // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
-                sFramesChanged.wait_for(lock, std::chrono::seconds(60),
-                                        [framesBefore] { return sFramesRendered > framesBefore; });
-            }
-            gate.Open();
-        });
+        std::thread opener = OpenOnceTheMainThreadDraws(gate);
         const uint8_t result = ProgressManager::RestoreBackup("Profile1", "", "Profile1.sav", &device);
         opener.join();
         LoadTaskScheduler.WaitIdle();
@@ -616,14 +625,9 @@ TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedW
     SaveWorkerScope scope(device);
     ASSERT_TRUE(scope.mDeviceReady);
     LoadTaskScheduler.Initialize(1, ~0ull, "LoadTaskScheduler", true, -1.0f);
-    for (const char* nextMap : {"Backup", "Newer"})
-    {
-        sNowMs += 1000;
-        ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
-        LoadTaskScheduler.WaitIdle();
-    }
-    const std::string backup = ReadSaveFile("Profile1.sav.bak");
-    const std::string newer = ReadSaveFile("Profile1.sav");
+    std::string backup;
+    std::string newer;
+    ASSERT_NO_FATAL_FAILURE(SaveABackupAndANewerSave(backup, newer));
     WriteSaveFile("Profile1.sav", "damaged");
 
     test::TestEvent open;
@@ -634,10 +638,7 @@ TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedW
         result = ProgressManager::RestoreBackup("Profile1", "", "Profile1.sav", &device);
         restored = ReadSaveFile("Profile1.sav");
     });
-    const SaveFileEntry entry{"Profile1", "", "Profile1.sav", "", "", "", ""};
-    ASSERT_EQ(ProgressManager::QueueDeviceSave(&device, entry, SaveInfo(), [&newer](FileStream& stream) {
-        return stream.Write(newer.data(), newer.size()) == newer.size();
-    }), 3);
+    ASSERT_EQ(QueueWriteOfTheSave(device, newer), 3);
     sNowMs += 1000;
     ASSERT_EQ(ProgressManager::Save("Profile1", "Behind", false, false), 3);
     open.Set();
