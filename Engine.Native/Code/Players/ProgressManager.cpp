@@ -928,9 +928,9 @@ std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrd
     return nullptr;
 }
 
-// Makes every write of the file still waiting, oldest first, then `change` before any write queued
-// later. The lock is held only while those writes and the change run, and neither waits for
-// anything else, so whoever takes it waits at most for the writes queued before. A change asked
+// Makes every write of the file still waiting, oldest first, then `change` while no other write of
+// the file can run. The lock is held only while those writes and the change run, and neither waits
+// for anything else, so whoever takes it waits at most for the writes queued before. A change asked
 // from inside a write of the file is made there, by the loop making them.
 void MakeWaitingWritesThen(FileWriteOrder& order, const std::function<void()>& change)
 {
