@@ -13,6 +13,18 @@
 namespace vel
 {
 
+namespace
+{
+// The items this thread runs, innermost first: an item may run another one, of its own scheduler
+// or of another, by assisting.
+struct RunningItem
+{
+    const WorkerManager* mManager;
+    const RunningItem* mOuter;
+};
+thread_local const RunningItem* tRunningItem = nullptr;
+}  // namespace
+
 WorkerManager::~WorkerManager()
 {
     Shutdown();
@@ -98,13 +110,26 @@ void WorkerManager::RunWork(void* user, uint64_t workIndex)
     }
     // Items keep their addresses in the table, and only this call removes this one.
     if (item && *item)
+    {
+        const RunningItem running{manager, tRunningItem};
+        tRunningItem = &running;
         (*item)();
+        tRunningItem = running.mOuter;
+    }
     {
         MutexLock lock(manager->mMutex);
         manager->mHandleManager.Remove(work);
         VEL_ASSERT(!manager->mHandleManager.IsValid(work));
     }
     manager->mCondition.WakeAll();
+}
+
+bool WorkerManager::IsInWorkItem() const
+{
+    for (const RunningItem* running = tRunningItem; running != nullptr; running = running->mOuter)
+        if (running->mManager == this)
+            return true;
+    return false;
 }
 
 bool WorkerManager::IsDone(uint32_t handle)

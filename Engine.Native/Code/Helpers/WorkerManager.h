@@ -68,6 +68,9 @@ public:
     bool IsIdle();
 
     uint32_t GetThreadCount() const { return mThreadCount; }
+    // True while the calling thread runs one of this scheduler's items (on one of its threads or
+    // assisting): there, a wait for an item queued later may never end.
+    bool IsInWorkItem() const;
 
 private:
     static void RunWork(void* user, uint64_t work);

@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -897,13 +898,19 @@ std::string WriteOrderKey(const std::string& folder, const std::string& fileName
     return folder + "/" + fileName;
 }
 
-std::shared_ptr<FileWriteOrder> QueueInWriteOrder(const std::shared_ptr<const ProgressManager::DeviceJob>& job)
+// Caller holds sWriteOrdersLock.
+std::shared_ptr<FileWriteOrder>& WriteOrderOf(const std::string& folder, const std::string& fileName)
 {
-    const std::string key = WriteOrderKey(job->mEntry.mFolder, job->mEntry.mFileName);
-    std::lock_guard<std::mutex> lock(sWriteOrdersLock);
-    std::shared_ptr<FileWriteOrder>& order = sWriteOrders[key];
+    std::shared_ptr<FileWriteOrder>& order = sWriteOrders[WriteOrderKey(folder, fileName)];
     if (order == nullptr)
         order = std::make_shared<FileWriteOrder>();
+    return order;
+}
+
+std::shared_ptr<FileWriteOrder> QueueInWriteOrder(const std::shared_ptr<const ProgressManager::DeviceJob>& job)
+{
+    std::lock_guard<std::mutex> lock(sWriteOrdersLock);
+    const std::shared_ptr<FileWriteOrder>& order = WriteOrderOf(job->mEntry.mFolder, job->mEntry.mFileName);
     order->mWaiting.push_back(job);
     return order;
 }
@@ -921,18 +928,28 @@ std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrd
     return nullptr;
 }
 
-// Makes every write of the file still waiting, oldest first. The lock is held only while those
-// writes run, and a write waits for nothing else, so whoever takes it waits at most for the writes
-// queued before.
-void MakeWaitingWrites(FileWriteOrder& order)
+// Makes every write of the file still waiting, oldest first, then `change` while no other write of
+// the file can run. The lock is held only while those writes and the change run, and neither waits
+// for anything else, so whoever takes it waits at most for the writes queued before. A change asked
+// from inside a write of the file is made there, by the loop making them.
+void MakeWaitingWritesThen(FileWriteOrder& order, const std::function<void()>& change)
 {
     if (tWritingOrder == &order)
+    {
+        change();
         return;
+    }
     std::lock_guard<std::mutex> writing(order.mWriting);
     const FileWriteOrder* outer = std::exchange(tWritingOrder, &order);
     while (const std::shared_ptr<const ProgressManager::DeviceJob> job = TakeOldestWaiting(order))
         ProgressManager::RunDeviceSave(*job);
+    change();
     tWritingOrder = outer;
+}
+
+void MakeWaitingWrites(FileWriteOrder& order)
+{
+    MakeWaitingWritesThen(order, [] {});
 }
 
 // Before a read of the file: the writes queued for it so far are made first, on this thread.
@@ -952,12 +969,15 @@ void MakeWaitingWritesOf(const std::string& folder, const std::string& fileName)
 // A read of a save on the save worker, after every save handed over before it was queued: their
 // seal jobs run in an item started before this one, so this waits only for work already under way,
 // never for an item queued behind it; then their writes, queued by now, are made here.
+void AfterAcceptedSeals(uint64_t seals)
+{
+    std::unique_lock<std::mutex> lock(sSealLock);
+    sSealDone.wait(lock, [seals] { return sSealsEnded >= seals; });
+}
+
 void AfterAcceptedWrites(uint64_t seals, const std::string& fileName)
 {
-    {
-        std::unique_lock<std::mutex> lock(sSealLock);
-        sSealDone.wait(lock, [seals] { return sSealsEnded >= seals; });
-    }
+    AfterAcceptedSeals(seals);
     MakeWaitingWritesOf("", fileName);
 }
 
@@ -1430,13 +1450,49 @@ uint8_t ProgressManager::RestoreBackup(const std::string& owner, const std::stri
     VEL_LOG(kLogInfo, "Restoring backup: %s", fileName.c_str());
     if (device == nullptr)
         return 0;
-    auto result = std::make_shared<uint8_t>(0);
-    const uint32_t handle = LoadTaskScheduler.Submit([result, owner, folder, fileName, device] {
+    uint8_t result = 0;
+    ChangeInWriteOrder(folder, fileName, [&result, &owner, &folder, &fileName, device] {
         NotifyPlatformEvent(kStorageEvent, kStorageEvent);
-        *result = device->RestoreBackup(owner, folder, fileName);
+        result = device->RestoreBackup(owner, folder, fileName);
+    });
+    return result;
+}
+
+void ProgressManager::ChangeInWriteOrder(const std::string& folder, const std::string& fileName,
+                                         const std::function<void()>& change)
+{
+    std::shared_ptr<FileWriteOrder> order;
+    {
+        std::lock_guard<std::mutex> lock(sWriteOrdersLock);
+        order = WriteOrderOf(folder, fileName);
+    }
+    const auto changeInOrder = [&order, &change] {
+        MakeWaitingWritesThen(*order, [&change] {
+            try
+            {
+                change();
+            }
+            catch (...)
+            {
+                LogException(std::current_exception());
+            }
+        });
+    };
+    // On the save worker, a seal job queued behind the item running here might never start: the
+    // writes already queued are made first, as a read there does.
+    if (LoadTaskScheduler.IsInWorkItem())
+    {
+        changeInOrder();
+        return;
+    }
+    // The seal jobs handed over so far run in items started before this one, so the item waits
+    // only for work already under way; their writes are queued by the time it takes the file.
+    const uint64_t seals = SealsHandedOver();
+    const uint32_t handle = LoadTaskScheduler.Submit([&changeInOrder, seals] {
+        AfterAcceptedSeals(seals);
+        changeInOrder();
     });
     App::WaitForJob(handle, LoadTaskScheduler);
-    return *result;
 }
 
 // --- Save selection and checkpoints ---

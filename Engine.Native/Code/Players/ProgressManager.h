@@ -31,6 +31,7 @@
 #include "Code/Players/SaveInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,9 +150,18 @@ public:
     // False when the header is damaged (the summary is then marked corrupt).
     static bool ReadSaveInfo(const std::string& fileName, IPlatformSaveDevice* device, BinaryLoadData& loadData,
                              SaveInfo& summary, DateTime& saveTime);
-    // The device's backup restore, run on the save worker and waited for.
+    // The device's backup restore, made in the file's write order (ChangeInWriteOrder): a save of
+    // the file accepted before it lands first and never over the restored backup.
     static uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                                  IPlatformSaveDevice* device);
+    // Runs `change` of a file that is no queued save (a restore of a backup over it) in the file's
+    // write order: after every write of the file accepted before the call, those of saves whose
+    // seal job has not run yet included, holding the file's write lock so that no write of it runs
+    // beside. It runs on the save worker and is waited for, the main thread drawing meanwhile (and
+    // saving nothing). Asked inside a save-worker item, it runs at once after the writes already
+    // queued, as Load reads there. An exception of `change` is logged.
+    static void ChangeInWriteOrder(const std::string& folder, const std::string& fileName,
+                                   const std::function<void()>& change);
     // Whether a save is waiting for its script load.
     static bool HasPendingLoad();
 

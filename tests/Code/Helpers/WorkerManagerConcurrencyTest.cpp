@@ -142,6 +142,38 @@ TEST_F(WorkerManagerConcurrencyTest, WorkItemsMaySubmitAndAssistFurtherWork)
     EXPECT_EQ(inner.load(), 11);
 }
 
+// A caller that must not wait for later items asks whether it runs inside one: on the scheduler's
+// thread, and on a thread that assists it (an item of another scheduler still counting as its own).
+TEST_F(WorkerManagerConcurrencyTest, AnItemKnowsItRunsOnItsSchedulerWhereverItIsRun)
+{
+    WorkerManager other;
+    other.Initialize(1, ~0ull, "LoadTaskScheduler", false, -1.0f);
+    EXPECT_FALSE(mScheduler.IsInWorkItem());
+    std::atomic<int> seen{0};
+    const uint32_t outer = mScheduler.Submit([&] {
+        if (mScheduler.IsInWorkItem() && !other.IsInWorkItem())
+            seen.fetch_add(1);
+        Gate gate;
+        const uint32_t blocker = other.Submit(gate.Item());
+        EXPECT_TRUE(gate.mEntered.Wait());
+        // The other scheduler's only thread is held, so this thread runs the next item itself.
+        const uint32_t assisted = other.Submit([&] {
+            if (other.IsInWorkItem() && mScheduler.IsInWorkItem())
+                seen.fetch_add(10);
+        });
+        other.WaitAndAssist(assisted);
+        if (mScheduler.IsInWorkItem() && !other.IsInWorkItem())
+            seen.fetch_add(100);
+        gate.mOpen.Set();
+        EXPECT_TRUE(other.Wait(blocker));
+    });
+    EXPECT_TRUE(mScheduler.Wait(outer));
+    EXPECT_EQ(seen.load(), 111);
+    EXPECT_FALSE(mScheduler.IsInWorkItem());
+    EXPECT_FALSE(other.IsInWorkItem());
+    other.Shutdown();
+}
+
 TEST_F(WorkerManagerConcurrencyTest, AFullRingRunsTheItemOnTheSubmittingThread)
 {
     Gate gate;

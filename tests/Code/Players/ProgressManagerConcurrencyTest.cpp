@@ -19,13 +19,16 @@
 #include "Support/ScriptTestHost.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
+#include "Support/TestEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -447,6 +450,26 @@ private:
     test::InputSystemScope mInput;
 };
 
+// Opens the gate once the render thread replayed a frame drawn from now on: the main thread draws
+// only while it waits for the save worker, so what it queued before that wait is queued by then.
+std::thread OpenOnceTheMainThreadDraws(WorkerGate& gate)
+{
+    uint32_t framesBefore = 0;
+    {
+        std::lock_guard<std::mutex> lock(sFramesLock);
+        framesBefore = sFramesRendered;
+    }
+    return std::thread([&gate, framesBefore] {
+        {
+            std::unique_lock<std::mutex> lock(sFramesLock);
+            // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
+            sFramesChanged.wait_for(lock, std::chrono::seconds(60),
+                                    [framesBefore] { return sFramesRendered > framesBefore; });
+        }
+        gate.Open();
+    });
+}
+
 TEST(ProgressManagerConcurrencyTest, AnAsynchronousLoadReadsOnTheWorkerWhileTheMainThreadKeepsDrawing)
 {
     FrameGatedSaveDevice device;
@@ -497,20 +520,7 @@ TEST(ProgressManagerConcurrencyTest, ALoadRightAfterASaveReadsThatSave)
         gate.Hold(LoadTaskScheduler.GetThreadCount());
         sNowMs += 1000;
         ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
-        uint32_t framesBefore = 0;
-        {
-            std::lock_guard<std::mutex> lock(sFramesLock);
-            framesBefore = sFramesRendered;
-        }
-        std::thread opener([&gate, framesBefore] {
-            {
-                std::unique_lock<std::mutex> lock(sFramesLock);
-                // Bounded so a main thread that stopped drawing fails the test instead of hanging it.
-                sFramesChanged.wait_for(lock, std::chrono::seconds(60),
-                                        [framesBefore] { return sFramesRendered > framesBefore; });
-            }
-            gate.Open();
-        });
+        std::thread opener = OpenOnceTheMainThreadDraws(gate);
         std::unique_ptr<BinaryLoadData> loaded;
         const uint8_t result = ProgressManager::LoadAsync("Profile1", "Profile1.sav", &device, true, loaded);
         opener.join();
@@ -524,6 +534,117 @@ TEST(ProgressManagerConcurrencyTest, ALoadRightAfterASaveReadsThatSave)
         ASSERT_TRUE(loaded->ReadString(mapName) && loaded->ReadString(loadedNextMap));
         ASSERT_EQ(loadedNextMap, nextMap) << "the load read an older save";
     }
+}
+
+std::string ReadSaveFile(const std::string& name)
+{
+    std::ifstream in(FileSystem::GetResourceDirectory(PCSaveDevice::kSaveResourceDirectory) + "/" + name,
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteSaveFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(FileSystem::GetResourceDirectory(PCSaveDevice::kSaveResourceDirectory) + "/" + name,
+                      std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Two saves of the profile, so that the older one is the backup; `backup` and `newer` receive the
+// bytes of each.
+void SaveABackupAndANewerSave(std::string& backup, std::string& newer)
+{
+    for (const char* nextMap : {"Backup", "Newer"})
+    {
+        sNowMs += 1000;
+        ASSERT_EQ(ProgressManager::Save("Profile1", nextMap, false, false), 3);
+        LoadTaskScheduler.WaitIdle();
+    }
+    backup = ReadSaveFile("Profile1.sav.bak");
+    newer = ReadSaveFile("Profile1.sav");
+}
+
+// Queues a write of `bytes` as the profile's save; the bytes must outlive the write.
+uint8_t QueueWriteOfTheSave(ForwardingSaveDevice& device, const std::string& bytes)
+{
+    const SaveFileEntry entry{"Profile1", "", "Profile1.sav", "", "", "", ""};
+    return ProgressManager::QueueDeviceSave(&device, entry, SaveInfo(), [&bytes](FileStream& stream) {
+        return stream.Write(bytes.data(), bytes.size()) == bytes.size();
+    });
+}
+
+// The damaged-save road: the player restores the backup while a save of the file is still with
+// the worker, its seal job not yet run (odd rounds) or its write queued (even rounds). Both worker
+// threads are held until the restore is queued behind them, as in the load test above. The save
+// lands first (the damaged file is not rotated into the backup), and the restore over it: the file
+// holds the backup's bytes every round.
+TEST(ProgressManagerConcurrencyTest, ARestoreOfTheBackupLandsAfterTheSavesQueuedBeforeIt)
+{
+    ForwardingSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    std::string backup;
+    std::string newer;
+    ASSERT_NO_FATAL_FAILURE(SaveABackupAndANewerSave(backup, newer));
+    ASSERT_FALSE(backup.empty());
+    ASSERT_NE(backup, newer);
+
+    DrawingAppScope drawing;
+    for (int round = 1; round <= 50; ++round)
+    {
+        WriteSaveFile("Profile1.sav", "damaged");
+        WorkerGate gate;
+        gate.Hold(LoadTaskScheduler.GetThreadCount());
+        if (round % 2 == 1)
+        {
+            sNowMs += 1000;
+            ASSERT_EQ(ProgressManager::Save("Profile1", "Round" + std::to_string(round), false, false), 3);
+        }
+        else
+        {
+            ASSERT_EQ(QueueWriteOfTheSave(device, newer), 3);
+        }
+        std::thread opener = OpenOnceTheMainThreadDraws(gate);
+        const uint8_t result = ProgressManager::RestoreBackup("Profile1", "", "Profile1.sav", &device);
+        opener.join();
+        LoadTaskScheduler.WaitIdle();
+        ASSERT_EQ(result, kSaveResultOk) << "round " << round;
+        ASSERT_EQ(ReadSaveFile("Profile1.sav"), backup) << "a save landed over the restored backup, round " << round;
+        ASSERT_EQ(ReadSaveFile("Profile1.sav.bak"), backup) << "round " << round;
+    }
+}
+
+// A restore asked inside an item of the save worker, whose only thread runs it: it cannot wait for
+// the items queued behind (a save's seal job among them), so it makes the writes of the file
+// already queued and restores at once.
+TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedWritesAndWaitsForNothingBehind)
+{
+    ForwardingSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    LoadTaskScheduler.Initialize(1, ~0ull, "LoadTaskScheduler", true, -1.0f);
+    std::string backup;
+    std::string newer;
+    ASSERT_NO_FATAL_FAILURE(SaveABackupAndANewerSave(backup, newer));
+    WriteSaveFile("Profile1.sav", "damaged");
+
+    test::TestEvent open;
+    uint8_t result = 0;
+    std::string restored;
+    LoadTaskScheduler.Submit([&open, &result, &restored, &device] {
+        EXPECT_TRUE(open.Wait());
+        result = ProgressManager::RestoreBackup("Profile1", "", "Profile1.sav", &device);
+        restored = ReadSaveFile("Profile1.sav");
+    });
+    ASSERT_EQ(QueueWriteOfTheSave(device, newer), 3);
+    sNowMs += 1000;
+    ASSERT_EQ(ProgressManager::Save("Profile1", "Behind", false, false), 3);
+    open.Set();
+    LoadTaskScheduler.WaitIdle();
+    EXPECT_EQ(result, kSaveResultOk);
+    EXPECT_EQ(restored, backup) << "the write queued before the restore landed over it";
 }
 
 }  // namespace

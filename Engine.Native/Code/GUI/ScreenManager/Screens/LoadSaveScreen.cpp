@@ -448,7 +448,9 @@ constexpr const char* kSaveButtonComponentName = "SaveFileButton";
 // Puts the chosen backup in place of the profile's save, crash-safe, on the save worker (waited
 // for, as the device's own restore of ".bak" is). A temporary save of the profile (the run given up
 // or left behind) would be newer than the backup and win Continue, so it takes the backup's bytes
-// too, as a save through the device, whose own backup keeps the temporary save it replaces.
+// too, as a save through the device, whose own backup keeps the temporary save it replaces. Each
+// file is changed in its write order: a save of it still queued lands first, never over the
+// restored backup, and the backup is read as those saves left it.
 void RestoreBackupOver(const std::string& backup, const std::string& profile)
 {
     IPlatformSaveDevice* device = sDevSaveDevice;
@@ -461,21 +463,27 @@ void RestoreBackupOver(const std::string& backup, const std::string& profile)
     const std::string target =
         FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", save));
     VEL_LOG(kLogInfo, "Restoring backup: %s", backup.c_str());
-    const uint32_t handle = LoadTaskScheduler.Submit([device, profile, backup, temp, source, target] {
+    bool restored = false;
+    std::string bytes;
+    ProgressManager::ChangeInWriteOrder("", save, [&source, &target, &backup, &restored, &bytes] {
         if (!CopyFileCrashSafe(source, target))
         {
             VEL_LOG(kLogError, "Could not restore %s from %s", target.c_str(), source.c_str());
             return;
         }
+        restored = true;
+        bytes = PlatformFile::ReadAllText(PCSaveDevice::kSaveResourceDirectory, backup);
+    });
+    if (!restored)
+        return;
+    ProgressManager::ChangeInWriteOrder("", temp, [device, &profile, &temp, &backup, &bytes] {
         if (!device->Exists(profile, "", temp))
             return;
-        const std::string bytes = PlatformFile::ReadAllText(PCSaveDevice::kSaveResourceDirectory, backup);
         if (bytes.empty() || device->Save(profile, "", temp, "", [&bytes](FileStream& stream) {
                 return stream.Write(bytes.data(), bytes.size()) == bytes.size();
             }) != kSaveResultOk)
             VEL_LOG(kLogError, "%s could not take the restored backup %s", temp.c_str(), backup.c_str());
     });
-    App::WaitForJob(handle, LoadTaskScheduler);
 }
 
 std::vector<std::string> FileNamesOf(const std::vector<GUIComponentButton*>& buttons)
