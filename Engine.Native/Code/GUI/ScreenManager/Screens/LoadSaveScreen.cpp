@@ -577,6 +577,9 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
                  mChronologicalSortButton, mAlphabeticalSortButton, mFileFilter, mFileFilterHint, mNotableSaveInfo})
             component->HideAndDisable();
     }
+    // Opens on the first save shown, so the first Enter or A chooses it.
+    GUIComponentButton* first = GetFirstEnabledSaveButton();
+    TakeFocus(first != nullptr ? static_cast<GUIComponent*>(first) : mCancelButton);
 }
 
 void LoadSaveScreen::SetupSaveButtons()

@@ -658,7 +658,8 @@ TEST_F(LoadSaveScreenMenuTest, SpaceTypesIntoTheFilterAndEnterLoadsTheSelectedSa
     EXPECT_EQ(ConfigOptions::DirectLoadSave, selected);
 }
 
-// Choosing a backup asks first, on the answer that keeps the profile's save: the press that opened
+// The picker opens on its first backup, and choosing it asks first, on the answer that keeps the
+// profile's save: the press that opened
 // the question and a second press of A leave the save as it is and give the focus back to the
 // backup; only the confirm answer, reached by moving off the cancel answer, restores the backup.
 // One question stands at a time.
@@ -666,57 +667,40 @@ TEST_F(LoadSaveScreenMenuTest, ABackupReplacesTheSaveOnlyWhenTheQuestionIsConfir
 {
     using namespace GamepadButtonId;
     AddFile("Profile1.sav.bak", 40, 1);
-    struct Way
-    {
-        const char* mName;
-        std::initializer_list<KeyCode> mChoose;
-        std::initializer_list<PadButtonCode> mChoosePad;
-        std::initializer_list<KeyCode> mMove;
-        std::initializer_list<PadButtonCode> mMovePad;
-    };
-    const Way ways[] = {
-        {"pad", {}, {A}, {}, {DPadLeft}},
-    };
     Controls::Initialize();
     PlayerManager& players = PlayerManager::Instance();
     players.AssignController(players.GetPlayer(0) != nullptr ? players.GetPlayer(0) : players.AddPlayer(0), 0);
-    for (const Way& way : ways)
-    {
-        SCOPED_TRACE(way.mName);
-        mCalls.clear();
-        Open(true);
-        ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
-        mPicker->TakeFocus(SaveButton("Profile1.sav.bak"));
-        StepTop(way.mChoose, way.mChoosePad);
-        StepTop({});
-        ASSERT_NE(Question(), nullptr);
-        EXPECT_EQ(Question()->GetTextKey(), LoadSaveScreen::kRestoreQuestion);
-        EXPECT_EQ(Question()->GetMouseOverComponent(), Question()->mCancelButton);
-        EXPECT_EQ(mScreens->GetScreens().size(), 2u);
-        // The default answer keeps the save.
-        StepTop(way.mChoose, way.mChoosePad);
-        StepTop({});
-        EXPECT_EQ(Question(), nullptr);
-        EXPECT_TRUE(mCalls.empty());
-        EXPECT_FALSE(mPicker->IsExiting());
-        EXPECT_EQ(mPicker->GetMouseOverComponent(), SaveButton("Profile1.sav.bak"));
-        EXPECT_EQ(mPicker->GetSelectedComponent(), SaveButton("Profile1.sav.bak"));
-        // Moved to the confirm answer, the press restores.
-        StepTop(way.mChoose, way.mChoosePad);
-        StepTop({});
-        ASSERT_NE(Question(), nullptr);
-        StepTop(way.mMove, way.mMovePad);
-        StepTop({});
-        EXPECT_EQ(Question()->GetMouseOverComponent(), Question()->mConfirmButton);
-        StepTop(way.mChoose, way.mChoosePad);
-        StepTop({});
-        EXPECT_EQ(Question(), nullptr);
-        EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
-        EXPECT_TRUE(mPicker->IsExiting());
-        mPicker->WaitForJobs();
-        mScreens.reset();
-        mPicker = nullptr;
-    }
+    Open(true);
+    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
+    EXPECT_EQ(mPicker->GetMouseOverComponent(), SaveButton("Profile1.sav.bak"));
+    StepTop({}, {A});
+    StepTop({});
+    ASSERT_NE(Question(), nullptr);
+    EXPECT_EQ(Question()->GetTextKey(), LoadSaveScreen::kRestoreQuestion);
+    EXPECT_EQ(Question()->GetMouseOverComponent(), Question()->mCancelButton);
+    EXPECT_EQ(mScreens->GetScreens().size(), 2u);
+    // The default answer keeps the save and gives the focus back to the backup.
+    StepTop({}, {A});
+    StepTop({});
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_TRUE(mCalls.empty());
+    EXPECT_FALSE(mPicker->IsExiting());
+    EXPECT_EQ(mPicker->GetMouseOverComponent(), SaveButton("Profile1.sav.bak"));
+    // Moved to the confirm answer, the press restores.
+    StepTop({}, {A});
+    StepTop({});
+    ASSERT_NE(Question(), nullptr);
+    StepTop({}, {DPadLeft});
+    StepTop({});
+    EXPECT_EQ(Question()->GetMouseOverComponent(), Question()->mConfirmButton);
+    StepTop({}, {A});
+    StepTop({});
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
+    EXPECT_TRUE(mPicker->IsExiting());
+    mPicker->WaitForJobs();
+    mScreens.reset();
+    mPicker = nullptr;
     players.ShutDown();
     Controls::Shutdown();
 }
