@@ -177,6 +177,7 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
         {"AboutScreen", ""},
         {"MiscSettingsScreen", "OptionSlider"},
         {"PauseScreen", "mResumeGameButton"},
+        {"RemoteProfileScreen", "ProfileButton"},
         {"MessageDialog:ProfileErrorCorrupt", "mConfirmButton"},
         {"ExitConfirmDialog:SaveErrorGeneric", "mConfirmButton"},
         {"ThreeWayDialog:CloudSaveMessage_StorageConflict:cancel", "mCancelButton"},
