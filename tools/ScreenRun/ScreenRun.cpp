@@ -795,7 +795,8 @@ int Run(const Arguments& arguments, const std::vector<Event>& events)
     MountSampleContent(arguments.mContent, documents.string());
     std::error_code copyError;
     if (!arguments.mSaves.empty())
-        std::filesystem::copy(arguments.mSaves, documents, std::filesystem::copy_options::overwrite_existing,
+        std::filesystem::copy(arguments.mSaves, documents,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
                               copyError);
     if (copyError)
     {
