@@ -2,8 +2,8 @@
 // The developer save picker: the save files of the developer save device, filtered by text, sorted
 // by name or time, paged, with a summary of the save under the pointer, a Delete key, a reveal in
 // the file manager and a developer load of the chosen save; in backup mode the backups of the
-// current profile's save, one of which a press restores over the profile's save and loads. The
-// world stands still while the picker is open.
+// current profile's save, one of which a press restores over the profile's save and loads once the
+// player confirms the question it asks. The world stands still while the picker is open.
 //
 // Threads: the main thread, except the summary job and the clean-up job, which run on the save
 // worker over copies of the listed names; mSaveInfos is guarded for both, and the screen waits for
