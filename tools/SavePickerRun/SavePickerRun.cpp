@@ -1,6 +1,6 @@
 // SavePickerRun ROOT [--content DIR] [--texts DIR] [--backup] [--profile NAME] [--option K=V]...
 //               [--type TEXT] [--sort alpha|chrono] [--page next|prev] [--hover N] [--delete N|cancel]
-//               [--press N] [--shift-click N] [--wait-jobs]
+//               [--press N] [--answer confirm|cancel] [--shift-click N] [--wait-jobs]
 //
 // Opens the save picker headless on ROOT as the developer save folder: a screen manager, the
 // layouts and texts of the content folder (default: the build's Content; --texts names another
@@ -10,6 +10,8 @@
 //   page <n> of <last>
 //   hidden <component names>            the components the picker hid (backup mode)
 //   info <file> heat <h> cheats <yes|no> tags <t1>,<t2>   the summary shown by --hover
+//   question <text key> focus <Confirm|Cancel>            the question a press opened (backup mode),
+//                                                         answered by --answer
 //   dev load <file> / restore backup <file>               what a press did
 //   reveal <folder path>                the folder handed to the file manager
 //   deleted <count> / kept <count>      after --wait-jobs: the files the clean-up deleted and the
@@ -23,6 +25,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/GUI/ScreenManager/Screens/LoadSaveScreen.h"
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Platform/PlatformService.h"
@@ -57,7 +60,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: SavePickerRun ROOT [--content DIR] [--texts DIR] [--backup] [--profile NAME] "
                          "[--option K=V]... [--type TEXT] [--sort alpha|chrono] [--page next|prev] [--hover N] "
-                         "[--delete N|cancel] [--press N] [--shift-click N] [--wait-jobs]\n");
+                         "[--delete N|cancel] [--press N] [--answer confirm|cancel] [--shift-click N] [--wait-jobs]\n");
     return 2;
 }
 
@@ -130,7 +133,7 @@ int CountSaveFiles(const std::string& root)
     return count;
 }
 
-void RunStep(LoadSaveScreen& picker, const Step& step, const std::string& root)
+void RunStep(ScreenManager& screens, LoadSaveScreen& picker, const Step& step, const std::string& root)
 {
     if (step.mName == "type")
     {
@@ -174,6 +177,17 @@ void RunStep(LoadSaveScreen& picker, const Step& step, const std::string& root)
             picker.mOpenInExplorer = step.mName == "shift-click";
             button->Press(button->GetPosition());
             picker.mOpenInExplorer = false;
+            if (auto* question = dynamic_cast<ExitConfirmDialog*>(screens.GetScreen(ExitConfirmDialog::kType)))
+                std::printf("question %s focus %s\n", question->GetTextKey().c_str(),
+                            question->GetMouseOverComponent() == question->mCancelButton ? "Cancel" : "Confirm");
+        }
+    }
+    else if (step.mName == "answer")
+    {
+        if (auto* question = dynamic_cast<ExitConfirmDialog*>(screens.GetScreen(ExitConfirmDialog::kType)))
+        {
+            GUIComponentButton* answer = step.mValue == "confirm" ? question->mConfirmButton : question->mCancelButton;
+            answer->Press(answer->GetPosition());
         }
     }
     else if (step.mName == "wait-jobs")
@@ -214,7 +228,8 @@ int main(int argc, char** argv)
         else if (argument == "--option" && hasValue)
             options.push_back(argv[++i]);
         else if ((argument == "--type" || argument == "--sort" || argument == "--page" || argument == "--hover" ||
-                  argument == "--delete" || argument == "--press" || argument == "--shift-click") &&
+                  argument == "--delete" || argument == "--press" || argument == "--answer" ||
+                  argument == "--shift-click") &&
                  hasValue)
             steps.push_back({argument.substr(2), argv[++i]});
         else
@@ -253,7 +268,7 @@ int main(int argc, char** argv)
         PrintPage(*picker);
         for (const Step& step : steps)
         {
-            RunStep(*picker, step, root);
+            RunStep(screens, *picker, step, root);
             if (step.mName != "wait-jobs" && step.mName != "hover")
                 PrintPage(*picker);
         }

@@ -1,7 +1,7 @@
 // Runs one front-end screen headless on a content folder and prints what it does:
 //
 //   ScreenRun SCREEN [--content DIR] [--size WxH] [--option K=V]... [--clock 2029-12-31T12:00:00Z]
-//             [--events FILE] [--steps N] [--png OUT.png] [--walk]
+//             [--events FILE] [--steps N] [--png OUT.png] [--walk] [--saves DIR]
 //
 // The game starts on the headless renderer as the sample tools start it (SDL's offscreen driver
 // without a display; the options, game and text data, fonts and the audio banks without sound
@@ -15,13 +15,16 @@
 //   GameStartScreen
 //   MiscSettingsScreen                            the settings, as the main menu opens them
 //   PauseScreen                                   the pause screen, as a pause opens it
+//   RemoteProfileScreen                           the profile screen on the per-user folder's saves,
+//                                                 as the cloud check opens it without a cloud
 //   MessageDialog:<key>                           the message box of that text key
 //   ExitConfirmDialog:<key>[:cancel]              the yes/no question of that key, starting on its
 //                                                 cancel button with ":cancel"
 //   ThreeWayDialog:<key>[:cancel]                 the three-answer question of that key, the same way
 // and N steps (default: one past the last event's step, at least 60) of the application's update at
 // 1/60 s run. Every --option is applied as the command line's options are, so a profile or the
-// settings files read at start do not put it back. --clock fixes the UTC time the game reads.
+// settings files read at start do not put it back. --clock fixes the UTC time the game reads;
+// --saves copies the files of DIR into the per-user folder first (the saves a screen lists).
 // FILE holds one event a line, played just before its step (steps count from 1; '#' and empty
 // lines are skipped):
 //   <step> key down|up <SDL scancode name>     <step> pad down|up <SDL button name>
@@ -80,6 +83,8 @@
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PatchNotesScreen.h"
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/GUI/ScreenManager/Screens/RemoteProfileScreen.h"
 #include "Code/GUI/ScreenManager/Screens/ThreeWayDialog.h"
 #include "Code/Helpers/DateTimeClock.h"
 #include "Code/Helpers/Resolution.h"
@@ -133,6 +138,7 @@ struct Arguments
     std::string mEvents;
     int32_t mSteps = 0;
     std::string mPng;
+    std::string mSaves;
     bool mWalk = false;
 };
 
@@ -163,7 +169,8 @@ bool OpenUrlHere(const std::string& address)
 int Usage()
 {
     fprintf(stderr, "usage: ScreenRun SCREEN [--content DIR] [--size WxH] [--option K=V]... "
-                    "[--clock YYYY-MM-DDTHH:MM:SSZ] [--events FILE] [--steps N] [--png OUT.png] [--walk]\n");
+                    "[--clock YYYY-MM-DDTHH:MM:SSZ] [--events FILE] [--steps N] [--png OUT.png] [--walk] "
+                    "[--saves DIR]\n");
     return kExitUsage;
 }
 
@@ -204,6 +211,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
         const char* value = argv[++i];
         if (argument == "--content")
             arguments.mContent = std::filesystem::absolute(value).string();
+        else if (argument == "--saves")
+            arguments.mSaves = std::filesystem::absolute(value).string();
         else if (argument == "--size")
         {
             if (!ParseSizeArgument(value, 1, arguments.mWidth, arguments.mHeight))
@@ -388,6 +397,9 @@ public:
             screen = VEL_NEW(MiscSettingsScreen, &mScreens, nullptr, std::string(ProfileManager::sCurrentProfileName));
         else if (name == "PauseScreen")
             screen = VEL_NEW(PauseScreen, &mScreens, "PauseScreen");
+        else if (name == "RemoteProfileScreen")
+            screen = VEL_NEW(RemoteProfileScreen, mScreens, &mSaves, nullptr, std::vector<SaveInfo>(),
+                             CloudSaveDownloadDialog::ListSaveFiles(&mSaves));
         else if (name == "AboutScreen")
         {
             auto* owner = VEL_NEW(MenuScreen, &mScreens);
@@ -781,6 +793,18 @@ int Run(const Arguments& arguments, const std::vector<Event>& events)
 {
     const std::filesystem::path documents = MakeSampleDocuments("ScreenRun");
     MountSampleContent(arguments.mContent, documents.string());
+    std::error_code copyError;
+    if (!arguments.mSaves.empty())
+        std::filesystem::copy(arguments.mSaves, documents,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              copyError);
+    if (copyError)
+    {
+        fprintf(stderr, "ScreenRun: cannot copy the saves of %s: %s\n", arguments.mSaves.c_str(),
+                copyError.message().c_str());
+        std::filesystem::remove_all(documents);
+        return kExitUsage;
+    }
     if (!ApplySampleOptions(arguments.mOptions))
     {
         std::filesystem::remove_all(documents);

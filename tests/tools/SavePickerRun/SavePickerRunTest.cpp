@@ -249,7 +249,14 @@ TEST_F(SavePickerRunTest, TheSortButtonsChooseTheOrderAndASecondPressFlipsIt)
 
 TEST_F(SavePickerRunTest, BackupModeListsTheProfilesBackupsAndHidesTheRest)
 {
-    const test::ToolRun run = Run({"--backup", "--press", "1"});
+    // The press asks first, on the answer that keeps the save; cancelled, nothing is restored.
+    const test::ToolRun kept = Run({"--backup", "--press", "1", "--answer", "cancel"});
+    ASSERT_EQ(kept.mExitCode, 0) << kept.mOutput;
+    EXPECT_TRUE(kept.Has("question LoadSaveScreen_RestoreBackup focus Cancel")) << kept.mOutput;
+    EXPECT_FALSE(kept.Has("restore backup")) << kept.mOutput;
+    EXPECT_FALSE(kept.Has("dev load")) << kept.mOutput;
+
+    const test::ToolRun run = Run({"--backup", "--press", "1", "--answer", "confirm"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_EQ(Listing(run), (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1", "Profile1.sav.bak2"}));
     EXPECT_TRUE(run.Has("hidden ChronologicalSortButton AlphabeticalSortButton FileFilter FileFilterHint "

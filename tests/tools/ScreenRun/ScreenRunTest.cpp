@@ -177,6 +177,7 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
         {"AboutScreen", ""},
         {"MiscSettingsScreen", "OptionSlider"},
         {"PauseScreen", "mResumeGameButton"},
+        {"RemoteProfileScreen", "ProfileButton"},
         {"MessageDialog:ProfileErrorCorrupt", "mConfirmButton"},
         {"ExitConfirmDialog:SaveErrorGeneric", "mConfirmButton"},
         {"ThreeWayDialog:CloudSaveMessage_StorageConflict:cancel", "mCancelButton"},
@@ -199,6 +200,32 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
         EXPECT_TRUE(run.LinesStartingWith("walk pad unreached").empty()) << c.mScreen << "\n" << run.mOutput;
         EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << c.mScreen << "\n" << run.mOutput;
     }
+}
+
+// With a save in each of its four slots the profile screen shows every slot's Clear button, and
+// the keys alone and the pad alone reach each of them, the slots and Back from the first slot.
+TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonOfTheProfileScreenWithItsSlotsSaved)
+{
+    const test::TempDir saves;
+    std::vector<std::string> write = {saves.Path(), "--content", test::DataPath("../../Content"), "--script",
+                                      test::DataPath("Progress/Game.lua")};
+    for (const char* profile : {"Profile1", "Profile2", "Profile3", "Profile4"})
+        write.insert(write.end(), {"--save", profile, "--wait", "--sleep", "400"});
+    const test::ToolRun written = test::RunTool("ProgressRun", write, test::ToolErrors::Discard);
+    ASSERT_EQ(written.mExitCode, 0) << written.mOutput;
+
+    const test::ToolRun run =
+        Run({"RemoteProfileScreen", "--saves", saves.Path(), "--walk", "--option", "DisableAudio=true"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    for (const std::string device : {"key", "pad"})
+    {
+        EXPECT_EQ(run.Line("walk " + device + " open ").rfind("walk " + device + " open ProfileButton#", 0), 0u)
+            << run.mOutput;
+        EXPECT_EQ(run.LinesStartingWith("walk " + device + " reach DeleteButton#").size(), 4u) << run.mOutput;
+        EXPECT_FALSE(run.Line("walk " + device + " reach mCancelButton#").empty()) << run.mOutput;
+        EXPECT_TRUE(run.LinesStartingWith("walk " + device + " unreached").empty()) << run.mOutput;
+    }
+    EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << run.mOutput;
 }
 
 TEST_F(ScreenRunTest, TheGameStartScreenWaitsThenStartsTheWorldAfterItsTransition)

@@ -14,6 +14,7 @@
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/StringExtensions.h"
 #include "Code/Platform/PlatformFile.h"
@@ -584,6 +585,9 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
                  mChronologicalSortButton, mAlphabeticalSortButton, mFileFilter, mFileFilterHint, mNotableSaveInfo})
             component->HideAndDisable();
     }
+    // Opens on the first save shown, so the first Enter or A chooses it.
+    GUIComponentButton* first = GetFirstEnabledSaveButton();
+    TakeFocus(first != nullptr ? static_cast<GUIComponent*>(first) : mCancelButton);
 }
 
 void LoadSaveScreen::SetupSaveButtons()
@@ -839,8 +843,43 @@ void LoadSaveScreen::LoadSelectedSave(GUIComponent* button)
 {
     if (button == nullptr || button->mTag.empty())
         return;
-    const std::string fileName = button->mTag;
-    const bool backup = mShowBackups;
+    if (mShowBackups)
+        AskToRestoreBackup(button->mTag);
+    else
+        LoadSave(button->mTag, false);
+}
+
+void LoadSaveScreen::AskToRestoreBackup(const std::string& fileName)
+{
+    ScreenManager* manager = mScreenManager;
+    if (manager == nullptr)
+        return;
+    if (const GameScreen* asked = manager->GetScreen(ExitConfirmDialog::kType); asked != nullptr && !asked->IsExiting())
+        return;
+    auto* question = VEL_NEW(ExitConfirmDialog, manager, "", 0.0f, true);
+    question->SetMessage(kRestoreQuestion);
+    // The picker is found again on the answer: it may have gone while the question stood.
+    const auto picker = [manager] { return dynamic_cast<LoadSaveScreen*>(manager->GetScreen(kScreenType)); };
+    question->mCancelButton->mPressedCallbacks.push_back([question, picker, fileName] {
+        question->ExitScreen();
+        if (LoadSaveScreen* screen = picker())
+        {
+            const auto kept = std::find_if(screen->mSaveButtons.begin(), screen->mSaveButtons.end(),
+                                           [&fileName](const GUIComponentButton* b) { return b->mTag == fileName; });
+            if (kept != screen->mSaveButtons.end())
+                screen->TakeFocus(*kept);
+        }
+    });
+    question->mConfirmButton->mPressedCallbacks.push_back([question, picker, fileName] {
+        question->ExitScreen();
+        if (LoadSaveScreen* screen = picker())
+            screen->LoadSave(fileName, true);
+    });
+    manager->PushScreen(question);
+}
+
+void LoadSaveScreen::LoadSave(const std::string& fileName, bool backup)
+{
     LiveEditor::AttemptLeave([this, fileName, backup] {
         ExitScreen();
         // The summary job stops after its current file; the load never reads beside it.

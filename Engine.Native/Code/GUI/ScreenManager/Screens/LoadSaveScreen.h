@@ -2,8 +2,8 @@
 // The developer save picker: the save files of the developer save device, filtered by text, sorted
 // by name or time, paged, with a summary of the save under the pointer, a Delete key, a reveal in
 // the file manager and a developer load of the chosen save; in backup mode the backups of the
-// current profile's save, one of which a press restores over the profile's save and loads. The
-// world stands still while the picker is open.
+// current profile's save, one of which a press restores over the profile's save and loads once the
+// player confirms the question it asks. The world stands still while the picker is open.
 //
 // Threads: the main thread, except the summary job and the clean-up job, which run on the save
 // worker over copies of the listed names; mSaveInfos is guarded for both, and the screen waits for
@@ -63,6 +63,8 @@ public:
     static constexpr float kScreenWidth = 1920.0f;
     static constexpr float kScreenHeight = 1080.0f;
     static constexpr size_t kMaxRevealPath = 512;
+    // The text key of the question asked before a backup replaces the profile's save.
+    static constexpr const char* kRestoreQuestion = "LoadSaveScreen_RestoreBackup";
 
     // `showBackups` lists the current profile's backups instead of every save.
     explicit LoadSaveScreen(bool showBackups);
@@ -104,8 +106,9 @@ public:
     void HideSaveInfo();
     // A reveal of the file while Shift was held for the click, else the selected save is loaded.
     void OnSaveButtonPressed(GUIComponent* button);
-    // Normal mode: the dev load of the button's save. Backup mode: the backup restored over the
-    // profile's save, which is then loaded.
+    // Normal mode: the dev load of the button's save. Backup mode: the question kRestoreQuestion,
+    // opening on its cancel answer (which keeps the profile's save); its confirm answer restores
+    // the backup over the profile's save, which is then loaded. One question at a time.
     void LoadSelectedSave(GUIComponent* button);
     // Shown and enabled when its screen bounds lie inside the picture (the design screen between
     // the letterbox bars), hidden and disabled otherwise.
@@ -236,6 +239,9 @@ public:
 
 private:
     void QueueCleanup();
+    void AskToRestoreBackup(const std::string& fileName);
+    // Leaves the picker and loads `fileName`, restored first over the profile's save when `backup`.
+    void LoadSave(const std::string& fileName, bool backup);
     // Moves every save button by `dx` and shows those on screen that pass the filter.
     void MovePage(float dx);
 

@@ -7,14 +7,17 @@
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
+#include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Players/EndedRuns.h"
+#include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
 #include "Platform/Os/Memory.h"
@@ -534,6 +537,46 @@ protected:
         mPicker->HandleInput(&mInput, 0.1f);
     }
 
+    // One update with exactly `keys` and the pad's `pads` down, handled and then updated by the top
+    // screen still standing (the restore question over the picker while it is open).
+    void StepTop(std::initializer_list<KeyCode> keys, std::initializer_list<PadButtonCode> pads = {})
+    {
+        // The first player's input: the screens move its cursor onto the focus they take.
+        InputHandler* input = PlayerManager::Instance().GetFirstPlayerInput();
+        ASSERT_NE(input, nullptr);
+        test::InputFrame(keys);
+        for (PadButtonCode button = GamepadButtonId::Start; button <= GamepadButtonId::BigButton; ++button)
+            input->SetGamepadButtonState(button, std::find(pads.begin(), pads.end(), button) != pads.end());
+        const std::vector<GameScreen*> screens = mScreens->GetScreens();
+        for (auto it = screens.rbegin(); it != screens.rend(); ++it)
+        {
+            if (!(*it)->IsExiting())
+            {
+                (*it)->HandleInput(input, 0.1f);
+                (*it)->Update(0.1f, nullptr);
+                return;
+            }
+        }
+    }
+
+    // The restore question standing over the picker, or null.
+    ExitConfirmDialog* Question() const
+    {
+        for (GameScreen* screen : mScreens->GetScreens())
+            if (auto* question = dynamic_cast<ExitConfirmDialog*>(screen); question != nullptr && !question->IsExiting())
+                return question;
+        return nullptr;
+    }
+
+    // Chooses the backup and answers the question with its confirm button.
+    void RestoreBackup(const std::string& file)
+    {
+        ASSERT_NE(SaveButton(file), nullptr);
+        mPicker->LoadSelectedSave(SaveButton(file));
+        ASSERT_NE(Question(), nullptr);
+        Question()->mConfirmButton->Press(Question()->mConfirmButton->GetPosition());
+    }
+
     GUIComponentButton* SaveButton(const std::string& file) const
     {
         for (GUIComponentButton* button : mPicker->mSaveButtons)
@@ -615,6 +658,53 @@ TEST_F(LoadSaveScreenMenuTest, SpaceTypesIntoTheFilterAndEnterLoadsTheSelectedSa
     EXPECT_EQ(ConfigOptions::DirectLoadSave, selected);
 }
 
+// The picker opens on its first backup, and choosing it asks first, on the answer that keeps the
+// profile's save: the press that opened
+// the question and a second press of A leave the save as it is and give the focus back to the
+// backup; only the confirm answer, reached by moving off the cancel answer, restores the backup.
+// One question stands at a time.
+TEST_F(LoadSaveScreenMenuTest, ABackupReplacesTheSaveOnlyWhenTheQuestionIsConfirmed)
+{
+    using namespace GamepadButtonId;
+    AddFile("Profile1.sav.bak", 40, 1);
+    Controls::Initialize();
+    PlayerManager& players = PlayerManager::Instance();
+    players.AssignController(players.GetPlayer(0) != nullptr ? players.GetPlayer(0) : players.AddPlayer(0), 0);
+    Open(true);
+    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
+    EXPECT_EQ(mPicker->GetMouseOverComponent(), SaveButton("Profile1.sav.bak"));
+    StepTop({}, {A});
+    StepTop({});
+    ASSERT_NE(Question(), nullptr);
+    EXPECT_EQ(Question()->GetTextKey(), LoadSaveScreen::kRestoreQuestion);
+    EXPECT_EQ(Question()->GetMouseOverComponent(), Question()->mCancelButton);
+    EXPECT_EQ(mScreens->GetScreens().size(), 2u);
+    // The default answer keeps the save and gives the focus back to the backup.
+    StepTop({}, {A});
+    StepTop({});
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_TRUE(mCalls.empty());
+    EXPECT_FALSE(mPicker->IsExiting());
+    EXPECT_EQ(mPicker->GetMouseOverComponent(), SaveButton("Profile1.sav.bak"));
+    // Moved to the confirm answer, the press restores.
+    StepTop({}, {A});
+    StepTop({});
+    ASSERT_NE(Question(), nullptr);
+    StepTop({}, {DPadLeft});
+    StepTop({});
+    EXPECT_EQ(Question()->GetMouseOverComponent(), Question()->mConfirmButton);
+    StepTop({}, {A});
+    StepTop({});
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
+    EXPECT_TRUE(mPicker->IsExiting());
+    mPicker->WaitForJobs();
+    mScreens.reset();
+    mPicker = nullptr;
+    players.ShutDown();
+    Controls::Shutdown();
+}
+
 // A backup chosen for a profile whose run was given up or cleared is played again: the profile
 // screen offers that run from then on.
 TEST_F(LoadSaveScreenMenuTest, ABackupPlayedAgainIsNoLongerAnEndedRun)
@@ -622,8 +712,7 @@ TEST_F(LoadSaveScreenMenuTest, ABackupPlayedAgainIsNoLongerAnEndedRun)
     AddFile("Profile1.sav.bak", 40, 1);
     EndedRuns::End("Profile1");
     Open(true);
-    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
-    mPicker->LoadSelectedSave(SaveButton("Profile1.sav.bak"));
+    RestoreBackup("Profile1.sav.bak");
     EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
     EXPECT_FALSE(EndedRuns::HasEnded("Profile1", {}));
 }
@@ -654,8 +743,7 @@ TEST_F(LoadSaveScreenMenuTest, ABackupRestoredAfterAGiveUpIsWhatContinuePlays)
     LoadTaskScheduler.WaitIdle();
 
     Open(true);
-    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
-    mPicker->LoadSelectedSave(SaveButton("Profile1.sav.bak"));
+    RestoreBackup("Profile1.sav.bak");
     LoadTaskScheduler.WaitIdle();
     EXPECT_EQ(mSaves.Read("Profile1_Temp.sav"), mSaves.Read("Profile1.sav"));
     EXPECT_EQ(mSaves.Read("Profile1_Temp.sav.bak"), givenUpTemp);
