@@ -33,6 +33,7 @@
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 #include "Code/World/WorldDebug.h"
+#include "Platform/Os/Log.h"
 
 #include <string>
 #include <utility>

@@ -441,7 +441,6 @@ namespace
 namespace Key = KeyboardButtonId;
 namespace Pad = GamepadButtonId;
 constexpr float kArrowFadeSeconds = 0.2f;
-constexpr float kPanelFadeSeconds = 0.1f;
 constexpr float kSpinnerFadeSeconds = 0.2f;
 constexpr const char* kSaveButtonName = "saveButton";
 constexpr const char* kSaveButtonComponentName = "SaveFileButton";
