@@ -3,7 +3,7 @@
 // into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. A dark
 // picture has little or nothing above the threshold, and the two blurs of 15 taps a pixel are most
 // of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
-// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 64 x 64 tiles within a blur's
+// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 32 x 32 tiles within a blur's
 // reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only, into targets cleared
 // to what a blur of nothing writes. The picture is the one the whole-screen blurs draw. At full base
 // intensity and saturation the combine of a black bloom writes the base itself, so the combine
@@ -55,7 +55,7 @@ class BloomComponent
 public:
     static constexpr uint32_t kSampleCount = 15;
     static constexpr uint32_t kMaskBlock = 8;
-    static constexpr uint32_t kTileSize = 64;
+    static constexpr uint32_t kTileSize = 32;
     // A tile's column and row travel in a colour's bytes.
     static constexpr uint32_t kMaxTilesAcross = 255;
 
