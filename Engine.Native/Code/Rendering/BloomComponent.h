@@ -58,10 +58,20 @@ public:
     static constexpr uint32_t kTileSize = 32;
     // A tile's column and row travel in a colour's bytes.
     static constexpr uint32_t kMaxTilesAcross = 255;
+    // Four grids of tiles a frame (the two blurs, the tiles' base and the combine) leave the
+    // frame's other Draw2D commands a quarter of their capacity; a larger picture blurs whole.
+    static constexpr uint32_t kMaxTiles = 3072;
 
     // The mask's and the tiles' texels across an image of `pixels`, rounded up.
     static uint32_t GetMaskSize(uint32_t pixels) { return (pixels + kMaskBlock - 1) / kMaskBlock; }
     static uint32_t GetTileCount(uint32_t pixels) { return (pixels + kTileSize - 1) / kTileSize; }
+    // Whether an image of width x height is drawn in tiles at all.
+    static bool FitsTileGrid(uint32_t width, uint32_t height)
+    {
+        const uint32_t across = GetTileCount(width);
+        const uint32_t down = GetTileCount(height);
+        return across <= kMaxTilesAcross && down <= kMaxTilesAcross && across * down <= kMaxTiles;
+    }
 
     explicit BloomComponent(RenderTargetManager* renderTargets);
 
