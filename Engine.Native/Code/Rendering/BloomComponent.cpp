@@ -336,8 +336,8 @@ bool BloomComponent::CanDrawInPlace(const RenderTarget2D* target, const Rectangl
     const RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
     return mask && tiles && mask->mWidth == GetMaskSize(target->mWidth) &&
            mask->mHeight == GetMaskSize(target->mHeight) && tiles->mWidth == GetTileCount(target->mWidth) &&
-           tiles->mHeight == GetTileCount(target->mHeight) && tiles->mWidth <= kMaxTilesAcross &&
-           tiles->mHeight <= kMaxTilesAcross && CanTileCombine(target->mWidth, target->mHeight, scissor);
+           tiles->mHeight == GetTileCount(target->mHeight) && FitsTileGrid(target->mWidth, target->mHeight) &&
+           CanTileCombine(target->mWidth, target->mHeight, scissor);
 }
 
 bool BloomComponent::DrawTiles(ForgeTexture* source, const RenderTarget2D& first)
@@ -351,7 +351,7 @@ bool BloomComponent::DrawTiles(ForgeTexture* source, const RenderTarget2D& first
     if (!mask || !tiles || source->mWidth != first.mWidth || source->mHeight != first.mHeight ||
         mask->mWidth != GetMaskSize(first.mWidth) || mask->mHeight != GetMaskSize(first.mHeight) ||
         tiles->mWidth != GetTileCount(first.mWidth) || tiles->mHeight != GetTileCount(first.mHeight) ||
-        tiles->mWidth > kMaxTilesAcross || tiles->mHeight > kMaxTilesAcross)
+        !FitsTileGrid(first.mWidth, first.mHeight))
         return false;
     mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_MASK);
     mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_TILES);

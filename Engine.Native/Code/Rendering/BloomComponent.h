@@ -3,7 +3,7 @@
 // into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. A dark
 // picture has little or nothing above the threshold, and the two blurs of 15 taps a pixel are most
 // of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
-// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 64 x 64 tiles within a blur's
+// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 32 x 32 tiles within a blur's
 // reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only, into targets cleared
 // to what a blur of nothing writes. The picture is the one the whole-screen blurs draw. At full base
 // intensity and saturation the combine of a black bloom writes the base itself, so the combine
@@ -55,13 +55,23 @@ class BloomComponent
 public:
     static constexpr uint32_t kSampleCount = 15;
     static constexpr uint32_t kMaskBlock = 8;
-    static constexpr uint32_t kTileSize = 64;
+    static constexpr uint32_t kTileSize = 32;
     // A tile's column and row travel in a colour's bytes.
     static constexpr uint32_t kMaxTilesAcross = 255;
+    // Four grids of tiles a frame (the two blurs, the tiles' base and the combine) leave the
+    // frame's other Draw2D commands a quarter of their capacity; a larger picture blurs whole.
+    static constexpr uint32_t kMaxTiles = 3072;
 
     // The mask's and the tiles' texels across an image of `pixels`, rounded up.
     static uint32_t GetMaskSize(uint32_t pixels) { return (pixels + kMaskBlock - 1) / kMaskBlock; }
     static uint32_t GetTileCount(uint32_t pixels) { return (pixels + kTileSize - 1) / kTileSize; }
+    // Whether an image of width x height is drawn in tiles at all.
+    static bool FitsTileGrid(uint32_t width, uint32_t height)
+    {
+        const uint32_t across = GetTileCount(width);
+        const uint32_t down = GetTileCount(height);
+        return across <= kMaxTilesAcross && down <= kMaxTilesAcross && across * down <= kMaxTiles;
+    }
 
     explicit BloomComponent(RenderTargetManager* renderTargets);
 

@@ -43,7 +43,7 @@ enum class RenderTargetType : uint8_t
     ANIMATION_DEBUG,
     ASSET_SWATCH,
     ASSET_SWATCH_DEPTH,
-    // The bloom's mask (a texel per 8 x 8 block of the image) and tiles (a texel per 64 x 64 tile).
+    // The bloom's mask (a texel per 8 x 8 block of the image) and tiles (a texel per 32 x 32 tile).
     BLOOM_MASK,
     BLOOM_TILES,
     MAX_TARGETS = 36,

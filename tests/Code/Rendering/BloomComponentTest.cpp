@@ -4,6 +4,7 @@
 #include "Code/DataStructures/BloomData.h"
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Rendering/RenderCommands.h"
 #include "Code/World/World.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
@@ -180,6 +181,19 @@ TEST_F(BloomComponentTest, ABlurAmountOfZeroOrLessKeepsOnlyTheCentreTap)
         for (uint32_t i = 0; i < BloomComponent::kSampleCount; ++i)
             EXPECT_EQ(weights[i], i == 7 ? 1.0f : 0.0f) << amount << " " << i;
     }
+}
+
+// The tiles' four grids a frame fit the frame's Draw2D commands with a quarter left for the rest,
+// up to the full-HD picture; a larger one that would not fit blurs whole.
+TEST(BloomTileGridTest, TheFourGridsOfAPictureDrawnInTilesFitTheFramesDraw2DCommands)
+{
+    const uint32_t draw2D = RenderCommandCapacities().mCommands[static_cast<size_t>(RenderCommandKind::Draw2D)];
+    EXPECT_LE(4 * BloomComponent::kMaxTiles, draw2D - draw2D / 4);
+    EXPECT_TRUE(BloomComponent::FitsTileGrid(1280, 720));
+    EXPECT_TRUE(BloomComponent::FitsTileGrid(1920, 1080));
+    EXPECT_EQ(BloomComponent::GetTileCount(1920) * BloomComponent::GetTileCount(1080), 2040u);
+    EXPECT_FALSE(BloomComponent::FitsTileGrid(3840, 2160));
+    EXPECT_FALSE(BloomComponent::FitsTileGrid(BloomComponent::kTileSize * 256, 64));
 }
 
 class BloomScreenTest : public test::SceneScreenFixture

@@ -1,8 +1,8 @@
 #version 450
-// The bloom's tiles, one texel per 64 x 64 tile of the image, from its mask ("Texture", one texel
+// The bloom's tiles, one texel per 32 x 32 tile of the image, from its mask ("Texture", one texel
 // per 8 x 8 block): 1 where a marked block lies within a blur tap's reach of the tile, else 0. A
 // tap reaches at most 14 texels across (mirrored at the image's edges, so still within reach): two
-// blocks beyond the tile's own eight, each way.
+// blocks beyond the tile's own four, each way.
 in vec4 vColor;
 in vec2 vUv;
 layout(binding = 0) uniform sampler2D Texture;
@@ -11,8 +11,8 @@ layout(location = 0) out vec4 outColor;
 void main()
 {
     ivec2 tile = ivec2(gl_FragCoord.xy);
-    ivec2 first = max(tile * 8 - 2, ivec2(0));
-    ivec2 last = min(tile * 8 + 9, textureSize(Texture, 0) - 1);
+    ivec2 first = max(tile * 4 - 2, ivec2(0));
+    ivec2 last = min(tile * 4 + 5, textureSize(Texture, 0) - 1);
     float marked = 0.0;
     for (int y = first.y; y <= last.y; ++y)
     {
