@@ -125,7 +125,7 @@ TEST_F(AppDisplayTest, ResizeBuildsEveryTargetWithItsSizeSamplesAndPartner)
         {FULLSCREEN_DEPTH, 2561, 1441, 1, kNone},
         {FULLSCREEN_DEPTH_3, 2561, 1441, 1, kNone},
         {BLOOM_MASK, 321, 181, 1, kNone},
-        {BLOOM_TILES, 41, 23, 1, kNone},
+        {BLOOM_TILES, 81, 46, 1, kNone},
         {HALFSCREEN_1, 1280, 720, 1, kNone},
         {HALFSCREEN_2, 1280, 720, 1, kNone},
         {HALFSCREEN_DEPTH, 1280, 720, 1, kNone},
