@@ -215,6 +215,7 @@ void MenuScreen::DiscardSharedRecordComponent(GUIComponent* component)
         mSelectedComponent = nullptr;
     if (mMouseOverComponent == component)
         mMouseOverComponent = nullptr;
+    mHeldFocus.Forget(component);
     std::erase(mComponents, component);
     std::erase(mPressCandidates, component);
     std::erase(mMouseOverCandidates, component);

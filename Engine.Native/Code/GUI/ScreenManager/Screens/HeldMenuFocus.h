@@ -25,6 +25,12 @@ public:
     // Before the menu's own input: the cursor back on the held focus, or the focus let go.
     void Keep(MenuScreen& menu, InputHandler* input);
     void Release() { mFocus = nullptr; }
+    // Lets go of `component` if it is the one held (the menu is about to delete it).
+    void Forget(const GUIComponent* component)
+    {
+        if (mFocus == component)
+            mFocus = nullptr;
+    }
 
 private:
     GUIComponent* mFocus = nullptr;

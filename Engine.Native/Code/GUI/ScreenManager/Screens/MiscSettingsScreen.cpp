@@ -163,6 +163,14 @@ void MiscSettingsScreen::CreateComponents()
     if (GUIComponentButton* button = GetCategoryButton(category))
         ShowCategory(button, category);
     RefreshRows();
+    // The screen opens on its first row, so the keys and the pad start from there even while the
+    // mouse pointer rests over nothing.
+    if (!mRows.empty())
+    {
+        TakeFocus(mRows.front());
+        SelectComponent(mRows.front());
+        mCategoryFocus = false;
+    }
 }
 
 void MiscSettingsScreen::ReadItemsPerPage()

@@ -479,6 +479,30 @@ TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMo
     screen->Update(1.0f / 60.0f, nullptr);  // no player: nothing to do
 }
 
+// The screen opens on its first row, so the keys and the pad start there while the mouse rests
+// over nothing; the focus held there goes with the rows a category switch frees, so the next
+// update's input never reads a freed row (AddressSanitizer reports one).
+TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsFirstRowAndLetsItGoWithTheRows)
+{
+    PlayerManager& players = PlayerManager::Instance();
+    if (players.GetPlayer(0) == nullptr)
+        players.AddPlayer(0);
+    ConfigOptions::UseMouse = true;
+    MiscSettingsScreen* screen = Open(kAudio);
+    ASSERT_FALSE(screen->mRows.empty());
+    EXPECT_EQ(screen->GetMouseOverComponent(), screen->mRows.front());
+    EXPECT_EQ(screen->GetSelectedComponent(), screen->mRows.front());
+
+    Press(screen->mGameplayOptionsButton);
+    InputHandler* input = players.GetFirstPlayerInput();
+    ASSERT_NE(input, nullptr);
+    screen->HandleInput(input, 1.0f / 60.0f);
+    const std::vector<GUIComponent*>& listed = screen->GetComponents();
+    GUIComponent* over = screen->GetMouseOverComponent();
+    EXPECT_TRUE(over == nullptr || std::find(listed.begin(), listed.end(), over) != listed.end());
+    players.ShutDown();
+}
+
 // The display row steps through the displays by name: long names cut to 24 characters, unnamed
 // displays and repeated names told apart by number.
 TEST_F(MiscSettingsScreenTest, TheDisplayRowNamesEachDisplay)
