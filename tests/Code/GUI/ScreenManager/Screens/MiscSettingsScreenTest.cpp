@@ -485,8 +485,8 @@ TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMo
 TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsFirstRowAndLetsItGoWithTheRows)
 {
     PlayerManager& players = PlayerManager::Instance();
-    if (players.GetPlayer(0) == nullptr)
-        players.AddPlayer(0);
+    test::RumblingPlayer();
+    players.GetInput(0)->mIsMousePlayer = true;
     ConfigOptions::UseMouse = true;
     MiscSettingsScreen* screen = Open(kAudio);
     ASSERT_FALSE(screen->mRows.empty());
