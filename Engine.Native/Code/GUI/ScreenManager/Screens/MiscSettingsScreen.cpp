@@ -163,13 +163,12 @@ void MiscSettingsScreen::CreateComponents()
     if (GUIComponentButton* button = GetCategoryButton(category))
         ShowCategory(button, category);
     RefreshRows();
-    // The screen opens on its first row, so the keys and the pad start from there even while the
-    // mouse pointer rests over nothing.
-    if (!mRows.empty())
+    // The screen opens on the open category's button, in the category column, so the keys and the
+    // pad start from there (Right onto the rows) even while the mouse pointer rests over nothing.
+    if (mSelectedCategoryButton != nullptr)
     {
-        TakeFocus(mRows.front());
-        SelectComponent(mRows.front());
-        mCategoryFocus = false;
+        TakeFocus(mSelectedCategoryButton);
+        SelectComponent(mSelectedCategoryButton);
     }
 }
 

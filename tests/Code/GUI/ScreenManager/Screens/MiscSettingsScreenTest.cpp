@@ -479,10 +479,10 @@ TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMo
     screen->Update(1.0f / 60.0f, nullptr);  // no player: nothing to do
 }
 
-// The screen opens on its first row, so the keys and the pad start there while the mouse rests
-// over nothing; the focus held there goes with the rows a category switch frees, so the next
-// update's input never reads a freed row (AddressSanitizer reports one).
-TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsFirstRowAndLetsItGoWithTheRows)
+// The screen opens on the open category's button, so the keys and the pad start there while the
+// mouse rests over nothing; a focus held on a row goes with the rows a category switch frees, so
+// the next update's input never reads a freed row (AddressSanitizer reports one).
+TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsCategoryAndAHeldRowGoesWithTheRows)
 {
     PlayerManager& players = PlayerManager::Instance();
     test::RumblingPlayer();
@@ -490,9 +490,10 @@ TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsFirstRowAndLetsItGoWithTheRows
     ConfigOptions::UseMouse = true;
     MiscSettingsScreen* screen = Open(kAudio);
     ASSERT_FALSE(screen->mRows.empty());
-    EXPECT_EQ(screen->GetMouseOverComponent(), screen->mRows.front());
-    EXPECT_EQ(screen->GetSelectedComponent(), screen->mRows.front());
+    EXPECT_EQ(screen->GetMouseOverComponent(), screen->mAudioOptionsButton);
+    EXPECT_EQ(screen->GetSelectedComponent(), screen->mAudioOptionsButton);
 
+    screen->TakeFocus(screen->mRows.front());
     Press(screen->mGameplayOptionsButton);
     InputHandler* input = players.GetFirstPlayerInput();
     ASSERT_NE(input, nullptr);
