@@ -76,15 +76,21 @@ if(VEL_ENGINE_OPTIMIZE AND _vel_san)
   endif()
 endif()
 
-# The test programs' own code (their fixtures, GoogleTest's assertions and the test support) may be
-# compiled at another level than the libraries, tools and benchmarks (the optimized preset: -O1):
-# the engine the tests run keeps the game's flags, while the test files, three fifths of that build,
-# compile a third faster, nearly all of their time being code generation. A sanitizer build leaves
-# its test programs at -O0.
-set(VEL_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag of the test programs' own code (-O1)")
+# The test programs' own code (their fixtures, GoogleTest's assertions and the test support), and
+# the tools' and benchmarks' own code, may be compiled at other levels than the libraries (the
+# optimized preset: the test programs at -O0, the tools and benchmarks at -O1): the engine the
+# tests, tools and benchmarks run keeps the game's flags, while their own files, three quarters of
+# that build, compile faster, nearly all of their time being code generation. A sanitizer build
+# leaves its test programs and tools at -O0.
+set(VEL_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag of the test programs' own code (-O0)")
 add_library(vel_test_options INTERFACE)
 if(VEL_TEST_OPTIMIZE AND NOT _vel_san)
   target_compile_options(vel_test_options INTERFACE ${VEL_TEST_OPTIMIZE})
+endif()
+set(VEL_PROGRAM_OPTIMIZE "" CACHE STRING "Optimisation flag of the tools' and benchmarks' own code (-O1)")
+add_library(vel_program_options INTERFACE)
+if(VEL_PROGRAM_OPTIMIZE AND NOT _vel_san)
+  target_compile_options(vel_program_options INTERFACE ${VEL_PROGRAM_OPTIMIZE})
 endif()
 
 if(_vel_san)
