@@ -166,10 +166,7 @@ void MiscSettingsScreen::CreateComponents()
     // The screen opens on the open category's button, in the category column, so the keys and the
     // pad start from there (Right onto the rows) even while the mouse pointer rests over nothing.
     if (mSelectedCategoryButton != nullptr)
-    {
         TakeFocus(mSelectedCategoryButton);
-        SelectComponent(mSelectedCategoryButton);
-    }
 }
 
 void MiscSettingsScreen::ReadItemsPerPage()
@@ -455,8 +452,9 @@ bool MiscSettingsScreen::FocusFooter(InputHandler* input, GUIComponent* componen
 void MiscSettingsScreen::TakeCursorFromMouse()
 {
     // The cursor follows the mouse while it is in use: the keys' and the pad's moves would not
-    // last a frame.
+    // last a frame. The focus the screen opened on is theirs from now on.
     ConfigOptions::UseMouse = false;
+    mHeldFocus.Release();
 }
 
 bool MiscSettingsScreen::IsMouseClicked(const InputHandler& input)

@@ -225,7 +225,7 @@ private:
     static bool IsMouseInUse(const InputHandler& input);
     static constexpr float kMouseMoveSquared = 64.0f;
     // The cursor is the keys' and the pad's from now on, until the mouse is used.
-    static void TakeCursorFromMouse();
+    void TakeCursorFromMouse();
     // The keys' and the pad's cursor onto a row or a bottom button (Defaults, Back); false when
     // it cannot be chosen.
     bool FocusFooter(InputHandler* input, GUIComponent* component);
