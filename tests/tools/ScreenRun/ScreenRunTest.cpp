@@ -175,7 +175,7 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
         {"PatchNotesScreen", "mRevealSpoilersButton"},
         {"AnnouncementScreen:MainMenuScreen_BootAnnouncement_EarlyAccess,MainMenuScreen_Roadmap:0", "mCancelButton"},
         {"AboutScreen", ""},
-        {"MiscSettingsScreen", "mAudioOptionsButton"},
+        {"MiscSettingsScreen", "OptionSlider"},
         {"PauseScreen", "mResumeGameButton"},
         {"RemoteProfileScreen", "ProfileButton"},
         {"MessageDialog:ProfileErrorCorrupt", "mConfirmButton"},

@@ -163,10 +163,6 @@ void MiscSettingsScreen::CreateComponents()
     if (GUIComponentButton* button = GetCategoryButton(category))
         ShowCategory(button, category);
     RefreshRows();
-    // The screen opens on the open category's button, in the category column, so the keys and the
-    // pad start from there (Right onto the rows) even while the mouse pointer rests over nothing.
-    if (mSelectedCategoryButton != nullptr)
-        TakeFocus(mSelectedCategoryButton);
 }
 
 void MiscSettingsScreen::ReadItemsPerPage()
@@ -522,6 +518,15 @@ bool MiscSettingsScreen::HandleInput(InputHandler* input, float dt)
     mMousePressing = IsMouseClicked(*input);
     const bool handled = MenuScreen::HandleInput(input, dt);
     mMousePressing = false;
+    // The first input after opening: with the pointer resting over none of the screen's components
+    // the open category's button takes the focus, so the keys and the pad start there (Right onto
+    // the rows) and never from nothing.
+    if (mOpeningFocus)
+    {
+        mOpeningFocus = false;
+        if (GetMouseOverComponent() == nullptr && mSelectedCategoryButton != nullptr)
+            TakeFocus(mSelectedCategoryButton);
+    }
     return handled;
 }
 

@@ -169,6 +169,8 @@ public:
     bool mNeedsRefresh = false;
     bool mUseAnalyticsAtOpen = false;
     bool mCategoryFocus = true;
+    // Until the first input update, which gives the screen its opening focus.
+    bool mOpeningFocus = true;
     GUIComponent* mEditedRow = nullptr;
     GUIComponentButton* mSelectedCategoryButton = nullptr;
     GUIComponent* mLastHoveredRow = nullptr;

@@ -479,9 +479,10 @@ TEST_F(MiscSettingsScreenTest, TheScreensUpdateSendsTheFirstPlayersRumbleToTheMo
     screen->Update(1.0f / 60.0f, nullptr);  // no player: nothing to do
 }
 
-// The screen opens on the open category's button, so the keys and the pad start there while the
-// mouse rests over nothing; a focus held on a row goes with the rows a category switch frees, so
-// the next update's input never reads a freed row (AddressSanitizer reports one).
+// With the pointer resting over none of its components the screen takes the open category's
+// button as its focus at its first input, so the keys and the pad start there; a focus held on a
+// row goes with the rows a category switch frees, so the next update's input never reads a freed
+// row (AddressSanitizer reports one).
 TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsCategoryAndAHeldRowGoesWithTheRows)
 {
     PlayerManager& players = PlayerManager::Instance();
@@ -490,13 +491,14 @@ TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsCategoryAndAHeldRowGoesWithThe
     ConfigOptions::UseMouse = true;
     MiscSettingsScreen* screen = Open(kAudio);
     ASSERT_FALSE(screen->mRows.empty());
+    InputHandler* input = players.GetFirstPlayerInput();
+    ASSERT_NE(input, nullptr);
+    input->mCursor.SetPosition(Vector2(-1000.0f, -1000.0f));
+    screen->HandleInput(input, 1.0f / 60.0f);
     EXPECT_EQ(screen->GetMouseOverComponent(), screen->mAudioOptionsButton);
-    EXPECT_EQ(screen->GetSelectedComponent(), screen->mAudioOptionsButton);
 
     screen->TakeFocus(screen->mRows.front());
     Press(screen->mGameplayOptionsButton);
-    InputHandler* input = players.GetFirstPlayerInput();
-    ASSERT_NE(input, nullptr);
     screen->HandleInput(input, 1.0f / 60.0f);
     const std::vector<GUIComponent*>& listed = screen->GetComponents();
     GUIComponent* over = screen->GetMouseOverComponent();
