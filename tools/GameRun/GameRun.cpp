@@ -893,15 +893,18 @@ private:
             mLimit = static_cast<uint32_t>(count);
             mPresentMark = ForgeRenderer::GetPresentCount();
             mRenderMark = GetRenderThreadTotals();
-            mFrameStart = now;
             mMark = drawn;
             mFrameSeconds.clear();
+            mFrameTimed = false;
             mStage = 1;
             return Progress::Pending;
         }
         if (drawn != mMark)
         {
-            mFrameSeconds.push_back(std::chrono::duration<float>(now - mFrameStart).count());
+            // The first drawn pass starts the clock: the time before it is part of a frame only.
+            if (mFrameTimed)
+                mFrameSeconds.push_back(std::chrono::duration<float>(now - mFrameStart).count());
+            mFrameTimed = true;
             mFrameStart = now;
             mMark = drawn;
         }
@@ -980,6 +983,7 @@ private:
     uint64_t mPresentMark = 0;
     RenderThreadTotals mRenderMark;
     std::chrono::steady_clock::time_point mFrameStart;
+    bool mFrameTimed = false;
     std::vector<float> mFrameSeconds;
     std::mutex mTextsMutex;
     std::vector<TextRun> mTexts;

@@ -185,9 +185,11 @@ void GameAssetManager::RemoveAtlas(HashGuid name)
             TextureHandleManager::ReleaseHandle(handle->second);
             mTextureHandles.erase(handle);
         }
+        Texture2D* hotloaded = nullptr;
         {
             // A texture made from pixels and not yet published goes with its pending handle, so a
-            // reload of the name makes a new one instead of answering the released texture.
+            // reload of the name makes a new one instead of answering the released texture. The
+            // hot loads' table is guarded by this lock, as the loader threads use it.
             std::lock_guard<std::mutex> hotload(mHotloadMutex);
             const auto pending = mPendingHotloadHandles.find(name);
             if (pending != mPendingHotloadHandles.end())
@@ -195,17 +197,22 @@ void GameAssetManager::RemoveAtlas(HashGuid name)
                 TextureHandleManager::ReleaseHandle(pending->second);
                 mPendingHotloadHandles.erase(pending);
             }
+            const auto texture = mHotloadTextures.find(name);
+            if (texture != mHotloadTextures.end())
+            {
+                hotloaded = texture->second;
+                mHotloadTextures.erase(texture);
+            }
         }
         {
             std::lock_guard<std::mutex> lock(mContentMutex);
-            for (auto* textures : {&mHotloadTextures, &mTextures})
+            if (hotloaded != nullptr)
+                DrawManager::DisposeTexture(hotloaded);
+            const auto texture = mTextures.find(name);
+            if (texture != mTextures.end())
             {
-                const auto texture = textures->find(name);
-                if (texture != textures->end())
-                {
-                    DrawManager::DisposeTexture(texture->second);
-                    textures->erase(texture);
-                }
+                DrawManager::DisposeTexture(texture->second);
+                mTextures.erase(texture);
             }
             const auto bink = mBinks.find(name);
             if (bink != mBinks.end())
@@ -362,9 +369,9 @@ void GameAssetManager::ReleaseAll()
     std::unique_lock<std::shared_mutex> write(mAccessCheck);
     mAtlasOwners = {};
     mTextures = {};
-    mHotloadTextures = {};
     {
         std::lock_guard<std::mutex> hotload(mHotloadMutex);
+        mHotloadTextures = {};
         mHotloadedNames = {};
         mHotloadsInFlight = {};
         mPendingHotloadHandles = {};

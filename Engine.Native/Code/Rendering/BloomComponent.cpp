@@ -321,6 +321,14 @@ bool BloomComponent::CanTileCombine(uint32_t width, uint32_t height, const Recta
            static_cast<uint32_t>(full.height) == height;
 }
 
+bool BloomComponent::TilesServe(const RenderTarget2D* mask, const RenderTarget2D* tiles, uint32_t width,
+                                uint32_t height)
+{
+    return mask != nullptr && tiles != nullptr && mask->mWidth == GetMaskSize(width) &&
+           mask->mHeight == GetMaskSize(height) && tiles->mWidth == GetTileCount(width) &&
+           tiles->mHeight == GetTileCount(height) && FitsTileGrid(width, height);
+}
+
 bool BloomComponent::CanDrawInPlace(const RenderTarget2D* target, const Rectangle& scissor) const
 {
     if (!IsActive() || !target || !mRenderTargets)
@@ -334,9 +342,7 @@ bool BloomComponent::CanDrawInPlace(const RenderTarget2D* target, const Rectangl
     }
     const RenderTarget2D* mask = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_MASK);
     const RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
-    return mask && tiles && mask->mWidth == GetMaskSize(target->mWidth) &&
-           mask->mHeight == GetMaskSize(target->mHeight) && tiles->mWidth == GetTileCount(target->mWidth) &&
-           tiles->mHeight == GetTileCount(target->mHeight) && FitsTileGrid(target->mWidth, target->mHeight) &&
+    return TilesServe(mask, tiles, target->mWidth, target->mHeight) &&
            CanTileCombine(target->mWidth, target->mHeight, scissor);
 }
 
@@ -348,10 +354,8 @@ bool BloomComponent::DrawTiles(ForgeTexture* source, const RenderTarget2D& first
     RenderTarget2D* mask = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_MASK);
     RenderTarget2D* tiles = mRenderTargets->GetRenderTarget(RenderTargetType::BLOOM_TILES);
     // The tiles stand for the blurs' pixels one to one: the picture must be the blur target's size.
-    if (!mask || !tiles || source->mWidth != first.mWidth || source->mHeight != first.mHeight ||
-        mask->mWidth != GetMaskSize(first.mWidth) || mask->mHeight != GetMaskSize(first.mHeight) ||
-        tiles->mWidth != GetTileCount(first.mWidth) || tiles->mHeight != GetTileCount(first.mHeight) ||
-        !FitsTileGrid(first.mWidth, first.mHeight))
+    if (source->mWidth != first.mWidth || source->mHeight != first.mHeight ||
+        !TilesServe(mask, tiles, first.mWidth, first.mHeight))
         return false;
     mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_MASK);
     mRenderTargets->AcquireRenderTarget(RenderTargetType::BLOOM_TILES);

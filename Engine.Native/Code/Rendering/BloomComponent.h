@@ -72,6 +72,8 @@ public:
         const uint32_t down = GetTileCount(height);
         return across <= kMaxTilesAcross && down <= kMaxTilesAcross && across * down <= kMaxTiles;
     }
+    // The mask and the tile grid stand for a picture of width x height, whose grid fits a frame.
+    static bool TilesServe(const RenderTarget2D* mask, const RenderTarget2D* tiles, uint32_t width, uint32_t height);
 
     explicit BloomComponent(RenderTargetManager* renderTargets);
 

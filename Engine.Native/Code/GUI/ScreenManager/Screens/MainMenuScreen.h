@@ -87,9 +87,6 @@ public:
     bool mWasCovered = true;
 
 private:
-    // The button the menu takes the focus back to once it is uncovered: the mouse cursor stays on
-    // it, for the keys to act on, until the mouse moves or clicks.
-
     // A button of this menu registered as `memberName`, its press running `action`.
     GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName,
                                   void (MainMenuScreen::*action)());

@@ -450,7 +450,7 @@ void MiscSettingsScreen::TakeCursorFromMouse()
     // The cursor follows the mouse while it is in use: the keys' and the pad's moves would not
     // last a frame. The focus the screen opened on is theirs from now on.
     ConfigOptions::UseMouse = false;
-    mHeldFocus.Release();
+    ReleaseFocus();
 }
 
 bool MiscSettingsScreen::IsMouseClicked(const InputHandler& input)
