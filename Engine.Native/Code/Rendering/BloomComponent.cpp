@@ -238,8 +238,13 @@ void BloomComponent::Draw(ForgeTexture* source, RenderTarget2D* output, const Re
         DrawManager::SetRenderTarget(first, nullptr, nullptr);
         if (tiled)
         {
+            // The blocks of tiles at and beside the marked ones go black first: the vertical blur
+            // then reads only pixels written this frame.
+            RenderParams fill;
+            fill.SetTexture(kTiles, tiles);
+            DrawManager::DrawFullscreenTiles(tiles, firstWidth, firstHeight, static_cast<int32_t>(kTileSize * kFillTiles),
+                                             static_cast<uint32_t>(ShaderEffectType::BloomTileFill), &fill);
             horizontal.SetTexture(kTiles, tiles);
-            DrawManager::Clear(nothing, true, false, false);
             DrawManager::DrawFullscreenTiles(
                 source, firstWidth, firstHeight, static_cast<int32_t>(kTileSize),
                 static_cast<uint32_t>(ShaderEffectType::GaussianBlurWithBloomExtractTiles), &horizontal);

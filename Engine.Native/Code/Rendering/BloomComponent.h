@@ -4,8 +4,9 @@
 // picture has little or nothing above the threshold, and the two blurs of 15 taps a pixel are most
 // of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
 // mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 32 x 32 tiles within a blur's
-// reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only, into targets cleared
-// to what a blur of nothing writes. The picture is the one the whole-screen blurs draw. At full base
+// reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only. What the second blur
+// reads around them is drawn black first, what a blur of nothing writes, in blocks of 4 x 4 tiles,
+// so the first blur's target is never cleared whole. The picture is the one the whole-screen blurs draw. At full base
 // intensity and saturation the combine of a black bloom writes the base itself, so the combine
 // too draws the marked tiles only, over a copy of the picture; drawn in place (the picture is
 // the output), not even the copy is needed: the marked tiles' base goes to BLOOM_TARGET3 first. Its values
@@ -56,21 +57,33 @@ public:
     static constexpr uint32_t kSampleCount = 15;
     static constexpr uint32_t kMaskBlock = 8;
     static constexpr uint32_t kTileSize = 32;
+    // The first blur's target is made ready in blocks of 4 x 4 tiles.
+    static constexpr uint32_t kFillTiles = 4;
     // A tile's column and row travel in a colour's bytes.
     static constexpr uint32_t kMaxTilesAcross = 255;
-    // Four grids of tiles a frame (the two blurs, the tiles' base and the combine) leave the
-    // frame's other Draw2D commands a quarter of their capacity; a larger picture blurs whole.
-    static constexpr uint32_t kMaxTiles = 3072;
+    // Four grids of tiles a frame (the two blurs, the tiles' base and the combine) and the grid of
+    // fill blocks leave the frame's other Draw2D commands a quarter of their capacity; a larger
+    // picture blurs whole.
+    static constexpr uint32_t kMaxTileCommands = 12288;
 
     // The mask's and the tiles' texels across an image of `pixels`, rounded up.
     static uint32_t GetMaskSize(uint32_t pixels) { return (pixels + kMaskBlock - 1) / kMaskBlock; }
     static uint32_t GetTileCount(uint32_t pixels) { return (pixels + kTileSize - 1) / kTileSize; }
+    // The fill blocks across `tiles` tiles, rounded up.
+    static uint32_t GetFillBlockCount(uint32_t tiles) { return (tiles + kFillTiles - 1) / kFillTiles; }
+    // The Draw2D commands of a frame's tiles over an image of width x height.
+    static uint64_t GetTileCommandCount(uint32_t width, uint32_t height)
+    {
+        const uint64_t across = GetTileCount(width);
+        const uint64_t down = GetTileCount(height);
+        return 4 * across * down + static_cast<uint64_t>(GetFillBlockCount(static_cast<uint32_t>(across))) *
+                                       GetFillBlockCount(static_cast<uint32_t>(down));
+    }
     // Whether an image of width x height is drawn in tiles at all.
     static bool FitsTileGrid(uint32_t width, uint32_t height)
     {
-        const uint32_t across = GetTileCount(width);
-        const uint32_t down = GetTileCount(height);
-        return across <= kMaxTilesAcross && down <= kMaxTilesAcross && across * down <= kMaxTiles;
+        return GetTileCount(width) <= kMaxTilesAcross && GetTileCount(height) <= kMaxTilesAcross &&
+               GetTileCommandCount(width, height) <= kMaxTileCommands;
     }
     // The mask and the tile grid stand for a picture of width x height, whose grid fits a frame.
     static bool TilesServe(const RenderTarget2D* mask, const RenderTarget2D* tiles, uint32_t width, uint32_t height);

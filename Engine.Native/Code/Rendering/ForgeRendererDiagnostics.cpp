@@ -74,6 +74,7 @@ uint32_t BreadcrumbOfEffect(ShaderEffectType effect)
     {
     case ShaderEffectType::BloomMask:
     case ShaderEffectType::BloomTiles:
+    case ShaderEffectType::BloomTileFill:
         return static_cast<uint32_t>(ShaderEffectType::BloomExtract);
     case ShaderEffectType::GaussianBlurTiles:
         return static_cast<uint32_t>(ShaderEffectType::GaussianBlur);

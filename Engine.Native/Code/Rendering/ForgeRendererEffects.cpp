@@ -113,6 +113,7 @@ constexpr std::array<EffectInfo, kShaderEffectCount> kEffects = {{
     {"GaussianBlurWithBloomExtractTiles", {16, 8, 4}},
     {"BloomCombineTiles", {16, 32, 4}},
     {"Blit2DTiles", {16, 16, 4}},
+    {"BloomTileFill", {16, 8, 4}},
 }};
 
 constexpr const char* kSemanticNames[] = {"POSITION", "NORMAL", "COLOR", "TANGENT", "BITANGENT", "JOINTS", "WEIGHTS"};

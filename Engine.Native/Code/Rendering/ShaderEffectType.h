@@ -1,9 +1,8 @@
 #pragma once
-// The 55 shader effects every draw goes through, by value. Max (55) means no effect. The
+// The 56 shader effects every draw goes through, by value. Max (56) means no effect. The
 // enumerator names are the effects' names outside the renderer (shader description files, data);
 // the order is fixed, and not alphabetical at 38 to 40 nor from 49, where the bloom's mask, tiles,
-// tiled blurs, tiled combine and
-// tiled copy follow the others.
+// tiled blurs, tiled combine, tiled copy and fill blocks follow the others.
 #include <cstdint>
 
 namespace vel
@@ -66,6 +65,7 @@ enum class ShaderEffectType : uint8_t
     GaussianBlurWithBloomExtractTiles,
     BloomCombineTiles,
     Blit2DTiles,
+    BloomTileFill,
     Max,
 };
 

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -183,12 +185,13 @@ TEST_F(BloomComponentTest, ABlurAmountOfZeroOrLessKeepsOnlyTheCentreTap)
     }
 }
 
-// The tiles' four grids a frame fit the frame's Draw2D commands with a quarter left for the rest,
-// up to the full-HD picture; a larger one that would not fit blurs whole.
+// The tiles' four grids and the fill blocks of a frame fit the frame's Draw2D commands with a
+// quarter left for the rest, up to the full-HD picture; a larger one that would not fit blurs whole.
 TEST(BloomTileGridTest, TheFourGridsOfAPictureDrawnInTilesFitTheFramesDraw2DCommands)
 {
     const uint32_t draw2D = RenderCommandCapacities().mCommands[static_cast<size_t>(RenderCommandKind::Draw2D)];
-    EXPECT_LE(4 * BloomComponent::kMaxTiles, draw2D - draw2D / 4);
+    EXPECT_LE(BloomComponent::kMaxTileCommands, draw2D - draw2D / 4);
+    EXPECT_EQ(BloomComponent::GetTileCommandCount(1280, 720), 4u * 40 * 23 + 10 * 6);
     EXPECT_TRUE(BloomComponent::FitsTileGrid(1280, 720));
     EXPECT_TRUE(BloomComponent::FitsTileGrid(1920, 1080));
     EXPECT_EQ(BloomComponent::GetTileCount(1920) * BloomComponent::GetTileCount(1080), 2040u);
@@ -223,6 +226,77 @@ TEST_F(BloomScreenTest, TheBloomBrightensTheDarkAroundABrightSquare)
     const auto [outside, inside] = BloomedSquare(settings);
     EXPECT_GT(outside, 0);
     EXPECT_EQ(inside, 255);
+}
+
+// The bloom drawn in tiles beside the same bloom of whole-screen blurs, frame after frame. The
+// first blur's target starts white, as another effect may leave it: the tiles never clear it, and
+// the second blur reads it around the tiles. The square lies in the 8-pixel band above the lower row
+// of tiles, so those tiles are blurred from top to bottom while the side-to-side blur skips them.
+class BloomTilesScreenTest : public BloomScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        BloomScreenTest::SetUp();
+        mTiles = ConfigOptions::DrawBloomTiles;
+        mTargets.CreateRenderTarget(BloomComponent::GetMaskSize(kSceneWidth), BloomComponent::GetMaskSize(kSceneHeight),
+                                    RenderTargetType::BLOOM_MASK, 1, RenderTargetType::NONE);
+        mTargets.CreateRenderTarget(BloomComponent::GetTileCount(kSceneWidth),
+                                    BloomComponent::GetTileCount(kSceneHeight), RenderTargetType::BLOOM_TILES, 1,
+                                    RenderTargetType::NONE);
+    }
+
+    void TearDown() override
+    {
+        ConfigOptions::DrawBloomTiles = mTiles;
+        BloomScreenTest::TearDown();
+    }
+
+    std::vector<uint8_t> Bloomed(bool tiles)
+    {
+        ConfigOptions::DrawBloomTiles = tiles;
+        DrawManager::SetRenderTarget(mTargets.GetRenderTarget(RenderTargetType::BLOOM_TARGET1), nullptr, nullptr);
+        DrawManager::Clear(Color(0xFFFFFFFFu), true, false, false);
+        RenderTarget2D* picture = mTargets.GetRenderTarget(RenderTargetType::FULLSCREEN_TARGET1);
+        DrawManager::SetRenderTarget(picture, nullptr, nullptr);
+        DrawManager::Clear(Color(0xFF000000u), true, false, false);
+        BeginPlainBatch();
+        DrawManager::DrawRectangle(RectangleF(60.0f, 16.0f, 8.0f, 8.0f), Color(0xFFFFFFFFu));
+        DrawManager::End();
+        BloomComponent bloom(&mTargets);
+        bloom.Init();
+        BloomSettings settings;
+        settings.mBloomThreshold = 0.5f;
+        settings.mBlurAmount = 3.0f;
+        settings.mBloomIntensity = 1.0f;
+        bloom.SetSettings(settings);
+        bloom.Draw(picture, nullptr, Rectangle(0, 0, kSceneWidth, kSceneHeight));
+        return ReplayAndReadBack();
+    }
+
+    bool mTiles = true;
+};
+
+TEST_F(BloomTilesScreenTest, TheTilesDrawThePictureOfTheWholeScreenBlurs)
+{
+    const std::vector<uint8_t> tiled = Bloomed(true);
+    const std::vector<uint8_t> whole = Bloomed(false);
+    ASSERT_EQ(tiled.size(), whole.size());
+    int largest = 0;
+    for (int32_t y = 0; y < kSceneHeight; ++y)
+    {
+        for (int32_t x = 0; x < kSceneWidth; ++x)
+        {
+            for (int channel = 0; channel < 3; ++channel)
+                largest = std::max(largest, std::abs(PixelAt(tiled, x, y)[channel] - PixelAt(whole, x, y)[channel]));
+        }
+    }
+    EXPECT_LE(largest, 2);
+    // Below the square the bloom reaches into the lower row of tiles; far off it the picture is black.
+    EXPECT_GT(PixelAt(whole, 63, 34)[0], 0);
+    EXPECT_EQ(PixelAt(tiled, 63, 50)[0], 0);
+    EXPECT_EQ(PixelAt(tiled, 10, 40)[0], 0);
+    EXPECT_EQ(PixelAt(tiled, 120, 10)[0], 0);
 }
 
 TEST_F(BloomScreenTest, NeutralSettingsLeaveThePictureAsItWas)

@@ -1,4 +1,4 @@
-// The shader effects, headless: all 55 load from the repository's shaders with their layouts,
+// The shader effects, headless: all 56 load from the repository's shaders with their layouts,
 // shared vertex buffers, resources, uniform buffers, root signatures and sets; the name lookups;
 // the refusals (a name outside the effects, unsafe or missing files, a short read).
 #include "Code/Rendering/ShaderEffect.h"
@@ -120,7 +120,8 @@ TEST_F(ShaderEffectLoadedTest, EffectNamesMapBothWays)
 {
     EXPECT_STREQ(ForgeRenderer::GetShaderEffectName(48), "ShaderEffectType::ZOnly");
     EXPECT_STREQ(ForgeRenderer::GetShaderEffectName(22), "ShaderEffectType::Granny3D");
-    EXPECT_STREQ(ForgeRenderer::GetShaderEffectName(55), "UNKNOWN_EFFECT");
+    EXPECT_STREQ(ForgeRenderer::GetShaderEffectName(55), "ShaderEffectType::BloomTileFill");
+    EXPECT_STREQ(ForgeRenderer::GetShaderEffectName(56), "UNKNOWN_EFFECT");
     EXPECT_STREQ(ForgeRenderer::GetShaderEffectName(200), "UNKNOWN_EFFECT");
     EXPECT_EQ(ShaderEffectTypeFromName(HashGuid("Shadow3D")), ShaderEffectType::Shadow3D);
     EXPECT_EQ(ShaderEffectTypeFromName(HashGuid("RadialBlur")), ShaderEffectType::RadialBlur);

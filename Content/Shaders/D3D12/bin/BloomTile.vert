@@ -1,8 +1,9 @@
 #version 450
 // The bloom's blur drawn as a grid of 32 x 32 tiles: Sprite.vert's placement, with the tile's column
-// and row in the colour's red and green bytes. A tile whose texel of "BloomTiles" is 0 blurs to
-// nothing: its four corners go to one point outside the clip volume and it draws no pixel, and
-// the target keeps the cleared value the blur would have written. The colour passed on is white.
+// and row in the colour's red and green bytes. A tile whose texel of "BloomTiles" is 0 in red blurs
+// to nothing: its four corners go to one point outside the clip volume and it draws no pixel, and
+// the target keeps the black drawn before, which is what the blur would have written. The colour
+// passed on is white.
 layout(location = 0) in vec4 POSITION;
 layout(location = 1) in vec4 COLOR;
 layout(location = 2) in vec2 TEXCOORD1;

@@ -1,2 +1,2 @@
-#vertex BloomTile
+#vertex BloomTileRow
 #fragment GaussianBlurWithBloomExtract

@@ -1,0 +1,2 @@
+#vertex BloomTileFill
+#fragment DefaultBlank
