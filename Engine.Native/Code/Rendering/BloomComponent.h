@@ -5,7 +5,7 @@
 // of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
 // mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 32 x 32 tiles within a blur's
 // reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only. What the second blur
-// reads around them is drawn black first, what a blur of nothing writes, in blocks of 4 x 4 tiles,
+// reads around them is drawn black first, what a blur of nothing writes, in blocks of 2 x 2 tiles,
 // so the first blur's target is never cleared whole. The picture is the one the whole-screen blurs draw. At full base
 // intensity and saturation the combine of a black bloom writes the base itself, so the combine
 // too draws the marked tiles only, over a copy of the picture; drawn in place (the picture is
@@ -57,8 +57,8 @@ public:
     static constexpr uint32_t kSampleCount = 15;
     static constexpr uint32_t kMaskBlock = 8;
     static constexpr uint32_t kTileSize = 32;
-    // The first blur's target is made ready in blocks of 4 x 4 tiles.
-    static constexpr uint32_t kFillTiles = 4;
+    // The first blur's target is made ready in blocks of 2 x 2 tiles.
+    static constexpr uint32_t kFillTiles = 2;
     // A tile's column and row travel in a colour's bytes.
     static constexpr uint32_t kMaxTilesAcross = 255;
     // Four grids of tiles a frame (the two blurs, the tiles' base and the combine) and the grid of

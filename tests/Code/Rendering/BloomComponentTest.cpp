@@ -191,7 +191,7 @@ TEST(BloomTileGridTest, TheFourGridsOfAPictureDrawnInTilesFitTheFramesDraw2DComm
 {
     const uint32_t draw2D = RenderCommandCapacities().mCommands[static_cast<size_t>(RenderCommandKind::Draw2D)];
     EXPECT_LE(BloomComponent::kMaxTileCommands, draw2D - draw2D / 4);
-    EXPECT_EQ(BloomComponent::GetTileCommandCount(1280, 720), 4u * 40 * 23 + 10 * 6);
+    EXPECT_EQ(BloomComponent::GetTileCommandCount(1280, 720), 4u * 40 * 23 + 20 * 12);
     EXPECT_TRUE(BloomComponent::FitsTileGrid(1280, 720));
     EXPECT_TRUE(BloomComponent::FitsTileGrid(1920, 1080));
     EXPECT_EQ(BloomComponent::GetTileCount(1920) * BloomComponent::GetTileCount(1080), 2040u);
@@ -230,8 +230,7 @@ TEST_F(BloomScreenTest, TheBloomBrightensTheDarkAroundABrightSquare)
 
 // The bloom drawn in tiles beside the same bloom of whole-screen blurs, frame after frame. The
 // first blur's target starts white, as another effect may leave it: the tiles never clear it, and
-// the second blur reads it around the tiles. The square lies in the 8-pixel band above the lower row
-// of tiles, so those tiles are blurred from top to bottom while the side-to-side blur skips them.
+// the second blur reads it around the tiles.
 class BloomTilesScreenTest : public BloomScreenTest
 {
 protected:
@@ -239,11 +238,6 @@ protected:
     {
         BloomScreenTest::SetUp();
         mTiles = ConfigOptions::DrawBloomTiles;
-        mTargets.CreateRenderTarget(BloomComponent::GetMaskSize(kSceneWidth), BloomComponent::GetMaskSize(kSceneHeight),
-                                    RenderTargetType::BLOOM_MASK, 1, RenderTargetType::NONE);
-        mTargets.CreateRenderTarget(BloomComponent::GetTileCount(kSceneWidth),
-                                    BloomComponent::GetTileCount(kSceneHeight), RenderTargetType::BLOOM_TILES, 1,
-                                    RenderTargetType::NONE);
     }
 
     void TearDown() override
@@ -252,7 +246,26 @@ protected:
         BloomScreenTest::TearDown();
     }
 
-    std::vector<uint8_t> Bloomed(bool tiles)
+    // The post effects' targets, the mask and the tiles at width x height, the picture's size and
+    // the full viewport's.
+    void UsePictureSize(int32_t width, int32_t height)
+    {
+        mWidth = width;
+        mHeight = height;
+        mTargets.ReleaseRenderTargets();
+        for (RenderTargetType type : {RenderTargetType::FULLSCREEN_TARGET1, RenderTargetType::BLOOM_TARGET1,
+                                      RenderTargetType::BLOOM_TARGET2})
+            mTargets.CreateRenderTarget(width, height, type, 1, RenderTargetType::NONE);
+        mTargets.CreateRenderTarget(BloomComponent::GetMaskSize(width), BloomComponent::GetMaskSize(height),
+                                    RenderTargetType::BLOOM_MASK, 1, RenderTargetType::NONE);
+        mTargets.CreateRenderTarget(BloomComponent::GetTileCount(width), BloomComponent::GetTileCount(height),
+                                    RenderTargetType::BLOOM_TILES, 1, RenderTargetType::NONE);
+        Resolution::sFullViewport = Rectangle(0, 0, width, height);
+        Resolution::sViewport = Resolution::sFullViewport;
+    }
+
+    // The swap chain after the bloom of a black picture with a white square at `square`.
+    std::vector<uint8_t> Bloomed(bool tiles, const RectangleF& square)
     {
         ConfigOptions::DrawBloomTiles = tiles;
         DrawManager::SetRenderTarget(mTargets.GetRenderTarget(RenderTargetType::BLOOM_TARGET1), nullptr, nullptr);
@@ -261,7 +274,7 @@ protected:
         DrawManager::SetRenderTarget(picture, nullptr, nullptr);
         DrawManager::Clear(Color(0xFF000000u), true, false, false);
         BeginPlainBatch();
-        DrawManager::DrawRectangle(RectangleF(60.0f, 16.0f, 8.0f, 8.0f), Color(0xFFFFFFFFu));
+        DrawManager::DrawRectangle(square, Color(0xFFFFFFFFu));
         DrawManager::End();
         BloomComponent bloom(&mTargets);
         bloom.Init();
@@ -270,33 +283,60 @@ protected:
         settings.mBlurAmount = 3.0f;
         settings.mBloomIntensity = 1.0f;
         bloom.SetSettings(settings);
-        bloom.Draw(picture, nullptr, Rectangle(0, 0, kSceneWidth, kSceneHeight));
+        bloom.Draw(picture, nullptr, Rectangle(0, 0, mWidth, mHeight));
         return ReplayAndReadBack();
     }
 
+    // The largest channel difference of the two pictures over the picture's area.
+    int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) const
+    {
+        int largest = 0;
+        for (int32_t y = 0; y < mHeight; ++y)
+        {
+            for (int32_t x = 0; x < mWidth; ++x)
+            {
+                for (int channel = 0; channel < 3; ++channel)
+                    largest = std::max(largest, std::abs(PixelAt(a, x, y)[channel] - PixelAt(b, x, y)[channel]));
+            }
+        }
+        return largest;
+    }
+
+    int32_t mWidth = kSceneWidth;
+    int32_t mHeight = kSceneHeight;
     bool mTiles = true;
 };
 
+// The square lies in the 8-pixel band above the lower row of tiles, so those tiles are blurred from
+// top to bottom while the side-to-side blur skips them.
 TEST_F(BloomTilesScreenTest, TheTilesDrawThePictureOfTheWholeScreenBlurs)
 {
-    const std::vector<uint8_t> tiled = Bloomed(true);
-    const std::vector<uint8_t> whole = Bloomed(false);
+    UsePictureSize(kSceneWidth, kSceneHeight);
+    const RectangleF square(60.0f, 16.0f, 8.0f, 8.0f);
+    const std::vector<uint8_t> tiled = Bloomed(true, square);
+    const std::vector<uint8_t> whole = Bloomed(false, square);
     ASSERT_EQ(tiled.size(), whole.size());
-    int largest = 0;
-    for (int32_t y = 0; y < kSceneHeight; ++y)
-    {
-        for (int32_t x = 0; x < kSceneWidth; ++x)
-        {
-            for (int channel = 0; channel < 3; ++channel)
-                largest = std::max(largest, std::abs(PixelAt(tiled, x, y)[channel] - PixelAt(whole, x, y)[channel]));
-        }
-    }
-    EXPECT_LE(largest, 2);
+    EXPECT_LE(LargestDifference(tiled, whole), 2);
     // Below the square the bloom reaches into the lower row of tiles; far off it the picture is black.
     EXPECT_GT(PixelAt(whole, 63, 34)[0], 0);
     EXPECT_EQ(PixelAt(tiled, 63, 50)[0], 0);
     EXPECT_EQ(PixelAt(tiled, 10, 40)[0], 0);
     EXPECT_EQ(PixelAt(tiled, 120, 10)[0], 0);
+}
+
+// A picture whose size is no whole number of tiles or blocks: the last column and row of tiles are
+// cut, and a square in the corner blooms across the cut tiles up to the picture's edges.
+TEST_F(BloomTilesScreenTest, TilesCutByThePicturesEdgesDrawTheSamePicture)
+{
+    UsePictureSize(118, 60);
+    const RectangleF square(106.0f, 47.0f, 7.0f, 7.0f);
+    const std::vector<uint8_t> tiled = Bloomed(true, square);
+    const std::vector<uint8_t> whole = Bloomed(false, square);
+    ASSERT_EQ(tiled.size(), whole.size());
+    EXPECT_LE(LargestDifference(tiled, whole), 2);
+    EXPECT_GT(PixelAt(whole, 109, 58)[0], 0);
+    EXPECT_GT(PixelAt(whole, 96, 50)[0], 0);
+    EXPECT_EQ(PixelAt(tiled, 40, 20)[0], 0);
 }
 
 TEST_F(BloomScreenTest, NeutralSettingsLeaveThePictureAsItWas)

@@ -1,5 +1,5 @@
 #version 450
-// The bloom's first blur target made ready for the tiles: drawn as a grid of 4 x 4 tiles (128 x 128
+// The bloom's first blur target made ready for the tiles: drawn as a grid of 2 x 2 tiles (64 x 64
 // pixels), with the block's column and row in the colour's red and green bytes, before the first
 // blur draws its tiles. A block that holds a tile marked in "BloomTiles", or lies beside one
 // (across a side or a corner), is drawn opaque black, which is what the blur of nothing writes:
@@ -23,8 +23,8 @@ void main()
     vColor = vec4(0.0, 0.0, 0.0, 1.0);
     ivec2 block = ivec2(round(COLOR.rg * 255.0));
     ivec2 last = textureSize(BloomTiles, 0) - 1;
-    ivec2 first = max(block * 4 - 1, ivec2(0));
-    ivec2 end = min(block * 4 + 4, last);
+    ivec2 first = max(block * 2 - 1, ivec2(0));
+    ivec2 end = min(block * 2 + 2, last);
     bool near = false;
     for (int y = first.y; y <= end.y; ++y)
     {
