@@ -98,6 +98,8 @@ end
 local function CryptIntro()
 	ArmHero()
 	DemoEnemies.Start()
+	-- The glow fades in over what is bright enough for it.
+	AdjustFullscreenBloom( { Name = "CryptGlowUnlit" } )
 	AdjustFullscreenBloom( { Name = "CryptGlow", Duration = 2 } )
 	ShakeScreen( { Speed = 20, Distance = 4, Duration = 0.5 } )
 	DebugMessage( { Text = "The crypt wakes", FileName = "Scripts/DemoMaps.lua", LineNum = "21" } )
