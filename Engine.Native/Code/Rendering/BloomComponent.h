@@ -3,16 +3,17 @@
 // into BLOOM_TARGET1, blurred vertically into BLOOM_TARGET2 and laid over the picture. A dark
 // picture has little or nothing above the threshold, and the two blurs of 15 taps a pixel are most
 // of the bloom's cost on a software rasteriser: with the option DrawBloomTiles (on by default) a
-// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 32 x 32 tiles within a blur's
-// reach of one are marked (BLOOM_TILES), and the blurs draw those tiles only. What the second blur
-// reads around them is drawn black first, what a blur of nothing writes, in blocks of 2 x 2 tiles,
-// so the first blur's target is never cleared whole. The picture is the one the whole-screen blurs draw. At full base
-// intensity and saturation the combine of a black bloom writes the base itself, so the combine
-// too draws the marked tiles only, over a copy of the picture; drawn in place (the picture is
-// the output), not even the copy is needed: the marked tiles' base goes to BLOOM_TARGET3 first. Its values
-// are named settings records of the game data ("BloomSettings.sjson"), which scripts move to over a
-// duration along a smooth curve, in world time or in the screen manager's running time. Main thread
-// only; Draw records render commands.
+// mask marks the 8 x 8 blocks above the threshold (BLOOM_MASK), the 32 x 32 tiles with a block
+// within a blur's reach of one are marked (BLOOM_TILES, with the box of those blocks, and apart
+// for the horizontal blur's shorter reach up and down), and the blurs draw those boxes only. What
+// the second blur reads around them is drawn black first, what a blur of nothing writes, in blocks
+// of 2 x 2 tiles, so the first blur's target is never cleared whole. The picture is the one the
+// whole-screen blurs draw. At full base intensity and saturation the combine of a black bloom
+// writes the base itself, so the combine too draws the boxes only, over a copy of the picture;
+// drawn in place (the picture is the output), not even the copy is needed: the boxes' base goes
+// to BLOOM_TARGET3 first. Its values are named settings records of the game data
+// ("BloomSettings.sjson"), which scripts move to over a duration along a smooth curve, in world
+// time or in the screen manager's running time. Main thread only; Draw records render commands.
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Vector2.h"
 

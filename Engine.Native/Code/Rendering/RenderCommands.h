@@ -75,7 +75,8 @@ class Movie;
 struct RenderCommandCapacities
 {
     // Per command kind, indexed by RenderCommandKind.
-    // Draw2D holds the bloom's tiles too: four grids of 32 x 32 tiles over the picture a frame.
+    // Draw2D holds the bloom's tiles too: four grids of 32 x 32 tiles over the picture a frame and
+    // one of 64 x 64 fill blocks.
     uint32_t mCommands[kRenderCommandListKinds] = {8192, 2048, 2048, 131072, 16384, 2048, 2048, 16384, 1536,
                                                    16384, 1536, 512, 1536, 1536, 1536, 1024, 2048};
     uint32_t mOrder = 262144;
