@@ -176,6 +176,11 @@ void ForwardKey(const SDL_KeyboardEvent& key)
         return;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     const bool down = key.type == SDL_KEYDOWN;
+    // Alt+Enter is the window's full-screen toggle, not the game's Enter: a menu must not also press
+    // its focused button. The release goes on; the keyboard ignores the release of a key it never
+    // saw go down.
+    if (down && alt && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER))
+        return;
     const uint32_t message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     Send(SDL_GetWindowFromID(key.windowID), message, virtualKey, flags);
 }

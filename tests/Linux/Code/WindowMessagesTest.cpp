@@ -132,6 +132,21 @@ TEST_F(WindowMessagesTest, AltMakesSystemKeysRepeatsRepeatAndUnknownKeysSendNoth
     EXPECT_EQ(sRecords[3].wParam, uint64_t{'W'});
 }
 
+// Alt+Enter switches full screen in the window procedure; the game never sees its Enter go down, so a
+// menu does not press its focused button as well. A plain Enter, and the toggle's release, go on.
+TEST_F(WindowMessagesTest, AltEnterSendsNoKeyDown)
+{
+    ForwardInputEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT));
+    ForwardInputEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT));
+    EXPECT_TRUE(sRecords.empty());
+    ForwardInputEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT));
+    ForwardInputEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN));
+    ASSERT_EQ(sRecords.size(), 2u);
+    EXPECT_EQ(sRecords[0].message, WM_SYSKEYUP);
+    EXPECT_EQ(sRecords[1].message, WM_KEYDOWN);
+    EXPECT_EQ(sRecords[1].wParam, sRecords[0].wParam);
+}
+
 TEST_F(WindowMessagesTest, MouseEventsGiveTheirMessages)
 {
     SDL_Event motion = {};
