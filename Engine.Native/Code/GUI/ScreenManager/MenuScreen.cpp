@@ -428,9 +428,18 @@ void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
             component->MoveBy(offset);
 }
 
+void MenuScreen::PlaceInPicture()
+{
+    MoveComponentsUnlessTop(Resolution::sDesignOffset - mPictureOffset);
+    mPictureOffset = Resolution::sDesignOffset;
+    mPlacedInPicture = true;
+}
+
 void MenuScreen::OnResolutionChanged(float, float)
 {
     FitBackToWindow();
+    if (mPlacedInPicture)
+        PlaceInPicture();
 }
 
 void MenuScreen::FitBackToWindow()

@@ -87,8 +87,8 @@ public:
     // The fields at their start values, the text formats declared and the spoiler made; `name`
     // is not used.
     void Init(ScreenManager* manager, const char* name) override;
-    // The back fitted to the new window (FitBackToWindow); screens that move their components
-    // call this first.
+    // The back fitted to the new window (FitBackToWindow); a screen placed in the picture
+    // (PlaceInPicture) follows the new letterbox offset.
     void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
 
     // --- Menu operations (derived screens override and call these) ---
@@ -200,9 +200,13 @@ public:
     void HandleDirectionSelection(InputHandler* input);
     void HandleVerticalCycleSelection(InputHandler* input);
 
-    // Moves every component whose vertical justification is not TOP by `offset` (the change of the
-    // screen offset when the window's size changes).
+    // Moves every component whose vertical justification is not TOP by `offset`.
     void MoveComponentsUnlessTop(Vector2 offset);
+    // Moves those components into the picture of a letterboxed window: by the screen offset, less
+    // what this moved them by before. A screen that calls it once its layout is loaded follows
+    // every later change of the offset (OnResolutionChanged); components it adds later take the
+    // offset as they are placed.
+    void PlaceInPicture();
     // A back laid out over the whole design area (at least its width or height) covers the whole
     // window along that side, the letterbox bars included, so nothing of the screen below shows
     // past its edges at another aspect. Layouts and window changes call it.
@@ -294,6 +298,9 @@ public:
     float mInteractDelayTimer = 0.0f;
     std::string mFilePath;
     GUIComponentBox* mBack = nullptr;
+    // Set by PlaceInPicture: the letterbox offset the components stand at.
+    bool mPlacedInPicture = false;
+    Vector2 mPictureOffset;
     GUIComponentImage* mBackground = nullptr;
     GUIComponentAnimation* mAnimatedBackground = nullptr;
     GUIComponentTextBox* mTitleText = nullptr;

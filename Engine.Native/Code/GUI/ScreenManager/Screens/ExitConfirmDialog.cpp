@@ -34,7 +34,7 @@ ExitConfirmDialog::ExitConfirmDialog(ScreenManager* manager, const std::string& 
                        TYPE_GUI_TEXT_BOX);
     mCancelCountdownText->HideAndDisable();
     LoadFromFile(kLayout);
-    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
 
     TakeFocus(selectCancel ? mCancelButton : mConfirmButton);
 }
@@ -67,13 +67,6 @@ void ExitConfirmDialog::Update(float dt, PlayerManager* players)
     {
         ExitScreen();
     }
-}
-
-void ExitConfirmDialog::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
-{
-    MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
-    MoveComponentsUnlessTop(
-        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
 }
 
 void ExitConfirmDialog::SetMessage(const std::string& textKey)

@@ -36,8 +36,6 @@ public:
 
     // The menu's update, then the countdown while one runs.
     void Update(float dt, PlayerManager* players) override;
-    // Components whose vertical justification is not TOP follow the change of the screen offset.
-    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
 
     // Title: the key's display name; prompt: its description.
     void SetMessage(const std::string& textKey);

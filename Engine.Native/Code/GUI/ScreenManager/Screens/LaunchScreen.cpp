@@ -380,7 +380,7 @@ LaunchScreen::LaunchScreen(ScreenManager* manager) : MenuScreen(kType, manager)
     UseLaunchAnimations();
     mLoadDefaultLayout = false;
     LoadFromFile(kLayout);
-    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
     if (!ConfigOptions::DebugMessages)
         return;
     std::vector<DebugHintCandidate> candidates;

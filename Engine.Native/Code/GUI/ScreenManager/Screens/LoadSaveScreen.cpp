@@ -556,7 +556,7 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
     AddMemberComponent(mNotableSaveInfo, new GUIComponentTextBox(), "mNotableSaveInfo", TYPE_GUI_TEXT_BOX);
 
     LoadFromFile(kLayoutFile);
-    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
 
     if (!ConfigOptions::LoadSaveScreenFilter.empty())
         mFileFilter->SetText(ConfigOptions::LoadSaveScreenFilter.c_str());

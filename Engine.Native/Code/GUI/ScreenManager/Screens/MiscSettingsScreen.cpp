@@ -155,7 +155,7 @@ void MiscSettingsScreen::CreateComponents()
     ReadItemsPerPage();
     // Into the picture of a letterboxed window, as every menu is; the rows take the offset as
     // they are placed.
-    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
     mUpArrow->ClearOpacity();
     mDownArrow->ClearOpacity();
 
@@ -582,8 +582,6 @@ void MiscSettingsScreen::OnExit()
 void MiscSettingsScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
 {
     MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
-    MoveComponentsUnlessTop(
-        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
     // The Resolution row shows the new size (full screen changes it without the row).
     mNeedsRefresh = true;
 }

@@ -152,7 +152,7 @@ PauseScreen::PauseScreen(ScreenManager* manager, const char* styleName)
 
     LoadFromFile("GUI/" + mStyleName + ".sjson");
     mFront->ClearOpacity();
-    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
     mHintColour = GetHintDataColour(*mLastSaveTimeHint);
     mHintTargetColour = mHintColour;
     mLastSaveTimeHint->ClearOpacity();

@@ -152,7 +152,7 @@ void RemoteProfileScreen::CreateComponents()
 
     // Each component takes the letterbox offset once, here; the stacking below only spaces the
     // slots' rows apart.
-    MoveComponentsUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
     const auto stack = [](auto& components) {
         Vector2 offset;
         for (GUIComponent* component : components)
@@ -172,13 +172,6 @@ void RemoteProfileScreen::CreateComponents()
     }
     UpdateMarkerPositions();
     VEL_LOG(kLogInfo, "Finishing Creating Components For RemoteProfileScreen");
-}
-
-void RemoteProfileScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
-{
-    ShellScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
-    MoveComponentsUnlessTop(
-        Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
 }
 
 void RemoteProfileScreen::SetupProfiles(const std::vector<SaveInfo>& localSaves, bool simulateConflicts, Setup& setup)

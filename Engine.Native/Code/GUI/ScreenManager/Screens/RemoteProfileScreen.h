@@ -73,9 +73,6 @@ public:
     // once the fade has ended the run starts.
     bool HandleInput(InputHandler* input, float dt) override;
     GUIComponent* GetDefaultSelection() override;
-    // The components follow the letterbox's change, so each stands where it does at 16:9 plus
-    // the bar.
-    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
     // Key B: the save picker on the current profile's backups, pushed over this screen.
     void OpenBackupPicker();
 

@@ -3,6 +3,7 @@
 // and the texts it picks, the ways out it refuses, the takeover countdown, and the world's restart
 // through the player's input pass once it closes.
 #include "Code/GUI/ScreenManager/Screens/PauseScreen.h"
+#include "Code/Helpers/Resolution.h"
 
 #include "Code/GUI/GenericComponents/GUIComponentBox.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
@@ -176,6 +177,23 @@ TEST_F(PauseScreenFixture, OpeningStopsTheWorldAndClosingLeavesItsStartToThePlay
     EXPECT_TRUE(World::Instance()->mIsRunning);
     EXPECT_FALSE(World::Instance()->mStartPending);
     players.ShutDown();
+}
+
+// Opened in a letterboxed window, the pause stands in the picture; when the window changes while it
+// is open (full screen switched, the window resized), it follows the new bars.
+TEST_F(PauseScreenFixture, ThePauseFollowsTheLetterboxWhenTheWindowChanges)
+{
+    const Vector2 saved = Resolution::sDesignOffset;
+    Resolution::sDesignOffset = Vector2(0.0f, 180.0f);
+    PauseScreen* screen = Push();
+    const Vector2 atFourByThree = screen->mResumeGameButton->GetPosition();
+    Resolution::sDesignOffset = Vector2(0.0f, 0.0f);
+    mScreens->ForEachMenuScreenResolutionChanged(0.0f, 180.0f);
+    EXPECT_EQ(screen->mResumeGameButton->GetPosition(), atFourByThree - Vector2(0.0f, 180.0f));
+    Resolution::sDesignOffset = Vector2(160.0f, 0.0f);
+    mScreens->ForEachMenuScreenResolutionChanged(0.0f, 0.0f);
+    EXPECT_EQ(screen->mResumeGameButton->GetPosition(), atFourByThree + Vector2(160.0f, -180.0f));
+    Resolution::sDesignOffset = saved;
 }
 
 TEST_F(PauseScreenFixture, TheCancelControlResumes)
