@@ -498,6 +498,9 @@ bool addShaderEffect(const char* shader, const char* vertexFile, const char* fra
         VEL_LOG(kLogError, "Shader %s and %s did not compile", vertexFile, fragmentFile);
         return false;
     }
+    // Named by its effect: effects that share a fragment file (a blur drawn whole or in tiles) stay
+    // apart in the pass timer's table.
+    program->mName = shader;
     effect.mEffectType = type;
     effect.mShader = program;
     effect.mRasterizerState = gDefaultRasterizerState;

@@ -166,7 +166,7 @@ TEST_F(GameRunFramesTest, FramesReportsTheFrameTimesAndPassesWhereTheCryptsFrame
     for (const std::string& line : passes)
         EXPECT_TRUE(pass.Matches(line)) << line;
     EXPECT_FALSE(run.LinesStartingWith("pass «present» «-» ").empty()) << run.mOutput;
-    EXPECT_FALSE(run.LinesStartingWith("pass «BLOOM_MASK» «BloomMask.frag» ").empty()) << run.mOutput;
+    EXPECT_FALSE(run.LinesStartingWith("pass «BLOOM_MASK» «BloomMask» ").empty()) << run.mOutput;
     const std::string total = run.Line("passes ");
     double milliseconds = 0.0;
     ASSERT_EQ(std::sscanf(total.c_str(), "passes 3 total %lf", &milliseconds), 1) << total;
