@@ -84,11 +84,6 @@ std::string FormatMenuDate(const DateTime& date)
         codePoints.push_back(static_cast<char32_t>(wide[i]));
     return Utf32ToUtf8String(codePoints);
 }
-
-bool IsTop(const GUIComponent* component)
-{
-    return component->mData.VerticalJustification == VerticalJustification::TOP;
-}
 }  // namespace
 
 int32_t MainMenuScreen::sMainMenuMusicChannel = 0;
@@ -153,7 +148,7 @@ MainMenuScreen::MainMenuScreen(ScreenManager* manager, const std::string& name) 
     }
 
     LoadFromFile("GUI/" + name + ".sjson");
-    MoveUnlessTop(Resolution::sDesignOffset);
+    PlaceInPicture();
     mControllerWarningText->MoveBy(Vector2(0.0f, 2.0f * Resolution::sDesignOffset.y));
     mFront->ClearOpacity();
     RefreshUpdateTexts();
@@ -182,13 +177,6 @@ GUIComponentButton* MainMenuScreen::AddButton(GUIComponentButton*& member, const
     member->ShowAndEnable();
     member->mPressedCallbacks.push_back([this, action] { (this->*action)(); });
     return member;
-}
-
-void MainMenuScreen::MoveUnlessTop(Vector2 offset)
-{
-    for (GUIComponent* component : mComponents)
-        if (!IsTop(component))
-            component->MoveBy(offset);
 }
 
 void MainMenuScreen::OnExit()
@@ -259,12 +247,6 @@ void MainMenuScreen::RefreshTexts()
         format->RefreshFontForLanguage();
     }
     RefreshUpdateTexts();
-}
-
-void MainMenuScreen::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
-{
-    MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
-    MoveUnlessTop(Vector2(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY));
 }
 
 void MainMenuScreen::RefreshUpdateTexts()

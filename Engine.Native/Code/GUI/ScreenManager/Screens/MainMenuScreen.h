@@ -35,7 +35,6 @@ public:
     // mouse may rest anywhere) presses Play, the button the cursor starts on.
     bool HandleInput(InputHandler* input, float dt) override;
     void RefreshTexts() override;
-    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
 
     // The button actions.
     void OpenProfiles();
@@ -90,8 +89,6 @@ private:
     // A button of this menu registered as `memberName`, its press running `action`.
     GUIComponentButton* AddButton(GUIComponentButton*& member, const char* memberName,
                                   void (MainMenuScreen::*action)());
-    // Moves every component whose vertical justification is not TOP.
-    void MoveUnlessTop(Vector2 offset);
 };
 
 }  // namespace vel
