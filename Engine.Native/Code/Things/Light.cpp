@@ -175,17 +175,9 @@ float Light::GetZLocation() const
 RectangleF Light::GetDrawBounds() const
 {
     if (const Thing* thing = GetOwnerThing())
-    {
-        const Rectangle rect = thing->GetVisibleRect(false);
-        return RectangleF(static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width),
-                          static_cast<float>(rect.height));
-    }
+        return ToRectangleF(thing->GetVisibleRect(false));
     if (mOwnerAnimation != nullptr)
-    {
-        // Animations have no drawn bounds until the runtime draws them: the point they sit at.
-        const Vector2 at = OffsetAt(mOwnerAnimation->GetLocation(), mOwnerAnimation->GetParallax());
-        return RectangleF(at.x, at.y, 0.0f, 0.0f);
-    }
+        return ToRectangleF(mOwnerAnimation->GetBounds(mOwnerAnimation->GetParallax()));
     return RectangleF();
 }
 
@@ -395,8 +387,9 @@ void Light::UpdateLightAnimation(float dt)
         return;
     }
     mAnim->mLightMode = OwnerCreatesShadows() ? kShadowModeShadow : kShadowModeNoShadow;
-    // The animation's own per-frame steps come with the animation runtime.
-    (void)dt;
+    // The light animation is in no manager's update list: this is its only advance.
+    mAnim->Update(dt);
+    mAnim->UpdateChain(dt);
 }
 
 }  // namespace vel

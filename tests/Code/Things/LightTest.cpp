@@ -2,6 +2,8 @@
 
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Animations/DatalessAnimation.h"
+#include "Code/ECS/Systems/SystemsManager.h"
+#include "Code/Helpers/JobSystem.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Rendering/Drawable.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace vel::test
 {
@@ -179,6 +182,61 @@ TEST_F(LightTest, AnimationOwnedLightsTakeTheOwnersPlaceAndColourScaledByIntensi
     EXPECT_EQ(drawn[0].mDrawableIndex, drawableIndex);
     EXPECT_EQ(DrawManager::GetDrawable(drawableIndex)->mDepth, 0.25f);
     EXPECT_EQ(light->GetGroup(), owner->GetGroup());
+}
+
+// Lights whose animations are stepped as the world steps them: the entity systems (which move a
+// book's frame position), the light system's advance of the lights drawn, then the post-update.
+class LightAnimationTest : public LightTest
+{
+protected:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    void SetUp() override
+    {
+        LightTest::SetUp();
+        JobSystem::Initialize(2, 4);
+        Systems()->Initialize();
+    }
+    void TearDown() override
+    {
+        LightTest::TearDown();
+        Systems()->CleanUp();
+        JobSystem::Cleanup();
+    }
+
+    static SystemsManager* Systems() { return EntityManager::GetManager(ManagerId::World).GetSystemsManager(); }
+
+    // One world step in which the light counts as drawn in the pass before.
+    void Step(Light* light)
+    {
+        EntityManager::GetManager(ManagerId::World).mQueryRecordCount = 0;
+        Systems()->RunSystems(kStep);
+        mLights.mToAnimate.insert(light);
+        mLights.UpdateAnimations(kStep);
+        Systems()->PostUpdate();
+    }
+};
+
+TEST_F(LightAnimationTest, ADrawnLightsLoopingAnimationPlaysItsFrames)
+{
+    AnimationData& flicker = AddAnimationRecord("Flicker", AnimationType::Book);
+    flicker.mDef.mStartFrame = 1;
+    flicker.mDef.mEndFrame = 4;
+    flicker.mDef.mNumFrames = 4;
+    flicker.mDef.mLoop = true;
+    Thing& thing = AddThing(1, Vector2(100.0f, 100.0f), "A");
+    Light* light = mLights.AddLight(HashGuid("Flicker"), &thing);
+    thing.mLight = light;
+    ASSERT_NE(light->mAnim, nullptr);
+
+    std::string shown;
+    for (int32_t i = 0; i < 60; ++i)
+    {
+        Step(light);
+        shown += std::to_string(light->mAnim->GetFrame());
+    }
+    EXPECT_NE(shown.find("1234"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("41"), std::string::npos) << "it loops: " << shown;
 }
 
 TEST_F(LightTest, AnAdvanceWithoutLightAnimationReportsIt)
