@@ -1,8 +1,6 @@
 #include "Code/Debug/DebugSort.h"
 
 #include "Code/App.h"
-#include "Code/DataStructures/AnimationData.h"
-#include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/DebugText.h"
 #include "Code/Debug/ThingDebugInfo.h"
@@ -14,6 +12,7 @@
 #include "Code/Rendering/RenderMeshType.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Light.h"
+#include "Code/Things/Systems/SortScoreSystem.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
 #include "Code/World/WorldDebug.h"
@@ -121,32 +120,18 @@ IsometricSceneGraph::Node BuildDebugSortNode(const IRenderComponent& component)
     node.Box = component.GetIsoBox();
     node.Footprint = IsoBox::GetScreenExtent(node.Box);
     node.SortFromParent = component.mSortMode == SortMode::FromParent;
-    if (const Thing* thing = component.cast<Thing>())
+    if (!SortScoreSystem::FillKindFields(component, node))
     {
-        node.DrawArea = thing->GetSortDrawArea();
-        node.TieValue = static_cast<float>(thing->mSortValue);
-        node.DrawEmbeddedBehind = thing->GetData() != nullptr && thing->GetData()->mDef.mDrawEmbeddedBehind;
-        node.DrawVfxOnTop = thing->DrawVfxOnTop();
-        const Animation* main = thing->mAnimation;
-        node.OverlayVfx = main != nullptr && main->Data() != nullptr && main->Data()->mDef.mOverlayVfx;
-    }
-    else if (const Animation* animation = component.cast<Animation>())
-    {
-        node.DrawArea = animation->GetSortArea();
-        node.TieValue = animation->GetLocation().y;
-        node.OverlayVfx = animation->Data() != nullptr && animation->Data()->mDef.mOverlayVfx;
+        VEL_REPORT("false", nullptr, "Unhandled IRenderComponent type");
     }
     else if (const Light* light = component.cast<Light>())
     {
+        // The view outlines what the light's owner covers, not the light's own bounds.
+        node.DrawArea = Rectangle();
         if (const Thing* owner = light->GetOwnerThing())
             node.DrawArea = owner->GetSortDrawArea();
         else if (light->mOwnerAnimation != nullptr)
             node.DrawArea = light->mOwnerAnimation->GetSortArea();
-        node.TieValue = light->GetLocation().y;
-    }
-    else
-    {
-        VEL_REPORT("false", nullptr, "Unhandled IRenderComponent type");
     }
     return node;
 }

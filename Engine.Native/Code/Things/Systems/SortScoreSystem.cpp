@@ -1,12 +1,13 @@
 #include "Code/Things/Systems/SortScoreSystem.h"
 
 #include "Code/App.h"
+#include "Code/DataStructures/AnimationData.h"
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/Profiler.h"
-#include "Code/Helpers/IsometricSceneGraph.h"
 #include "Code/Helpers/JobSystemParallelFor.h"
 #include "Code/Rendering/IRenderComponent.h"
+#include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Light.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/GroupManager.h"
@@ -31,23 +32,17 @@ Rectangle CurrentMapBounds()
     return bounds != nullptr ? *bounds : Rectangle();
 }
 
+// Whether the animation's data asks to be sorted as an effect laid over what it overlaps.
+bool AsksForOverlay(const Animation* animation)
+{
+    return animation != nullptr && animation->Data() != nullptr && animation->Data()->mDef.mOverlayVfx;
+}
+
 // The node of a component that takes part in its graph; false for one that stays out of it.
 bool MakeNode(IRenderComponent& component, IsometricSceneGraph::Node& node)
 {
     node = IsometricSceneGraph::Node{};
-    if (const Thing* thing = component.cast<Thing>())
-    {
-        node.DrawArea = thing->GetSortDrawArea();
-        node.TieValue = static_cast<float>(thing->mSortValue);
-        node.DrawEmbeddedBehind = thing->mData != nullptr && thing->mData->mDef.mDrawEmbeddedBehind;
-        node.DrawVfxOnTop = thing->DrawVfxOnTop();
-    }
-    else if (const Light* light = component.cast<Light>())
-    {
-        // A light ties on its owner thing's place; an animation's light keeps no tie value.
-        if (const Thing* owner = light->GetOwnerThing())
-            node.TieValue = owner->GetLocation().y;
-    }
+    SortScoreSystem::FillKindFields(component, node);
     if (component.mSortMode != SortMode::Isometric && !node.OverlayVfx)
         return false;
     node.Key = component.mEntity;
@@ -65,6 +60,33 @@ struct SortGroupsBody
 };
 
 }  // namespace
+
+bool SortScoreSystem::FillKindFields(const IRenderComponent& component, IsometricSceneGraph::Node& node)
+{
+    if (const Thing* thing = component.cast<Thing>())
+    {
+        node.DrawArea = thing->GetSortDrawArea();
+        node.TieValue = static_cast<float>(thing->mSortValue);
+        node.DrawEmbeddedBehind = thing->mData != nullptr && thing->mData->mDef.mDrawEmbeddedBehind;
+        node.DrawVfxOnTop = thing->DrawVfxOnTop();
+        node.OverlayVfx = AsksForOverlay(thing->mAnimation);
+        return true;
+    }
+    if (const Animation* animation = component.cast<Animation>())
+    {
+        node.DrawArea = animation->GetSortArea();
+        node.TieValue = animation->GetLocation().y;
+        node.OverlayVfx = AsksForOverlay(animation);
+        return true;
+    }
+    if (const Light* light = component.cast<Light>())
+    {
+        node.DrawArea = ToRectangle(light->GetDrawBounds());
+        node.TieValue = light->GetLocation().y;
+        return true;
+    }
+    return false;
+}
 
 SortScoreSystem::SortScoreSystem() = default;
 SortScoreSystem::~SortScoreSystem() = default;

@@ -12,6 +12,7 @@
 // the system's lock. GetSceneGraph is for the main thread and the draw pass's sort jobs, which run
 // after the group jobs are done.
 #include "Code/Helpers/HashGuid.h"
+#include "Code/Helpers/IsometricSceneGraph.h"
 #include "Code/Helpers/Span.h"
 
 #include <tsl/robin_map.h>
@@ -26,7 +27,6 @@ namespace vel
 {
 
 class IRenderComponent;
-class IsometricSceneGraph;
 struct Job;
 
 class SortScoreSystem
@@ -52,6 +52,10 @@ public:
     IsometricSceneGraph* GetSceneGraph(HashGuid drawGroup) const;
     // Empties the lists and announcements and destroys every graph; the changed groups stay.
     void Clear();
+
+    // The fields of a component's graph node that its kind gives (a thing, an animation or a light):
+    // the draw area, the tie value and the flags. False for any other kind, whose fields stay empty.
+    static bool FillKindFields(const IRenderComponent& component, IsometricSceneGraph::Node& node);
 
     // The group job's body: builds each group's nodes and renumbers its graph when needed.
     void SortGroups(Span<HashGuid> groups);

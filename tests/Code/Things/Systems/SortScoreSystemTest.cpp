@@ -2,6 +2,8 @@
 
 #include "Code/Helpers/IsometricSceneGraph.h"
 #include "Code/Helpers/JobSystem.h"
+#include "Code/Things/Animations/Animation.h"
+#include "Code/Things/LightTestSupport.h"
 #include "Code/World/DrawListSortTestSupport.h"
 #include "Support/AssertRecorder.h"
 
@@ -156,6 +158,97 @@ TEST_F(SortScoreSystemTest, ClearDestroysTheGraphsAndAnnouncements)
     mSystem.Clear();
     EXPECT_EQ(mSystem.GetSceneGraphCount(), 0u);
     EXPECT_FALSE(mSystem.IsPending(a));
+}
+
+// Things, animations and lights of the engine in one group's graph.
+class SortScoreSystemKindsTest : public test::LightFixture
+{
+protected:
+    void SetUp() override
+    {
+        LightFixture::SetUp();
+        JobSystem::Initialize(2, 4);
+        LoadGroups({"Standing"});
+    }
+    void TearDown() override
+    {
+        JobSystem::Cleanup();
+        LightFixture::TearDown();
+    }
+
+    // The component's node after a pass that announced it; null when it has none.
+    const IsometricSceneGraph::Node* Sorted(IRenderComponent& component)
+    {
+        mSystem.Add(&component);
+        Job* root = mSystem.SortSetup();
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+        const IsometricSceneGraph* graph = mSystem.GetSceneGraph(HashGuid("Standing"));
+        return graph != nullptr ? graph->FindNode(component.mEntity) : nullptr;
+    }
+
+    static Animation* FreeSprite(const char* texture, Vector2 location)
+    {
+        Animation* sprite = AnimationManager::sManagers[0]->NewDatalessAnimation(HashGuid(texture), location, Vector2());
+        sprite->mGroup = HashGuid("Standing");
+        return sprite;
+    }
+
+    SortScoreSystem mSystem;
+};
+
+TEST_F(SortScoreSystemKindsTest, AFreeAnimationAndAnAnimationsLightCoverTheirBounds)
+{
+    MakeTexture("Spark", 40, 40);
+    Animation* spark = FreeSprite("Spark", Vector2(500.0f, 500.0f));
+    ASSERT_NE(spark, nullptr);
+    spark->mSortMode = SortMode::Isometric;
+    const Rectangle bounds = spark->GetBounds(1.0f);
+    ASSERT_EQ(bounds.width, 40);
+    ASSERT_EQ(bounds.height, 40);
+
+    const IsometricSceneGraph::Node* node = Sorted(*spark);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->DrawArea, bounds);
+    EXPECT_EQ(node->TieValue, 500.0f);
+    EXPECT_FALSE(node->OverlayVfx);
+
+    // A light carried by the animation, sorted while the graph orders it, covers the same place.
+    MakeTexture("Halo", 10, 10);
+    Light* halo = mLights.AddLight(HashGuid("Halo"), spark);
+    halo->mSortMode = SortMode::Isometric;
+    node = Sorted(*halo);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->DrawArea, bounds);
+    EXPECT_EQ(node->TieValue, 500.0f);
+}
+
+TEST_F(SortScoreSystemKindsTest, OverlayEffectsJoinTheGraphEvenWhenTheySortFromTheirParent)
+{
+    AnimationData& glint = AddAnimationRecord("Glint");
+    glint.mDef.mOverlayVfx = true;
+    Animation* overlay = CreateWorldAnimation("Glint", Vector2(200.0f, 300.0f));
+    ASSERT_NE(overlay, nullptr);
+    overlay->mGroup = HashGuid("Standing");
+    overlay->mSortMode = SortMode::FromParent;
+    const IsometricSceneGraph::Node* node = Sorted(*overlay);
+    ASSERT_NE(node, nullptr) << "an overlay effect is in the graph whatever its sort mode";
+    EXPECT_TRUE(node->OverlayVfx);
+    EXPECT_TRUE(node->SortFromParent);
+    EXPECT_EQ(node->TieValue, 300.0f);
+
+    Thing& torch = AddThing(7, Vector2(100.0f, 100.0f), "Standing");
+    torch.mAnimation = CreateWorldAnimationOn("Glint", &torch);
+    ASSERT_NE(torch.mAnimation, nullptr);
+    torch.mSortMode = SortMode::FromParent;
+    node = Sorted(torch);
+    ASSERT_NE(node, nullptr) << "so is a thing whose main animation is one";
+    EXPECT_TRUE(node->OverlayVfx);
+
+    glint.mDef.mOverlayVfx = false;
+    EXPECT_EQ(Sorted(*overlay), nullptr) << "without it, sorting from the parent leaves the graph";
+    EXPECT_EQ(Sorted(torch), nullptr);
+    torch.mAnimation = nullptr;
 }
 
 }  // namespace
