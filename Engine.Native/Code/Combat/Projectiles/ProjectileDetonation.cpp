@@ -397,7 +397,7 @@ void Projectile::SpawnProjectiles(HashGuid name)
             // The goal turns too, or the unit's first step would turn it back.
             unit->SnapToAngle(angle);
             if (mReflected)
-                unit->mStatus.SetCharmed(FLT_MAX, PlayerManager::Instance().GetFirstPlayer());
+                unit->mStatus.ToggleCharm(FLT_MAX, PlayerManager::Instance().GetFirstPlayer());
             if (weapon != nullptr)
                 weapon->mOwnedThingIds.push_back(unit->mId);
         }

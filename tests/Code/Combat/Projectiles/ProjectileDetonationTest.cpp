@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <string>
 
 namespace vel
 {
@@ -209,6 +210,24 @@ TEST_F(ProjectileDetonationTest, DeathSpawnsUnitsAtTheSnappedAngleForTheOwner)
     const Unit* imp = UnitManager::GetOldestUnitByName(HashGuid("Imp"), mShooter);
     ASSERT_NE(imp, nullptr);
     EXPECT_NEAR(imp->GetAngle(), 1.570f, 1e-4f);
+}
+
+TEST_F(ProjectileDetonationTest, ATurnedBackShotCharmsTheUnitsItSpawnsUnlessTheyRefuseCharms)
+{
+    AddUnitData("Stubborn").mDef.mImmuneToCharm = true;
+    for (const char* name : {"Imp", "Stubborn"})
+    {
+        Record("Dart").mDef.mSpawnOnDeath = HashGuid(name);
+        Record("Dart").mDef.mSpawnType = GameDataType::Unit;
+        Projectile* dart = Fire("Dart", kCentre, 0.0f);
+        ASSERT_NE(dart, nullptr);
+        dart->mReflected = true;
+        StepUntilGone(dart);
+        mWorld->mThingManagers[0]->Update(kStep);
+        const Unit* spawned = UnitManager::GetOldestUnitByName(HashGuid(name), mShooter);
+        ASSERT_NE(spawned, nullptr) << name;
+        EXPECT_EQ(spawned->mStatus.mCharmed, std::string(name) == "Imp") << name;
+    }
 }
 
 TEST_F(ProjectileDetonationTest, FizzlingMarksTheOldestSpawnsDeadAndStopsWhenNoneIsLeft)
