@@ -149,7 +149,7 @@ void Obstacle::Init(Entity entity, uint32_t handle, const ObstacleData* data, Ma
     if (mapThing != nullptr && mapThing->mDef.mAllowMovementReaction && mapThing->mDef.mAttachToID == 0)
         mGridCategories |= GridCategoryBit(GridCategory::MovementReactionObstacles);
     const ThingData::Def& thing = mData.GetThingData()->mDef;
-    if (!thing.mFootstepSound.mName.empty() || !thing.mFootstepFxL.empty() || !thing.mFootstepFxR.empty())
+    if (thing.mFootstepSound.IsValid() || !thing.mFootstepFxL.empty() || !thing.mFootstepFxR.empty())
         mGridCategories |= GridCategoryBit(GridCategory::FoostepReactionObstacles);
 }
 

@@ -309,28 +309,31 @@ TEST_F(ObstacleTest, TheCourtyardContentGivesEachCaseItsBitsComponentsAndLists)
     FileSystem::SetResourceDirectory(kResourceObstacles, saved);
     EXPECT_EQ(asserts.Count(), 0u) << "every key of the content is known";
 
+    // The whole word of grid categories: always AllObstacles (0x2), 0x4 and 0x8 for what it stops,
+    // 0x20 only for footstep ground (the gravel's effects; none of the others names a sound).
     struct Case
     {
         const char* name;
         bool stopsUnits;
         bool stopsProjectiles;
+        uint32_t categories;
     };
-    const Case cases[] = {{"CourtyardWall", true, true}, {"LowHedge", false, true}, {"Barrel", true, true},
-                          {"Archway", false, false},     {"Statue", true, false},   {"GravelPatch", false, false}};
+    const Case cases[] = {{"CourtyardWall", true, true, 0x0Eu}, {"LowHedge", false, true, 0x06u},
+                          {"Barrel", true, true, 0x0Eu},        {"Archway", false, false, 0x02u},
+                          {"Statue", true, false, 0x0Au},       {"GravelPatch", false, false, 0x22u}};
     float x = 100.0f;
     for (const Case& c : cases)
     {
         const Obstacle& obstacle = ObstacleOf(Spawn(c.name, Vector2(x += 300.0f, 300.0f)));
         EXPECT_EQ(obstacle.StopsUnits(), c.stopsUnits) << c.name;
         EXPECT_EQ(obstacle.StopsProjectiles(), c.stopsProjectiles) << c.name;
+        EXPECT_EQ(obstacle.mGridCategories, c.categories) << c.name;
     }
     EXPECT_NE(ObstacleOf(Spawn("Lodestone", Vector2(100, 900))).mMagnetism, nullptr);
     EXPECT_NE(ObstacleOf(Spawn("Drain", Vector2(400, 900))).mVacuum, nullptr);
     Obstacle& dummy = ObstacleOf(Spawn("TargetDummy", Vector2(700, 900)));
     EXPECT_NE(std::find(ThingEntityMap::sAutoLockables.begin(), ThingEntityMap::sAutoLockables.end(), &dummy),
               ThingEntityMap::sAutoLockables.end());
-    const Obstacle& gravel = ObstacleOf(Spawn("GravelPatch", Vector2(1000, 900)));
-    EXPECT_NE(gravel.mGridCategories & GridCategoryBit(GridCategory::FoostepReactionObstacles), 0u);
     const uint32_t arch = Spawn("Archway", Vector2(1300, 900));
     const auto& roots = mObstacles->GetList(ObstacleListKey::OccluderRoots);
     EXPECT_NE(std::find(roots.begin(), roots.end(), arch), roots.end());
