@@ -3,12 +3,14 @@
 #include "Code/DataStructures/InteractData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Helpers/Color.h"
 #include "Code/Helpers/FloatToInt.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Interact.h"
 #include "Code/Things/Thing.h"
 #include "Code/World/Camera.h"
@@ -283,7 +285,17 @@ Rectangle UseableManager::GetUseRect(Thing* thing)
         return Rectangle(TruncateToInt32(thing->GetLocation().x), TruncateToInt32(thing->GetLocation().y), 0, 0);
     const InteractData& data = *interact->mData;
     if (data.mUseExtents)
-        return thing->GetVisibleRect(true);
+    {
+        // A thing shown by its text alone has no drawn rectangle (asking would report it as an
+        // invisible thing drawn): its text boxes are its extent.
+        Rectangle rect = thing->mAnimation != nullptr ? thing->GetVisibleRect(true) : Rectangle();
+        if (thing->mText != nullptr)
+        {
+            for (GUIComponentTextBox* box : thing->mText->GetTextBoxes())
+                rect = Rectangle::Union(rect, box->GetBounds());
+        }
+        return rect;
+    }
     const int32_t side = TruncateToInt32(2.0f * data.mDistance);
     return RectangleCentered(interact->GetUseLocation(false), side, side);
 }

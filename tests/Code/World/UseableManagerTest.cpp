@@ -3,11 +3,14 @@
 #include "Code/DataStructures/InteractData.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/CursorManager.h"
 #include "Code/GUI/Input/PlayerCursor.h"
 #include "Code/Helpers/SpatialHash32.h"
 #include "Code/Rendering/DrawManager.h"
+#include "Code/Things/Components/TextComponent.h"
 #include "Code/Things/Interact.h"
+#include "Code/Things/Systems/TextSystem.h"
 #include "Code/Things/ThingTestSupport.h"
 #include "Code/World/Camera.h"
 #include "Platform/Os/Memory.h"
@@ -214,12 +217,37 @@ TEST_F(UseableManagerTest, TheUseRectangleIsTwiceTheDistanceAroundTheUsePointOrT
     lever.mInteract->mData->mOffsetY = -20.0f;
     EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle(270, 140, 80, 80));
 
-    // Extents: the visible rectangle; a thing without a main animation is not drawn, which is
-    // reported, and has the empty rectangle.
+    // Extents: the visible rectangle with the text boxes; a thing with neither a main animation nor
+    // text has the empty rectangle (and is not asked for a drawn one it does not have).
     lever.mInteract->mData->mUseExtents = true;
-    test::AssertRecorder asserts;
     EXPECT_EQ(UseableManager::GetUseRect(&lever), Rectangle());
-    EXPECT_TRUE(asserts.Saw("Invisible object got into draw systems"));
+}
+
+TEST_F(UseableManagerTest, AUseRectangleByExtentsTakesInEveryTextBoxOfTheThing)
+{
+    auto texts = std::make_unique<TextSystem>();
+    Thing& sign = AddUseable(1, Vector2(300.0f, 300.0f));
+    sign.mInteract->mData->mUseExtents = true;
+    sign.EnsureText();
+    GUIComponentTextBox* title = sign.mText->AddTextBox();
+    ASSERT_NE(title, nullptr);
+    // Boxes are centred on their place, here the thing's location.
+    title->mData.Width = 200.0f;
+    title->mData.Height = 100.0f;
+    ASSERT_EQ(title->GetBounds(), Rectangle(200, 250, 200, 100));
+    EXPECT_EQ(UseableManager::GetUseRect(&sign), Rectangle(200, 250, 200, 100));
+
+    // A second box reaching into the next cell: the rectangle covers both, and so do the cells.
+    GUIComponentTextBox* note = sign.mText->AddTextBox();
+    ASSERT_NE(note, nullptr);
+    note->mData.OffsetX = 700.0f;
+    note->mData.Width = 100.0f;
+    note->mData.Height = 20.0f;
+    EXPECT_EQ(UseableManager::GetUseRect(&sign), Rectangle(200, 250, 850, 100));
+    UseableManager::Update();
+    EXPECT_TRUE(Holds(UseableManager::GetUseablesAt(Vector2(390.0f, 340.0f)), sign));
+    EXPECT_TRUE(Holds(UseableManager::GetUseablesAt(Vector2(1030.0f, 300.0f)), sign));
+    sign.mText->Reset();
 }
 
 // The debug window in a headless ImGui context, its text lines captured through ImGui's log.
