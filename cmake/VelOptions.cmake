@@ -30,6 +30,14 @@ endif()
 option(VEL_SHARED_LIBS "Build vel_core and vel_engine as shared libraries" OFF)
 if(VEL_SHARED_LIBS)
   set(VEL_LIBRARY_TYPE SHARED)
+  # Each library binds its calls of its own functions inside itself when it is linked. Otherwise the
+  # dynamic linker would bind them to a program's copy wherever the program compiles the same inline
+  # or template function (the test programs' -O0 copies, in the optimized build), and the tests
+  # would no longer run the engine as the game's static link does. Functions only: type
+  # information, virtual tables and statics keep one object across the libraries and the programs.
+  # The only shared libraries of the project are the engine's (the ctest entry engine.bindings
+  # checks what the programs of a build bind).
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 else()
   set(VEL_LIBRARY_TYPE STATIC)
 endif()
