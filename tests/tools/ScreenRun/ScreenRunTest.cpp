@@ -169,12 +169,13 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
     {
         std::string mScreen;
         std::string mOpening;  // empty: a sub-screen, which leaves the focus to its owner
+        std::vector<std::string> mReached = {};  // buttons the walks must reach besides the opening
     };
     const Case cases[] = {
         {"MainMenuScreen", "mPlayGameButton"},
         {"PatchNotesScreen", "mRevealSpoilersButton"},
         {"AnnouncementScreen:MainMenuScreen_BootAnnouncement_EarlyAccess,MainMenuScreen_Roadmap:0", "mCancelButton"},
-        {"AboutScreen", ""},
+        {"AboutScreen", "", {"mCancelButton"}},
         {"MiscSettingsScreen", "OptionSlider"},
         {"PauseScreen", "mResumeGameButton"},
         {"RemoteProfileScreen", "ProfileButton"},
@@ -190,10 +191,13 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
         for (const char* device : {"key", "pad"})
         {
             const std::string open = run.Line(std::string("walk ") + device + " open ");
-            if (!c.mOpening.empty())
+            const std::string opening = c.mOpening.empty() ? "none" : c.mOpening + "#";
+            EXPECT_EQ(open.rfind(std::string("walk ") + device + " open " + opening, 0), 0u)
+                << c.mScreen << "\n" << open;
+            for (const std::string& button : c.mReached)
             {
-                EXPECT_EQ(open.rfind(std::string("walk ") + device + " open " + c.mOpening + "#", 0), 0u)
-                    << c.mScreen << "\n" << open;
+                EXPECT_FALSE(run.Line(std::string("walk ") + device + " reach " + button + "#").empty())
+                    << c.mScreen << "\n" << run.mOutput;
             }
         }
         EXPECT_TRUE(run.LinesStartingWith("walk key unreached").empty()) << c.mScreen << "\n" << run.mOutput;
