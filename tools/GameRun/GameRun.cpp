@@ -55,7 +55,7 @@
 //   passes N            the GPU pass timer on for N presented frames, then per section, largest
 //                       first, "pass «<target>» «<shader>» <ms> <sections>": its time and how often
 //                       it began, per frame (the shader named by its effect; "-" for a target's
-//                       clears and copies), and
+//                       clears, the resolves into it and the copies out of it), and
 //                       "passes N total <ms>"; the finishes between sections slow those frames
 //   quit                the game asked to close (as its window's close button does)
 //   kill                once the load task threads are idle (a queued save has reached the disk),

@@ -57,7 +57,8 @@ private:
     void ApplyPipelineState();
 
     GpuRenderContext& mContext;
-    // The pass timer's sections follow the bound targets and the drawing shader.
+    // The pass timer's sections follow the bound targets and the drawing shader, and each resolve
+    // and copy is a section of the target it writes or reads.
     const bool mTimed = GpuPassTimer::IsEnabled();
     const std::string* mTargetName = nullptr;
     bool mTargetsBound = false;
@@ -424,6 +425,8 @@ void Replay::Run(const GpuRecordedResolve& resolve)
     GLuint to = mContext.GetFramebuffer(&destination, 1, nullptr);
     if (from == 0 || to == 0)
         return;
+    if (mTimed)
+        GpuPassTimer::Section(destination->mName, std::string());
     // A blit honours the scissor rectangle; a resolve covers the whole target.
     gl::Disable(GL_SCISSOR_TEST);
     const auto width = static_cast<GLint>(resolve.mSource->mWidth);
@@ -438,6 +441,8 @@ void Replay::Run(const GpuRecordedCopy& copy)
     EnsureGpuTextureStorage(source);
     source->mFence.Await();
     copy.mDestination->mFence.Await();
+    if (mTimed)
+        GpuPassTimer::Section(source->mName, std::string());
     GpuCopyableFootprint footprint;
     getCopyableFootprint(source, copy.mDesc.mMipLevel, &footprint);
     const GpuFormatInfo* info = GetGpuFormatInfo(source->mFormat);

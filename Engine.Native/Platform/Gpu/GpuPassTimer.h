@@ -1,12 +1,13 @@
 #pragma once
-// Where a frame's GPU time goes, pass by pass. While the timer is on, the replay of the recorded
-// commands finishes the GL queue (glFinish) whenever the bound render targets or the drawing
-// shader change, and the wall time since the last finish goes to the section that was running: a
-// target's name alone for its clears, resolves and copies, the target and the shader's name for
-// its draws. "present" is the swap. On a software driver, whose rasteriser otherwise runs when the
-// queue is flushed, that is the time each section costs the render context's thread (and its
-// rasteriser threads); on any driver it is an upper bound, since nothing overlaps while it runs.
-// The finishes slow the frame down: frame-time figures are taken with the timer off.
+// Where a frame's GPU time goes, pass by pass. The replay of the recorded commands runs them in
+// sections: a target's name alone for its clears, for the resolves into it and for the copies out
+// of it; the target and the shader's name for its draws. While the timer is on, the replay finishes
+// the GL queue (glFinish) whenever the section changes, and the wall time since the last finish
+// goes to the section that was running. "present" is the swap. On a software driver, whose
+// rasteriser otherwise runs when the queue is flushed, that is the time each section costs the
+// render context's thread (and its rasteriser threads); on any driver it is an upper bound, since
+// nothing overlaps while it runs. The finishes slow the frame down: frame-time figures are taken
+// with the timer off.
 //
 // The figures are means per presented frame over the frames since the timer was last switched on
 // (or Reset). SetEnabled and the reads may come from any thread; the sections and EndFrame come
@@ -21,8 +22,8 @@ namespace vel
 
 struct GpuPassTiming
 {
-    std::string mTarget;  // the first colour target's name (or the depth target's)
-    std::string mShader;  // empty: the target's clears, resolves and copies
+    std::string mTarget;  // the first bound colour target's name (or the depth target's), a resolve's destination's, a copy's source's
+    std::string mShader;  // empty: the target's clears, the resolves into it and the copies out of it
     double mMilliseconds = 0.0;  // per frame
     double mSectionsPerFrame = 0.0;
 };

@@ -2,10 +2,14 @@
 #include "GpuTestWindow.h"
 
 #include "Platform/Gpu/GpuCommandList.h"
+#include "Platform/Gpu/GpuPassTimer.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
 
+#include <map>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -13,14 +17,14 @@ namespace vel
 namespace
 {
 GpuRenderTarget* AddTarget(GpuDevice& device, uint32_t width, uint32_t height, GpuImageFormat format,
-                           uint32_t samples = 1)
+                           uint32_t samples = 1, const char* name = "Test target")
 {
     GpuRenderTargetDesc desc;
     desc.mWidth = width;
     desc.mHeight = height;
     desc.mFormat = format;
     desc.mSampleCount = samples;
-    desc.mName = "Test target";
+    desc.mName = name;
     GpuRenderTarget* target = nullptr;
     addRenderTarget(&device, &desc, &target);
     return target;
@@ -56,9 +60,10 @@ protected:
         GpuTestWindow::TearDown();
     }
 
-    GpuRenderTarget* Target(uint32_t width, uint32_t height, GpuImageFormat format, uint32_t samples = 1)
+    GpuRenderTarget* Target(uint32_t width, uint32_t height, GpuImageFormat format, uint32_t samples = 1,
+                            const char* name = "Test target")
     {
-        GpuRenderTarget* target = AddTarget(mDevice, width, height, format, samples);
+        GpuRenderTarget* target = AddTarget(mDevice, width, height, format, samples, name);
         EXPECT_NE(target, nullptr);
         mTargets.push_back(target);
         return target;
@@ -267,6 +272,53 @@ TEST_F(GpuDrawTest, DrawsWithoutTargetsIndicesPipelineOrVerticesAreDropped)
     EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: its pipeline's colour format differs"));
     EXPECT_TRUE(capture.Contains("A draw of 3 indices is dropped: it has no render targets"));
     EXPECT_FALSE(capture.Contains("OpenGL error"));
+}
+
+// With the pass timer on, a resolve is a section of the target it writes and a copy one of the
+// texture it reads, their target's name alone: the draws around them do not take their time, and
+// a draw after one begins a section again.
+TEST_F(GpuDrawTest, ThePassTimerBooksResolvesUnderTheirDestinationAndCopiesUnderTheirSource)
+{
+    const float vertices[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    GpuBuffer* vertexBuffer = Buffer(sizeof(vertices), GpuMemoryUsage::CpuToGpu, kGpuDescriptorVertexBuffer, vertices);
+    GpuBuffer* indexBuffer = Buffer(sizeof(indices), GpuMemoryUsage::GpuOnly, kGpuDescriptorIndexBuffer, indices);
+    GpuBuffer* readBack = Buffer(256 * 8, GpuMemoryUsage::GpuToCpu, kGpuDescriptorNone);
+    GpuRenderTarget* drawn = Target(8, 8, GpuImageFormat::R8G8B8A8_UNORM, 1, "Drawn");
+    GpuRenderTarget* multisampled = Target(8, 8, GpuImageFormat::R8G8B8A8_UNORM, 4, "Multisampled");
+    GpuRenderTarget* resolved = Target(8, 8, GpuImageFormat::R8G8B8A8_UNORM, 1, "Resolved");
+    ASSERT_TRUE(vertexBuffer && indexBuffer && readBack && drawn && multisampled && resolved);
+    mShader->mName = "Green";
+
+    beginCmd(mCmd);
+    GpuLoadActionsDesc clear;
+    clear.mLoadActionsColor[0] = GpuLoadAction::Clear;
+    cmdBindRenderTargets(mCmd, 1, &multisampled, nullptr, &clear);
+    cmdBindRenderTargets(mCmd, 1, &drawn, nullptr, &clear);
+    const uint32_t stride = 8;
+    cmdBindPipeline(mCmd, mPipeline);
+    cmdBindVertexBuffer(mCmd, 1, &vertexBuffer, &stride, nullptr);
+    cmdBindIndexBuffer(mCmd, indexBuffer, GpuIndexType::Uint16, 0);
+    cmdDrawIndexed(mCmd, 6, 0, 0);
+    cmdResolveRenderTarget(mCmd, resolved, multisampled);
+    cmdDrawIndexed(mCmd, 6, 0, 0);
+    GpuRenderTargetBarrier toCopy{drawn, GpuResourceState::CopySource};
+    cmdResourceBarrier(mCmd, 0, nullptr, 0, nullptr, 1, &toCopy);
+    GpuSubresourceDataDesc copy;
+    copy.mRowPitch = 256;
+    cmdCopySubresource(mCmd, readBack, drawn->mTexture, &copy);
+    endCmd(mCmd);
+    GpuPassTimer::SetEnabled(true);
+    SubmitAndWait(mCmd);
+    GpuPassTimer::EndFrame();
+    GpuPassTimer::SetEnabled(false);
+
+    std::map<std::pair<std::string, std::string>, double> sections;
+    for (const GpuPassTiming& timing : GpuPassTimer::GetTimings())
+        sections[{timing.mTarget, timing.mShader}] = timing.mSectionsPerFrame;
+    const std::map<std::pair<std::string, std::string>, double> expected = {
+        {{"Multisampled", ""}, 1.0}, {{"Drawn", ""}, 2.0}, {{"Drawn", "Green"}, 2.0}, {{"Resolved", ""}, 1.0}};
+    EXPECT_EQ(sections, expected);
 }
 
 TEST_F(GpuCommandBufferTest, BadCommandsAreDroppedAndTheRestRecorded)
