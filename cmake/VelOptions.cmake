@@ -27,7 +27,7 @@ endif()
 # its own code instead of a whole sanitized engine (a hundred megabytes apiece), which keeps a
 # build folder small and its many links fast. The checking builds turn it on; the game's release
 # build links statically.
-option(VEL_SHARED_LIBS "Build vel_core and vel_engine as shared libraries" OFF)
+option(VEL_SHARED_LIBS "Build the engine's libraries as shared libraries" OFF)
 if(VEL_SHARED_LIBS)
   set(VEL_LIBRARY_TYPE SHARED)
   # Each library binds its calls of its own functions inside itself when it is linked. Otherwise the
