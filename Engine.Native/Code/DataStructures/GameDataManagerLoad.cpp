@@ -13,6 +13,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/Profiler.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/Helpers/AsciiCase.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
@@ -125,6 +126,22 @@ void CheckAnimationAttachments()
                       "Unknown attachment animation '%s' on anim '%s'", attachmentData.mDef.mName.c_str(),
                       entry.second->mName.c_str());
         }
+    }
+}
+
+// A weapon whose control names none of the registered controls never fires from the player's input:
+// each one is reported with its name and the control's. A program that registers no controls (the
+// data tools) has nothing to check them against.
+void CheckWeaponControls()
+{
+    if (Controls::sControlsById.empty())
+        return;
+    for (const auto& entry : GameDataManager::sWeaponDataMap)
+    {
+        const HashGuid control = entry.second->mDef.mControl;
+        if (!control.empty() && Controls::GetControl(control) == nullptr)
+            VEL_LOG(kLogError, "Weapon %s names the control \"%s\", which does not exist", entry.second->mName.c_str(),
+                    control.c_str());
     }
 }
 
@@ -261,6 +278,7 @@ void GameDataManager::ReadAllWeaponData()
     RetireAll(sWeaponDataMap);
     for (const std::string& file : files)
         WeaponData::ReadFile(sWeaponDataMap, file);
+    CheckWeaponControls();
 }
 
 void GameDataManager::ReadAllProjectileData()

@@ -11,6 +11,7 @@
 #include "Code/DataStructures/UnitData.h"
 #include "Code/DataStructures/WeaponData.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Granny3D.h"
 #include "Code/Helpers/Localization/Language.h"
@@ -217,6 +218,25 @@ TEST_F(GameDataManagerLoadTest, WeaponFilesAreReadMainFileFirstThenInByteOrder)
     GameDataManager::ReadAllWeaponData();
     EXPECT_NE(Weapon("Rifle"), first);
     EXPECT_EQ(GameDataManager::sRetiredData.size(), 5u) << "the records read before are retired";
+}
+
+// A weapon naming a control that is not registered is an error of the load, with the weapon's
+// name and the control's; one naming a registered control is not, and neither is any weapon when
+// the program registered no controls at all.
+TEST_F(GameDataManagerLoadTest, AWeaponNamingNoRegisteredControlIsAnErrorOfTheLoad)
+{
+    {
+        LogCapture errors(kLogError);
+        GameDataManager::ReadAllWeaponData();
+        EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
+    }
+    Controls::Initialize();
+    LogCapture errors(kLogError);
+    GameDataManager::ReadAllWeaponData();
+    Controls::Shutdown();
+    EXPECT_EQ(errors.Count("Weapon Rammer names the control \"Dash\", which does not exist"), 1u);
+    EXPECT_EQ(errors.Count("Weapon bigRammer names the control \"Dash\", which does not exist"), 1u);
+    EXPECT_EQ(errors.Lines().size(), 2u) << "Rifle's Attack1 is a control";
 }
 
 TEST_F(GameDataManagerLoadTest, AMissingProjectileFolderReadsNothing)

@@ -19,8 +19,9 @@
 //   shows them in the current style.
 //
 // Main thread only; the controls-file load writes the controls on a loading thread while the main
-// thread waits for it, and the data readers translate glyphs on loading threads while nothing
-// writes the glyph sets.
+// thread waits for it, and the data readers translate glyphs and look up the weapons' controls on
+// loading threads while nothing writes the glyph sets or the registry (both are filled before the
+// data load is queued).
 #include "Code/Helpers/HashGuid.h"
 
 #include <cstddef>
