@@ -23,6 +23,8 @@ DemoCombat =
 	Things = {},
 	-- The healing fonts that have healed the hero on this map, by id.
 	DryFonts = {},
+	-- The invulnerable effects on the hero (the dash's guard), by name, with how many are on.
+	Guards = {},
 }
 
 -- Shows the thing's health over it and the amount of a change (negative for damage) above that,
@@ -55,6 +57,7 @@ end
 function DemoCombat.AttachTables()
 	DemoCombat.Things = {}
 	DemoCombat.DryFonts = {}
+	DemoCombat.Guards = {}
 	for _, name in ipairs( DemoCombat.TableNames ) do
 		local ids = {}
 		for _, id in pairs( GetIdsByType( { Name = name } ) ) do
@@ -143,6 +146,21 @@ function DemoCombat.Damage( victim, damage, args )
 		DemoCombat.Kill( victim, args )
 	elseif victim.Name == "Hero" then
 		DemoCombat.RefreshFonts( victim )
+	end
+end
+
+-- The engine hands the hero's invulnerable effects to the scripts by name as they start and end:
+-- he is invulnerable while any of them is on.
+function SetPlayerInvulnerable( name )
+	DemoCombat.Guards[name] = ( DemoCombat.Guards[name] or 0 ) + 1
+	SetInvulnerable( { Id = GetActiveUnitId( { } ) } )
+end
+
+function SetPlayerVulnerable( name )
+	local count = ( DemoCombat.Guards[name] or 0 ) - 1
+	DemoCombat.Guards[name] = count > 0 and count or nil
+	if next( DemoCombat.Guards ) == nil then
+		SetVulnerable( { Id = GetActiveUnitId( { } ) } )
 	end
 end
 

@@ -9,7 +9,8 @@
 // checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a new game to
 // the autoplay bot for three minutes (tests/play/AutoPlay.txt), and one plays the demo to its end,
 // every enemy of the crypt killed (tests/play/EndOfDemo.txt); and the texts over things stand over
-// the crypt's walls (tests/play/WallText.txt).
+// the crypt's walls (tests/play/WallText.txt). One more plays the hero's dash with Space and the
+// pad's A (tests/play/Dash.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -638,6 +639,44 @@ TEST_F(PlayTest, KillingTheCryptsLastEnemyEndsTheDemoAndItsRun)
     EXPECT_EQ(CountStarting(ScreenTexts(run, profiles), "Empty Slot"), 4u) << run.mOutput;
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectNoErrors(log);
+}
+
+// The lines of a run that begin with `prefix`, each with the two numbers after it.
+std::vector<std::pair<double, double>> ReadPoints(const test::ToolRun& run, const std::string& prefix)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const std::string& line : run.LinesStartingWith(prefix))
+    {
+        double x = 0.0;
+        double y = 0.0;
+        if (sscanf(line.c_str() + prefix.size(), "%lf %lf", &x, &y) == 2)
+            points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// The hero dashes his range (the dash's 360) the way he faces, with the keyboard's Space and with
+// the pad's A; he is invulnerable for the dash's first moments only.
+TEST_F(PlayTest, TheHeroDashesHisRangeWithSpaceAndWithThePadsA)
+{
+    const test::ToolRun run = Play("Dash.txt", "160x90", {"-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::pair<double, double>> start = ReadPoints(run, "at start ");
+    const std::vector<std::pair<double, double>> keys = ReadPoints(run, "at keys ");
+    const std::vector<std::pair<double, double>> pad = ReadPoints(run, "at pad ");
+    ASSERT_EQ(start.size(), 1u) << run.mOutput;
+    ASSERT_EQ(keys.size(), 1u) << run.mOutput;
+    ASSERT_EQ(pad.size(), 1u) << run.mOutput;
+    // East is +x: he stood facing it.
+    EXPECT_NEAR(keys[0].first - start[0].first, 360.0, 1.0) << run.mOutput;
+    EXPECT_NEAR(keys[0].second, start[0].second, 1.0) << run.mOutput;
+    EXPECT_NEAR(pad[0].first - keys[0].first, 360.0, 1.0) << run.mOutput;
+    EXPECT_NEAR(pad[0].second, keys[0].second, 1.0) << run.mOutput;
+    EXPECT_NE(Find(run, "dashing guarded true"), std::string::npos) << run.mOutput;
+    for (const char* place : {"at start ", "at keys ", "at pad "})
+        EXPECT_NE(run.Line(place).find(" guarded false"), std::string::npos) << run.Line(place);
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectNoErrors(GameLog());
 }
 
 // With a save in each of the four slots, the profile screen's descriptions (four lines each) keep
