@@ -52,9 +52,9 @@ function DemoMaps.WaitForHero()
 	end
 end
 
--- The hero's bow and dash, on every map of the demo's run.
+-- The hero's bow (on two triggers) and dash, on every map of the demo's run.
 local function ArmHero()
-	EquipWeapon( { DestinationId = DemoMaps.WaitForHero(), Names = { "HeroBow", "HeroDash" } } )
+	EquipWeapon( { DestinationId = DemoMaps.WaitForHero(), Names = { "HeroBow", "HeroBowKey", "HeroDash" } } )
 end
 
 

@@ -9,8 +9,9 @@
 // checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a new game to
 // the autoplay bot for three minutes (tests/play/AutoPlay.txt), and one plays the demo to its end,
 // every enemy of the crypt killed (tests/play/EndOfDemo.txt); and the texts over things stand over
-// the crypt's walls (tests/play/WallText.txt). One more plays the hero's dash with Space and the
-// pad's A (tests/play/Dash.txt).
+// the crypt's walls (tests/play/WallText.txt). Two more play the hero's controls: his dash with
+// Space and the pad's A (tests/play/Dash.txt) and the bow with the keyboard alone
+// (tests/play/KeyShot.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -675,6 +676,36 @@ TEST_F(PlayTest, TheHeroDashesHisRangeWithSpaceAndWithThePadsA)
     EXPECT_NE(Find(run, "dashing guarded true"), std::string::npos) << run.mOutput;
     for (const char* place : {"at start ", "at keys ", "at pad "})
         EXPECT_NE(run.Line(place).find(" guarded false"), std::string::npos) << run.Line(place);
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectNoErrors(GameLog());
+}
+
+// The bolt of the bow's shot flew the way the hero faced before it ("hero faces <degrees>", then a
+// "fired <weapon>" line and "bolt fell flying <degrees>"), give or take the bow's spread and scatter.
+void ExpectTheBoltFliesTheWayHeFaces(const test::ToolRun& run, const std::string& weapon)
+{
+    double facing = -1.0;
+    double flying = -1.0;
+    ASSERT_EQ(sscanf(run.Line("hero faces ").c_str(), "hero faces %lf", &facing), 1) << run.mOutput;
+    const size_t faced = Find(run, "hero faces .*");
+    EXPECT_EQ(Find(run, "fired HeroBow.*"), Find(run, "fired HeroBow.*", faced)) << "nothing of his before";
+    const size_t fired = Find(run, "fired " + weapon, faced);
+    ASSERT_NE(fired, std::string::npos) << run.mOutput;
+    const size_t fell = Find(run, "bolt fell flying .*", fired);
+    ASSERT_NE(fell, std::string::npos) << run.mOutput;
+    ASSERT_EQ(sscanf(run.mLines[fell].c_str(), "bolt fell flying %lf", &flying), 1) << run.mLines[fell];
+    const double apart = std::fabs(std::remainder(flying - facing, 360.0));
+    EXPECT_LT(apart, 10.0) << "facing " << facing << ", the bolt flew at " << flying;
+}
+
+// A player with the keyboard alone shoots: after a walk north with W, Q fires the bow (its second
+// trigger) the way he faces, wherever the pointer he never moved rests.
+TEST_F(PlayTest, TheKeyboardAloneFiresTheBowTheWayTheHeroFaces)
+{
+    const test::ToolRun run = Play("KeyShot.txt", "160x90", {"-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    EXPECT_NE(Find(run, "hero faces 90.0"), std::string::npos) << "he walked north\n" << run.mOutput;
+    ExpectTheBoltFliesTheWayHeFaces(run, "HeroBowKey");
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectNoErrors(GameLog());
 }

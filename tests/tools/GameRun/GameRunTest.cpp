@@ -230,15 +230,16 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
         const float moved = std::hypot(x[1] - x[0], y[1] - y[0]);
         if (fastForward)
         {
-            // No key was pressed: the bot walked him toward its targets and fought with his bow.
+            // No key was pressed: the bot walked him toward its targets and fought with his bow
+            // (on either of its triggers).
             EXPECT_GT(moved, 50.0f) << run.mOutput;
-            EXPECT_NE(Find(run, "fired HeroBow"), std::string::npos) << run.mOutput;
+            EXPECT_NE(Find(run, "fired HeroBow(Key)?"), std::string::npos) << run.mOutput;
             EXPECT_NE(Find(run, "imgui-window «debug_display_autoplay».*"), std::string::npos) << run.mOutput;
         }
         else
         {
             // Nobody plays him (the enemies' blows may still push him about).
-            EXPECT_EQ(Find(run, "fired HeroBow"), std::string::npos) << run.mOutput;
+            EXPECT_EQ(Find(run, "fired HeroBow(Key)?"), std::string::npos) << run.mOutput;
             EXPECT_EQ(Find(run, "imgui-window «debug_display_autoplay».*"), std::string::npos) << "no bot, no window";
         }
     }
@@ -260,7 +261,7 @@ TEST_F(GameRunTest, WithFastForwardTheBotFightsThroughTheOpeningYardIntoTheCrypt
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const size_t loaded = Find(run, "loaded Crypt01");
     ASSERT_NE(loaded, std::string::npos) << run.mOutput;
-    EXPECT_LT(Find(run, "fired HeroBow"), loaded) << "it fought in the yard first\n" << run.mOutput;
+    EXPECT_LT(Find(run, "fired HeroBow(Key)?"), loaded) << "it fought in the yard first\n" << run.mOutput;
     const std::vector<std::string> arrival = run.LinesStartingWith("crypt after ");
     ASSERT_EQ(arrival.size(), 1u) << run.mOutput;
     float seconds = 0.0f;
