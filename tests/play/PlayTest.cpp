@@ -9,9 +9,10 @@
 // checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a new game to
 // the autoplay bot for three minutes (tests/play/AutoPlay.txt), and one plays the demo to its end,
 // every enemy of the crypt killed (tests/play/EndOfDemo.txt); and the texts over things stand over
-// the crypt's walls (tests/play/WallText.txt). Two more play the hero's controls: his dash with
-// Space and the pad's A (tests/play/Dash.txt) and the bow with the keyboard alone
-// (tests/play/KeyShot.txt).
+// the crypt's walls (tests/play/WallText.txt). Three more play the hero's controls: his dash with
+// Space and the pad's A (tests/play/Dash.txt), the bow with the keyboard alone
+// (tests/play/KeyShot.txt) and with the pad while the pointer rests elsewhere
+// (tests/play/PadShot.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -706,6 +707,17 @@ TEST_F(PlayTest, TheKeyboardAloneFiresTheBowTheWayTheHeroFaces)
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     EXPECT_NE(Find(run, "hero faces 90.0"), std::string::npos) << "he walked north\n" << run.mOutput;
     ExpectTheBoltFliesTheWayHeFaces(run, "HeroBowKey");
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectNoErrors(GameLog());
+}
+
+// The pad's X fires the bolt where the hero aims, his facing east, while the pointer rests up-left
+// of him: the pad's first press in play takes the aim from the pointer.
+TEST_F(PlayTest, ThePadsFirstShotFliesWhereTheHeroAimsNotAtThePointer)
+{
+    const test::ToolRun run = Play("PadShot.txt", "160x90", {"-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ExpectTheBoltFliesTheWayHeFaces(run, "HeroBow");
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectNoErrors(GameLog());
 }

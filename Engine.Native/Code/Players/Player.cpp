@@ -94,6 +94,14 @@ bool IsWorldRunning()
     return world != nullptr && world->mIsRunning;
 }
 
+// The player plays: the world steps and no menu is open over it.
+bool IsInPlay(const ScreenManager* screens)
+{
+    const World* world = World::Instance();
+    return world != nullptr && world->mIsRunning && !world->IsPaused() &&
+           (screens == nullptr || !screens->IsAnyMenuOpen());
+}
+
 // True when the scripts' global "IsPauseBlocked" is a function that answers true; a failing call
 // is logged and blocks nothing.
 bool IsPauseBlockedByScripts(lua_State* state)
@@ -125,6 +133,18 @@ void RaiseControlHotSwap()
 {
     if (ScriptManager::sLoadInProgress.load() != 1)
         ScriptManager::OnControlHotSwap();
+}
+
+// The program's input method becomes the keyboard and mouse or the pad. The handler aims with it
+// from this update on: the press that made the switch already aims with the pad.
+void SwitchInputMethod(InputHandler& input, ScreenManager* screens, bool mouse)
+{
+    ConfigOptions::UseMouse = mouse;
+    input.mIsMousePlayer = mouse;
+    Controls::SetGamepadActive(!mouse);
+    if (screens != nullptr)
+        screens->ForEachScreenInputMethodChanged(mouse);
+    RaiseControlHotSwap();
 }
 
 void RestartCurrentMap()
@@ -363,9 +383,10 @@ void Player::UpdateInputMethod(InputHandler& input)
     ScreenManager* screens = GetScreens();
     if (ConfigOptions::UseMouse)
     {
-        // A pad button pressed from rest (a player walking the menus with the d-pad) shows the
-        // pad's glyphs and leaves the cursor to the menu; the keys or the mouse used again show
-        // theirs.
+        // In a menu a pad button pressed from rest (a player walking the menus with the d-pad)
+        // shows the pad's glyphs and leaves the cursor to the menu; the keys or the mouse used
+        // again show theirs. In play it hands the aim to the pad as a stick push does, so the
+        // hero's first shot flies where the pad aims and not at the hidden pointer.
         if (Controls::sGamepadActive && DetectKeyboardMouseActivity(input))
         {
             Controls::SetGamepadActive(false);
@@ -374,14 +395,11 @@ void Player::UpdateInputMethod(InputHandler& input)
         if (PlayerLengthSquared(input.GetMouseDelta()) > 0.0f)
             return;
         const float deadZone = ConfigOptions::DeadZone;
-        if (PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
-            PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone)
+        const bool stickPushed = PlayerLengthSquared(input.GetLeftStick()) > deadZone &&
+                                 PlayerLengthSquared(input.GetPreviousLeftStick()) < deadZone;
+        if (stickPushed || (input.mGamepad.IsAnyButtonPressed() && IsInPlay(screens)))
         {
-            ConfigOptions::UseMouse = false;
-            Controls::SetGamepadActive(true);
-            if (screens != nullptr)
-                screens->ForEachScreenInputMethodChanged(false);
-            RaiseControlHotSwap();
+            SwitchInputMethod(input, screens, false);
             input.SnapCursorToNearestSelectable(input.GetCursorPosition(), UseableManager::GetAllUseables());
         }
         else if (!Controls::sGamepadActive && input.mGamepad.IsAnyButtonPressed())
@@ -392,13 +410,7 @@ void Player::UpdateInputMethod(InputHandler& input)
         return;
     }
     if (DetectKeyboardMouseActivity(input))
-    {
-        ConfigOptions::UseMouse = true;
-        Controls::SetGamepadActive(false);
-        if (screens != nullptr)
-            screens->ForEachScreenInputMethodChanged(true);
-        RaiseControlHotSwap();
-    }
+        SwitchInputMethod(input, screens, true);
     else if (PlayerLengthSquared(input.GetLeftStick()) > 0.4f || input.IsAnyGamepadButtonDown())
         Controls::SetGamepadActive(true);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,21 @@ TEST_F(PlayerRunTest, NothingPausesBeforeTheWorldsFirstUpdateAndTheKeyboardPause
     EXPECT_EQ(steps.at(6).mScreens, kPaused) << mRun.mOutput;
 }
 
-TEST_F(PlayerRunTest, AStickPushOrAPadButtonSwapsToThePadAndAMouseMoveOrAKeyButNoJitterSwapsBack)
+// Every step from `first` to the last shows `screens`, has the pad as the input method in the
+// steps of `pad` (else the keyboard and mouse) and raises the hot swap in the steps of `swaps`.
+void ExpectInputMethods(const std::map<int, StepBlock>& steps, int first, const std::string& screens,
+                        const std::set<int>& pad, const std::set<int>& swaps)
+{
+    for (auto step = steps.find(first); step != steps.end(); ++step)
+    {
+        const int number = step->first;
+        EXPECT_EQ(step->second.mScreens, screens) << "step " << number;
+        EXPECT_EQ(step->second.mUseMouse, pad.count(number) != 0 ? "0" : "1") << "step " << number;
+        EXPECT_EQ(step->second.Happened("trigger OnControlHotSwap nil"), swaps.count(number) != 0) << "step " << number;
+    }
+}
+
+TEST_F(PlayerRunTest, AStickPushOrAPadButtonInPlaySwapsToThePadAndAMouseMoveOrAKeyButNoJitterSwapsBack)
 {
     const std::map<int, StepBlock> steps = Run("0 pad add 045E 028E\n"
                                                "2 mouse move 100 100\n"
@@ -218,23 +233,29 @@ TEST_F(PlayerRunTest, AStickPushOrAPadButtonSwapsToThePadAndAMouseMoveOrAKeyButN
                                                // 1080: below the 8 a move must cross.
                                                "7 mouse move 102 100\n"
                                                "8 mouse move 122 100\n"
-                                               // A press of a pad button swaps the glyphs to the
-                                               // pad and leaves the cursor to the mouse; a key
-                                               // swaps them back.
+                                               // In play a press of a pad button swaps to the pad
+                                               // as the stick does; a key swaps back.
                                                "10 pad button 0 dpdown down\n"
                                                "11 pad button 0 dpdown up\n"
                                                "12 key down Z\n13 key up Z\n",
                                                14, {"UseMouse=true"});
     ASSERT_EQ(mRun.mExitCode, 0) << mRun.mOutput;
     ASSERT_EQ(steps.size(), 14u) << mRun.mOutput;
-    const std::string swap = "trigger OnControlHotSwap nil";
-    for (int step = 1; step < 14; ++step)
-    {
-        const bool pad = step >= 4 && step < 8;
-        EXPECT_EQ(steps.at(step).mUseMouse, pad ? "0" : "1") << "step " << step;
-        EXPECT_EQ(steps.at(step).Happened(swap), step == 4 || step == 8 || step == 10 || step == 12)
-            << "step " << step;
-    }
+    ExpectInputMethods(steps, 1, kGameplay, {4, 5, 6, 7, 10, 11}, {4, 8, 10, 12});
+}
+
+// Over a menu a pad button swaps only the glyphs to the pad and leaves the cursor to the mouse; a
+// key swaps them back.
+TEST_F(PlayerRunTest, APadButtonOverAMenuSwapsTheGlyphsButLeavesTheMouse)
+{
+    const std::map<int, StepBlock> steps = Run("0 pad add 045E 028E\n"
+                                               "2 key down Escape\n3 key up Escape\n"
+                                               "5 pad button 0 y down\n6 pad button 0 y up\n"
+                                               "8 key down Z\n9 key up Z\n",
+                                               11, {"UseMouse=true"});
+    ASSERT_EQ(mRun.mExitCode, 0) << mRun.mOutput;
+    ASSERT_EQ(steps.size(), 11u) << mRun.mOutput;
+    ExpectInputMethods(steps, 2, kPaused, {}, {5, 8});
 }
 
 TEST_F(PlayerRunTest, TheUseTargetFollowsTheUnitTheChestUsesItselfAndTheHiddenGateAndABlockedPlayerGetNone)

@@ -162,7 +162,7 @@ public:
     GamepadHandler mGamepad;
     float mRepeatTimer = -1.0f;
     // This handler aims and moves with the mouse: the option UseMouse was on and it owned the
-    // mouse at the end of the last update.
+    // mouse at the end of the last update, or the player switched the input method since.
     bool mIsMousePlayer = false;
     PlayerCursor mCursor;
     uint8_t mControllerIndex;

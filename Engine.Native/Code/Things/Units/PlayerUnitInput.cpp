@@ -75,6 +75,10 @@ void PlayerUnitInput::HandleInput(float dt, InputHandler& input)
 {
     if (ScriptManager::HasCrashed.load())
         return;
+    // The pointer's aim point goes with the mouse: a pad that takes over aims from the hero's own
+    // facing from its first press.
+    if (mUsingMouse && !input.mIsMousePlayer)
+        mAimPoint = TargetPoint();
     mUsingMouse = input.mIsMousePlayer;
     PlayerUnit& unit = *mOwner;
     if (!unit.IsInputEnabled())

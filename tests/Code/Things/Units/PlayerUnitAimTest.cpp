@@ -180,6 +180,29 @@ TEST_F(PlayerUnitAimTest, TheMouseFocusesTheThingUnderTheCursorLocksItAndAimsThe
     EXPECT_EQ(Input().mLockTarget.Get(), nullptr) << "out of the mouse range";
 }
 
+// A pad that takes over from the mouse aims from the hero: the first request made without the
+// mouse targets the hero's own fire point, not the pointer's last aim point.
+TEST_F(PlayerUnitAimTest, ThePointersAimPointGoesWithTheMouse)
+{
+    WeaponData& data = AddWeaponData("Longbow");
+    data.mDef.mControl = HashGuid("Attack1");
+    data.mDef.mReloadOnCreation = false;
+    Weapon& weapon = Arm("Longbow");
+    const Vector2 pointer = mPlayer->GetLocation() + Vector2(-300, -200);
+    mInput->mIsMousePlayer = true;
+    mInput->mCursor.mPosition = Camera::Instance().WorldToScreen(pointer);
+    mPlayer->HandleInput(kStep, *mInput);
+    ASSERT_EQ(mPlayer->GetAimPoint().GetLocation(), pointer);
+
+    mInput->mIsMousePlayer = false;
+    Press("Attack1");
+    mPlayer->HandleInput(kStep, *mInput);
+    ASSERT_TRUE(weapon.mPendingRequest);
+    EXPECT_EQ(weapon.mPendingRequest->TargetLocation,
+              mPlayer->GetLocation() + weapon.GetFireOffset(weapon.mPendingRequest->Angle));
+    EXPECT_FLOAT_EQ(weapon.mPendingRequest->Angle, mPlayer->GetAngle()) << "his facing";
+}
+
 // --- Aim angles ---
 
 TEST_F(PlayerUnitAimTest, AimSnapsToTheAnimationsAngles)
