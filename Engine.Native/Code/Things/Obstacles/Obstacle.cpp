@@ -23,6 +23,7 @@
 #include "Platform/Os/Memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace vel
@@ -341,18 +342,36 @@ void Obstacle::OnVisibilityChanged()
 
 Rectangle Obstacle::GetDrawRect() const
 {
-    if ((mStateFlags & (kDrawRectDirty | kHasModelAnimation)) != 0)
+    // Only the cache and its staleness change here, never what the obstacle is.
+    std::atomic_ref<uint32_t> flags(const_cast<uint32_t&>(mStateFlags));
+    uint32_t seen = flags.load(std::memory_order_acquire);
+    // A model's bounds change every step: keeping them would only give the callers a cache to
+    // fight over.
+    if ((seen & kHasModelAnimation) != 0)
+        return Thing::GetDrawRect();
+    if ((seen & kDrawRectDirty) == 0)
+        return mDrawRect;
+    const Rectangle rect = Thing::GetDrawRect();
+    // Callers that found the cache stale together all computed the same rectangle: the first to
+    // claim it stores it, the others return their own. A claim needs the cache still stale, so a
+    // settled cache is never written while it is read.
+    while ((seen & (kDrawRectDirty | kDrawRectStoring)) == kDrawRectDirty)
     {
-        mDrawRect = Thing::GetDrawRect();
-        // Only the cache's staleness changes here, never what the obstacle is.
-        const_cast<Obstacle*>(this)->mStateFlags &= ~kDrawRectDirty;
+        if (flags.compare_exchange_weak(seen, seen | kDrawRectStoring, std::memory_order_acquire,
+                                        std::memory_order_acquire))
+        {
+            mDrawRect = rect;
+            flags.fetch_and(~(kDrawRectDirty | kDrawRectStoring), std::memory_order_release);
+            break;
+        }
     }
-    return mDrawRect;
+    return rect;
 }
 
 bool Obstacle::IsDrawRectSettled() const
 {
-    return (mStateFlags & (kDrawRectDirty | kHasModelAnimation)) == 0;
+    const uint32_t flags = std::atomic_ref<const uint32_t>(mStateFlags).load(std::memory_order_acquire);
+    return (flags & (kDrawRectDirty | kHasModelAnimation)) == 0;
 }
 
 void Obstacle::MarkDrawRectDirty()

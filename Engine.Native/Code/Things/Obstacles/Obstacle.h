@@ -19,8 +19,10 @@
 //
 // Lifetime: constructed empty in the manager's table, made live by Init, listed by the manager's
 // Add (which ends with FinishSpawn), queued for destruction by MarkDead or QueueRemoval (the
-// obstacle's destruction request), destroyed at the manager's next flush. Main thread only.
-//
+// obstacle's destruction request), destroyed at the manager's next flush. Main thread only,
+// except GetDrawRect and IsDrawRectSettled: the draw pass's jobs (the sort's group jobs, the draw
+// grid's gather) ask for the draw rectangle of one obstacle at once, so the cache settles through
+// its flags word: one caller stores a stale rectangle, the others only read.
 #include "Code/DataStructures/ObstacleData.h"
 #include "Code/Helpers/Rectangle.h"
 #include "Code/Helpers/TransitionHelper.h"
@@ -53,6 +55,7 @@ public:
     static constexpr uint32_t kAlwaysUpdate = 1u << 0;       // stays in the manager's update list
     static constexpr uint32_t kDrawRectDirty = 1u << 1;      // mDrawRect must be recomputed
     static constexpr uint32_t kHasModelAnimation = 1u << 2;  // bounds change every step
+    static constexpr uint32_t kDrawRectStoring = 1u << 3;    // a caller is storing mDrawRect
 
     Obstacle();
     // Copies run CopyFrom after the thing's own copy; each copy owns its own data record.
@@ -203,7 +206,8 @@ public:
     void HotLoad(const char* fileName) override;
     using Thing::Dispose;
     bool Dispose(bool fromPublicDispose) override;
-    // Cached until the next change; every call for a model animation.
+    // Cached until the next change; computed on every call, and never kept, for a model animation.
+    // Safe for concurrent callers while the obstacle itself does not change.
     Rectangle GetDrawRect() const override;
     // Settled while the cache is fresh and the main animation is no model.
     bool IsDrawRectSettled() const override;
@@ -215,7 +219,8 @@ public:
     uint32_t mGridCategories = 0;
     // The thing the obstacle tracks at the screen edge; only ids above 0 count.
     int32_t mScreenEdgeTargetId = -1;
-    // The cache of GetDrawRect, which is const; kDrawRectDirty says when it is stale.
+    // The cache of GetDrawRect, which is const; kDrawRectDirty says when it is stale. Written only
+    // by the caller that claims it with kDrawRectStoring, read only once kDrawRectDirty is clear.
     mutable Rectangle mDrawRect;
     Animation* mOcclusionAnimation = nullptr;
     ObstacleData mData;
