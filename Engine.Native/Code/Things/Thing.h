@@ -23,7 +23,9 @@
 // one. Gameplay marks a thing dead (MarkDead, QueueRemoval, Tick); its manager then disposes of it
 // (Dispose releases everything it holds in the world once) and later destroys or reuses it.
 //
-// Main thread only, except mPrepped, which draw preparation changes atomically.
+// Main thread only, except mPrepped, which draw preparation changes atomically, and the debug
+// name, which the draw pass's jobs may ask of one thing at once (a report's text): its cache is
+// filled under a lock.
 #include "Code/DataStructures/GameDataType.h"
 #include "Code/Debug/LeastForm.h"
 #include "Code/Helpers/Color.h"
@@ -616,6 +618,10 @@ public:
 protected:
     // A kind's copy: the thing's copy under the kind's own type mask.
     Thing(const Thing& other, uint32_t type);
+    // mDebugName, built by `build` on the first ask after it was cleared. Safe for concurrent
+    // callers while the thing itself does not change; the name is built outside the lock, so a
+    // kind's name may hold another thing's.
+    const char* KeepDebugName(std::string (*build)(const Thing& thing)) const;
 
 private:
     // What the data and map records added to or multiplied into the thing the last time they were

@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/Components/BodyComponent.h"
@@ -24,6 +27,9 @@ namespace vel
 
 namespace
 {
+
+// Guards the fill of every thing's debug-name cache.
+std::mutex sDebugNameLock;
 
 AnimationManager* WorldAnimations()
 {
@@ -401,12 +407,27 @@ Thing::ScaleInfo Thing::GetScaleInfo() const
 
 const char* Thing::GetDebugName() const
 {
-    if (mDebugName.empty())
-    {
+    return KeepDebugName([](const Thing& thing) {
         char text[256];
-        std::snprintf(text, sizeof(text), "Thing mId: %d, Entity: %d, Name: %s", mId, static_cast<int32_t>(mEntity.ToWord()), GetName().c_str());
-        mDebugName = text;
+        std::snprintf(text, sizeof(text), "Thing mId: %d, Entity: %d, Name: %s", thing.mId,
+                      static_cast<int32_t>(thing.mEntity.ToWord()), thing.GetName().c_str());
+        return std::string(text);
+    });
+}
+
+const char* Thing::KeepDebugName(std::string (*build)(const Thing& thing)) const
+{
+    {
+        std::lock_guard<std::mutex> lock(sDebugNameLock);
+        if (!mDebugName.empty())
+            return mDebugName.c_str();
     }
+    std::string name = build(*this);
+    // Another caller may have filled it meanwhile: the first name stays, so every pointer handed
+    // out stays valid.
+    std::lock_guard<std::mutex> lock(sDebugNameLock);
+    if (mDebugName.empty())
+        mDebugName = std::move(name);
     return mDebugName.c_str();
 }
 

@@ -587,15 +587,15 @@ Vector2 Projectile::GetTipLocation() const
 
 const char* Projectile::GetDebugName() const
 {
-    if (!mDebugName.empty())
-        return mDebugName.c_str();
-    const char* owner = "null";
-    if (const Thing* thing = Owner())
-        owner = thing->GetDebugName();
-    else if (Weapon* weapon = GetLiveWeapon())
-        owner = weapon->GetDebugName();
-    mDebugName = std::string("Projectile = ") + mProjectileData.mName.c_str() + ", Owner = " + owner;
-    return mDebugName.c_str();
+    return KeepDebugName([](const Thing& thing) {
+        const auto& projectile = static_cast<const Projectile&>(thing);
+        const char* owner = "null";
+        if (const Thing* ownerThing = projectile.Owner())
+            owner = ownerThing->GetDebugName();
+        else if (Weapon* weapon = projectile.GetLiveWeapon())
+            owner = weapon->GetDebugName();
+        return std::string("Projectile = ") + projectile.mProjectileData.mName.c_str() + ", Owner = " + owner;
+    });
 }
 
 float Projectile::Falloff(float edge, Vector2 a, Vector2 b, float radius)

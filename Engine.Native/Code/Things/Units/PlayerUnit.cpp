@@ -70,19 +70,8 @@ void PlayerUnit::Move(Vector2 destination, int32_t, const ScriptActionArgs& args
 
 const char* PlayerUnit::GetDebugName() const
 {
-    if (mDebugName.empty())
-    {
-        std::string groups;
-        for (HashGuid group : mGroupNames)
-        {
-            if (!groups.empty())
-                groups += ", ";
-            groups += group.c_str();
-        }
-        mDebugName = "PlayerUnit Id = " + std::to_string(mId) + ", Name = " + mUnitData->mName.c_str() +
-                     ", Groups = (" + groups + ") )";
-    }
-    return mDebugName.c_str();
+    return KeepDebugName(
+        [](const Thing& thing) { return DescribeForDebug(static_cast<const Unit&>(thing), "PlayerUnit"); });
 }
 
 Thing* PlayerUnit::GetAimTarget() const

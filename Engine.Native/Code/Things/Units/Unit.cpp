@@ -297,21 +297,23 @@ void Unit::Stop(bool cancelWeapons, bool stopRotation)
         mWeapons.CancelAllCharges();
 }
 
+std::string Unit::DescribeForDebug(const Unit& unit, const char* kind)
+{
+    std::string groups;
+    for (HashGuid group : unit.mGroupNames)
+    {
+        if (!groups.empty())
+            groups += ", ";
+        groups += group.c_str();
+    }
+    return std::string(kind) + " Id = " + std::to_string(unit.mId) + ", Name = " +
+           unit.mUnitData->mName.c_str() + ", Groups = (" + groups + ") )";
+}
+
 const char* Unit::GetDebugName() const
 {
-    if (mDebugName.empty())
-    {
-        std::string groups;
-        for (HashGuid group : mGroupNames)
-        {
-            if (!groups.empty())
-                groups += ", ";
-            groups += group.c_str();
-        }
-        mDebugName = "Unit Id = " + std::to_string(mId) + ", Name = " + mUnitData->mName.c_str() + ", Groups = (" +
-                     groups + ") )";
-    }
-    return mDebugName.c_str();
+    return KeepDebugName(
+        [](const Thing& thing) { return DescribeForDebug(static_cast<const Unit&>(thing), "Unit"); });
 }
 
 void Unit::HotLoad(const char* path)

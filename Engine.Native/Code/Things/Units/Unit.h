@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vel
 {
@@ -241,6 +242,10 @@ public:
     std::unique_ptr<MapThing> mFlippedMapThing;
     // 0 unless set.
     float mForwardDistance = 0.0f;
+
+protected:
+    // "<kind> Id = <id>, Name = <name>, Groups = (<groups>) )", the debug name of a unit of that kind.
+    static std::string DescribeForDebug(const Unit& unit, const char* kind);
 
 private:
     // The world's auto-lock list holds the unit once, when its data allows.
