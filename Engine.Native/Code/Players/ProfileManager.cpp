@@ -13,6 +13,7 @@
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/WriteOrder.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "ThirdParty/ConfigData.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -105,21 +105,10 @@ struct SettingsSnapshot
 
 using SettingsSnapshots = std::array<SettingsSnapshot, kSettingsFileCount>;
 
-// The settings writes, one at a time and in the order they were queued. Whoever takes the write
-// lock (a write's worker item, a write made at once, or a read of a settings or controls file)
-// makes every write still waiting, oldest first: an older snapshot never lands after a newer one
-// and undoes a change, and a read sees every write queued before it, even while the loading
-// threads are busy. The queue holds the writes weakly, like the save writes: one whose item the
-// scheduler dropped unstarted (a shut-down) is no longer waiting. A write waits only for the write
-// in progress, which waits for nothing, so no road through here can deadlock on the workers.
-struct ProfileWrite
-{
-    IPlatformSaveDevice* mDevice = nullptr;
-    SettingsSnapshots mSnapshots;
-};
-std::mutex sProfileWriting;
-std::mutex sWaitingWritesLock;
-std::deque<std::weak_ptr<const ProfileWrite>> sWaitingWrites;
+// The settings writes share one write order: an older snapshot never lands after a newer one and
+// undoes a change, and a read of a settings or controls file sees every write queued before it,
+// even while the loading threads are busy.
+constexpr const char* kSettingsWriteOrder = "Profiles";
 
 void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snapshots)
 {
@@ -146,24 +135,9 @@ void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snaps
         VEL_LOG(kLogError, "Async profile device save error!");
 }
 
-std::shared_ptr<const ProfileWrite> TakeOldestWaitingWrite()
-{
-    std::lock_guard<std::mutex> lock(sWaitingWritesLock);
-    while (!sWaitingWrites.empty())
-    {
-        std::shared_ptr<const ProfileWrite> write = sWaitingWrites.front().lock();
-        sWaitingWrites.pop_front();
-        if (write != nullptr)
-            return write;
-    }
-    return nullptr;
-}
-
 void MakeWaitingWrites()
 {
-    std::lock_guard<std::mutex> writing(sProfileWriting);
-    while (const std::shared_ptr<const ProfileWrite> write = TakeOldestWaitingWrite())
-        WriteProfileJob(write->mDevice, write->mSnapshots);
+    WriteOrder::MakeWaitingWrites(kSettingsWriteOrder);
 }
 
 bool ReadWholeStream(FileStream& stream, std::vector<char>& buffer)
@@ -444,11 +418,8 @@ void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::s
         {SharedFileName(kGlobalSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global)},
         {SharedFileName(kDebugSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug)},
     }};
-    const auto write = std::make_shared<const ProfileWrite>(ProfileWrite{device, std::move(snapshots)});
-    {
-        std::lock_guard<std::mutex> lock(sWaitingWritesLock);
-        sWaitingWrites.push_back(write);
-    }
+    const WriteOrder::Ticket write = WriteOrder::Queue(
+        kSettingsWriteOrder, [device, snapshots = std::move(snapshots)] { WriteProfileJob(device, snapshots); });
     // The item keeps its write waiting while it lives, whoever then makes it.
     if (async)
         LoadTaskScheduler.Submit([write] { MakeWaitingWrites(); });

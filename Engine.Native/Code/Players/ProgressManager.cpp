@@ -14,6 +14,7 @@
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/SaveFormat.h"
+#include "Code/Players/WriteOrder.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
 #include "Linux/Code/WindowsService.h"
@@ -27,11 +28,9 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -868,102 +867,10 @@ uint8_t ProgressManager::QueuedResult(const IPlatformSaveDevice* device)
 
 namespace
 {
-// The writes of one file on one device, one at a time and in the order they were queued. Whoever
-// takes the file's write lock (a write's worker item, or a read of the file) makes every write
-// still waiting, oldest first, so however the worker's threads take the items (two saves held up
-// behind a slow disk, then let go together) the saves land in their order, each older one becomes
-// the backup of the next, and a read sees every write queued before it. An item whose write was
-// made by another finds nothing left and ends. The queue holds the writes weakly: a write lives as
-// long as its item, so one whose item the worker dropped unstarted (a shut-down) is no longer
-// waiting, and nobody waits for an item to start.
-struct FileWriteOrder
-{
-    std::mutex mWriting;
-    // Guarded by sWriteOrdersLock.
-    std::deque<std::weak_ptr<const ProgressManager::DeviceJob>> mWaiting;
-};
-std::mutex sWriteOrdersLock;
-std::map<std::string, std::shared_ptr<FileWriteOrder>> sWriteOrders;
-// The file whose write lock this thread holds, while it does: the read a write makes of what it
-// wrote (its verification) reads the file as it is, and a write of the same file queued from inside
-// a write (an assertion's marker on a scheduler without threads) is left to the loop making them.
-thread_local const FileWriteOrder* tWritingOrder = nullptr;
-
-// A file is known by its folder and name alone: the devices that share the save folder (the local
-// and the developer device, which address it without the owner) reach one file through either, so
-// the writes of a name on every device share one order; a read then also makes another device's
-// waiting writes of the name, which only moves them earlier in their own order.
-std::string WriteOrderKey(const std::string& folder, const std::string& fileName)
-{
-    return folder + "/" + fileName;
-}
-
-// Caller holds sWriteOrdersLock.
-std::shared_ptr<FileWriteOrder>& WriteOrderOf(const std::string& folder, const std::string& fileName)
-{
-    std::shared_ptr<FileWriteOrder>& order = sWriteOrders[WriteOrderKey(folder, fileName)];
-    if (order == nullptr)
-        order = std::make_shared<FileWriteOrder>();
-    return order;
-}
-
-std::shared_ptr<FileWriteOrder> QueueInWriteOrder(const std::shared_ptr<const ProgressManager::DeviceJob>& job)
-{
-    std::lock_guard<std::mutex> lock(sWriteOrdersLock);
-    const std::shared_ptr<FileWriteOrder>& order = WriteOrderOf(job->mEntry.mFolder, job->mEntry.mFileName);
-    order->mWaiting.push_back(job);
-    return order;
-}
-
-std::shared_ptr<const ProgressManager::DeviceJob> TakeOldestWaiting(FileWriteOrder& order)
-{
-    std::lock_guard<std::mutex> lock(sWriteOrdersLock);
-    while (!order.mWaiting.empty())
-    {
-        std::shared_ptr<const ProgressManager::DeviceJob> job = order.mWaiting.front().lock();
-        order.mWaiting.pop_front();
-        if (job != nullptr)
-            return job;
-    }
-    return nullptr;
-}
-
-// Makes every write of the file still waiting, oldest first, then `change` while no other write of
-// the file can run. The lock is held only while those writes and the change run, and neither waits
-// for anything else, so whoever takes it waits at most for the writes queued before. A change asked
-// from inside a write of the file is made there, by the loop making them.
-void MakeWaitingWritesThen(FileWriteOrder& order, const std::function<void()>& change)
-{
-    if (tWritingOrder == &order)
-    {
-        change();
-        return;
-    }
-    std::lock_guard<std::mutex> writing(order.mWriting);
-    const FileWriteOrder* outer = std::exchange(tWritingOrder, &order);
-    while (const std::shared_ptr<const ProgressManager::DeviceJob> job = TakeOldestWaiting(order))
-        ProgressManager::RunDeviceSave(*job);
-    change();
-    tWritingOrder = outer;
-}
-
-void MakeWaitingWrites(FileWriteOrder& order)
-{
-    MakeWaitingWritesThen(order, [] {});
-}
-
 // Before a read of the file: the writes queued for it so far are made first, on this thread.
 void MakeWaitingWritesOf(const std::string& folder, const std::string& fileName)
 {
-    std::shared_ptr<FileWriteOrder> order;
-    {
-        std::lock_guard<std::mutex> lock(sWriteOrdersLock);
-        const auto found = sWriteOrders.find(WriteOrderKey(folder, fileName));
-        if (found == sWriteOrders.end())
-            return;
-        order = found->second;
-    }
-    MakeWaitingWrites(*order);
+    WriteOrder::MakeWaitingWrites(WriteOrder::FileKey(folder, fileName));
 }
 
 // A read of a save on the save worker, after every save handed over before it was queued: their
@@ -993,10 +900,11 @@ uint8_t ProgressManager::QueueDeviceSave(IPlatformSaveDevice* device, const Save
 {
     if (device != nullptr)
     {
-        auto job = std::make_shared<const DeviceJob>(DeviceJob{device, entry, writer, summary});
-        const std::shared_ptr<FileWriteOrder> order = QueueInWriteOrder(job);
+        const DeviceJob job{device, entry, writer, summary};
+        const std::string order = WriteOrder::FileKey(entry.mFolder, entry.mFileName);
+        const WriteOrder::Ticket write = WriteOrder::Queue(order, [job] { RunDeviceSave(job); });
         // The item keeps its write waiting while it lives, whoever then makes it.
-        LoadTaskScheduler.Submit([job, order] { MakeWaitingWrites(*order); });
+        LoadTaskScheduler.Submit([write, order] { WriteOrder::MakeWaitingWrites(order); });
     }
     return QueuedResult(device);
 }
@@ -1461,13 +1369,9 @@ uint8_t ProgressManager::RestoreBackup(const std::string& owner, const std::stri
 void ProgressManager::ChangeInWriteOrder(const std::string& folder, const std::string& fileName,
                                          const std::function<void()>& change)
 {
-    std::shared_ptr<FileWriteOrder> order;
-    {
-        std::lock_guard<std::mutex> lock(sWriteOrdersLock);
-        order = WriteOrderOf(folder, fileName);
-    }
+    const std::string order = WriteOrder::FileKey(folder, fileName);
     const auto changeInOrder = [&order, &change] {
-        MakeWaitingWritesThen(*order, [&change] {
+        WriteOrder::MakeWaitingWritesThen(order, [&change] {
             try
             {
                 change();
