@@ -39,6 +39,12 @@ public:
         Tell("RestoreBackup", owner, folder, fileName);
         return mRestoreResult;
     }
+    uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                                const std::string& backupName, const std::string&) override
+    {
+        Tell("RestoreChosenBackup", owner, folder, fileName + " " + backupName);
+        return mRestoreResult;
+    }
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override
     {
         Tell("Delete", owner, folder, fileName);

@@ -6,8 +6,9 @@
 //   SaveTool restore ROOT FILE
 //   SaveTool list ROOT PATTERN
 //   SaveTool marker ROOT NAME FLAG
-// ROOT is the save folder of one initialised device. A saved file is a checksummed container whose
-// payload is N bytes, byte i being (i * 31 + S) mod 251 for the seed S (1 to 9). "save" saves it C
+// ROOT is the save folder of one initialised device. A saved file is a save of this version: a
+// checksummed container whose payload is N bytes, the save version word and then byte i (from 4 on)
+// being (i * 31 + S) mod 251 for the seed S (1 to 9). "save" saves it C
 // times with the seeds S, S + 1, ...; --limit-bytes lowers the process's file-size limit first, so a
 // write fails part-way as on a full disk. "hammer" saves with the seeds 1, 2, 1, 2, ... until it is
 // killed, printing "saving <n>" as each save starts and "saved <n> seed <s>" as it ends. "check" reads FILE and its
@@ -44,6 +45,7 @@ constexpr uint32_t kFirstSeed = 1;
 constexpr uint32_t kLastSeed = 9;
 constexpr uint32_t kPatternModulus = 251;
 constexpr uint32_t kPatternStep = 31;
+constexpr size_t kVersionWordBytes = 4;
 
 bool PrintAssertion(const char* expression, const char* message, const char*, uint32_t, const char*)
 {
@@ -133,7 +135,8 @@ public:
     uint8_t SavePattern(const std::string& file, uint32_t seed)
     {
         BinarySaveData data(mOptions.mBytes, true);
-        for (size_t i = 0; i < mOptions.mBytes; ++i)
+        SaveFormat::WriteU32(data, kSaveVersion);
+        for (size_t i = kVersionWordBytes; i < mOptions.mBytes; ++i)
             SaveFormat::WriteByte(data, PatternByte(i, seed));
         data.Prepare();
         return mDevice.Save("Profile1", "", file, file, [&data](FileStream& stream) { return data.Write(stream); });
@@ -214,8 +217,9 @@ public:
         const uint8_t* payload = data.mData.data() + ContainerHeaderSize(true, true);
         for (uint32_t seed = kFirstSeed; seed <= kLastSeed; ++seed)
         {
-            bool matches = true;
-            for (size_t i = 0; i < payloadSize && matches; ++i)
+            bool matches = payloadSize >= kVersionWordBytes && payload[0] == kSaveVersion && payload[1] == 0 &&
+                           payload[2] == 0 && payload[3] == 0;
+            for (size_t i = kVersionWordBytes; i < payloadSize && matches; ++i)
                 matches = payload[i] == PatternByte(i, seed);
             if (matches)
             {

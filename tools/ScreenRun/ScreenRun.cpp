@@ -280,6 +280,11 @@ public:
     {
         return mInner.RestoreBackup(owner, folder, fileName);
     }
+    uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                                const std::string& backupName, const std::string& bytes) override
+    {
+        return mInner.RestoreChosenBackup(owner, folder, fileName, backupName, bytes);
+    }
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override
     {
         return mInner.Delete(owner, folder, fileName);

@@ -49,6 +49,13 @@ public:
     virtual bool HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
     // Puts the backup back in place of the file: kSaveResultOk when it did, else kSaveResultNone.
     virtual uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
+    // Puts `bytes`, read from the file's backup `backupName` (the plain or a numbered one), in
+    // place of the file, keeping the save it replaces as a backup where the device numbers them:
+    // kSaveResultOk when the bytes are in place, else kSaveResultNone (the backup is refused when
+    // it does not read as the file's kind, and nothing changed).
+    virtual uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder,
+                                        const std::string& fileName, const std::string& backupName,
+                                        const std::string& bytes) = 0;
     // True when the file is gone afterwards (a missing file counts as deleted).
     virtual bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
     virtual bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;

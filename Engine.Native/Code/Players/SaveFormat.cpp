@@ -2,6 +2,7 @@
 
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Platform/Os/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -155,6 +156,25 @@ bool ReadHeader(BinaryLoadData& data, SaveHeader& header)
 bool ReadScriptState(BinaryLoadData& data, std::string& block)
 {
     return data.ReadString(block);
+}
+
+bool IsWholeSave(std::string_view bytes)
+{
+    MemoryStream stream;
+    BinaryLoadData data(true);
+    uint32_t word = 0;
+    return stream.Open(bytes.data(), bytes.size()) && data.Load(stream) && data.mCppCompatVersion &&
+           data.ReadUInt32(word) && VersionOf(word) == kSaveVersion;
+}
+
+bool IsWholeCheckpointMarker(std::string_view bytes)
+{
+    MemoryStream stream;
+    BinaryLoadData data(false);
+    uint32_t version = 0;
+    uint8_t flag = 0;
+    return bytes.size() == kCheckpointMarkerSize && stream.Open(bytes.data(), bytes.size()) && data.Load(stream) &&
+           data.mCppCompatVersion && ReadCheckpointMarker(data, version, flag) && VersionOf(version) == kSaveVersion;
 }
 
 void WriteCheckpointMarker(BinarySaveData& data, uint8_t validFlag)

@@ -87,6 +87,13 @@ bool ReadHeader(BinaryLoadData& data, SaveHeader& header);
 // the bytes left or the block is missing.
 bool ReadScriptState(BinaryLoadData& data, std::string& block);
 
+// Whether `bytes` are a whole save of this version: the magic, a checksum that holds and a
+// version word of kSaveVersion.
+bool IsWholeSave(std::string_view bytes);
+// Whether `bytes` are a whole checkpoint marker of this version: kCheckpointMarkerSize bytes, the
+// magic and kSaveVersion.
+bool IsWholeCheckpointMarker(std::string_view bytes);
+
 // u32 kSaveVersion and the flag byte into a marker container (no checksum).
 void WriteCheckpointMarker(BinarySaveData& data, uint8_t validFlag);
 // The word and the flag after the magic of an unverified marker; false when the bytes end first.

@@ -5,7 +5,6 @@
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/Helpers/Pcg32Random.h"
-#include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/SaveFormat.h"
@@ -13,6 +12,7 @@
 #include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +35,7 @@ constexpr size_t kTempNameDigits = 4;
 constexpr std::string_view kTempNameExtension = ".tmp";
 constexpr std::string_view kSaveNameExtension = ".sav";
 constexpr std::string_view kBackupNameExtension = ".bak";
+constexpr std::string_view kHoldMarkerExtension = ".held";
 constexpr uint32_t kTempNameRange = 0x10000;
 constexpr uint64_t kTempNameStream = 0xda3e39cb94b95bdbull;
 constexpr const char* kProfileSaveFiles[] = {"Profile1.sav", "Profile2.sav", "Profile3.sav", "Profile4.sav"};
@@ -127,35 +128,106 @@ bool ResolveInsideSaveFolder(const std::string& path, std::string& resolved)
     return true;
 }
 
-void CopyToBackup(const std::string& fullPath, const std::string& backupPath)
+// The file's bytes as they are on disk; false when it cannot be opened or read whole (missing, or
+// a folder in its place).
+bool ReadWholeFile(const std::string& fullPath, std::string& bytes)
 {
-    if (!CopyFileCrashSafe(fullPath, backupPath))
-        PCSaveDevice::LogWin32Error("CopyFileW(" + fullPath + ", " + backupPath + ", false)");
+    FileStream stream;
+    if (!stream.OpenPath(fullPath, kFileRead | kFileBinary))
+        return false;
+    const int64_t size = stream.GetSize();
+    if (size < 0)
+        return false;
+    bytes.assign(static_cast<size_t>(size), '\0');
+    return stream.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool IsEmptyFile(const std::string& fullPath)
+// Writes the bytes the backup copies from `fullPath`; a failure is logged as the copy it stands for.
+bool CopyToBackup(const std::string& fullPath, const std::string& backupPath, std::string_view bytes)
 {
-    struct stat status = {};
-    return stat(FileSystem::ToSystemPath(fullPath).c_str(), &status) == 0 && status.st_size == 0;
+    if (WriteFileCrashSafe(backupPath, bytes))
+        return true;
+    PCSaveDevice::LogWin32Error("CopyFileW(" + fullPath + ", " + backupPath + ", false)");
+    return false;
 }
 
-// Whether the file reads as what its name makes it: a save ("*.sav") a whole container whose
-// checksum holds, a checkpoint marker ("*.v.sav") a marker container of its size. Other files
-// (settings, controls) are not looked into here: their loads keep a damaged one from being written.
-bool ReadsAsItsKind(const std::string& fileName, const std::string& relative)
+// Whether the bytes read as what the file's name makes it: a save ("*.sav") a whole container of
+// this save version whose checksum holds, a checkpoint marker ("*.v.sav") a marker of this
+// version. Other files (settings, controls) are not looked into here: their loads keep a damaged
+// one from being written, and the device holds the backup of one found empty.
+bool ReadsAsItsKind(const std::string& fileName, const std::string& relative, std::string_view bytes)
 {
     if (!fileName.ends_with(kSaveNameExtension))
         return true;
-    const bool marker = fileName.ends_with(sCheckpointExtension);
-    FileStream stream;
-    BinaryLoadData data(!marker);
-    const bool whole = PlatformFile::Open(PCSaveDevice::kSaveResourceDirectory, relative,
-                                          PlatformFile::kModeReadBinary, stream) &&
-                       data.Load(stream) && data.mCppCompatVersion &&
-                       (!marker || data.mData.size() == kCheckpointMarkerSize);
+    const bool whole = fileName.ends_with(sCheckpointExtension) ? SaveFormat::IsWholeCheckpointMarker(bytes)
+                                                                : SaveFormat::IsWholeSave(bytes);
     if (!whole)
-        VEL_LOG(kLogWarning, "%s does not read as a save; it replaces none of its backups", relative.c_str());
+        VEL_LOG(kLogWarning, "%s does not read as a save of this version; it replaces none of its backups",
+                relative.c_str());
     return whole;
+}
+
+// The files whose backups the device holds while they hold nothing worth keeping: settings and
+// controls, which the game writes again from their defaults when it finds them empty. A save is
+// never held: one written over an empty save is a game's own progress, and a save that does not
+// read as one replaces no backup anyway.
+bool IsHeldKind(const std::string& fileName)
+{
+    return !fileName.ends_with(kSaveNameExtension);
+}
+
+// What a hold marker records of a file the game wrote while it held the backup: its size and its
+// modification time, which the rename that puts it in place keeps. Empty when it cannot be read.
+std::string Fingerprint(const std::string& fullPath)
+{
+    struct stat status = {};
+    if (stat(FileSystem::ToSystemPath(fullPath).c_str(), &status) != 0)
+        return std::string();
+    return std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec);
+}
+
+std::string HoldMarkerPath(const std::string& fullPath)
+{
+    return fullPath + std::string(kHoldMarkerExtension);
+}
+
+// The fingerprints a hold marker holds, one a line; false without a marker.
+bool ReadHoldMarker(const std::string& fullPath, std::vector<std::string>& fingerprints)
+{
+    std::string text;
+    if (!ReadWholeFile(HoldMarkerPath(fullPath), text))
+        return false;
+    fingerprints.clear();
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            fingerprints.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
+// The number after `number` in the rotation of the numbered backups, 1 to kMaxNumberedBackups.
+int32_t NextNumberedBackup(int32_t number)
+{
+    return number >= PCSaveDevice::kMaxNumberedBackups || number < 0 ? 1 : number + 1;
+}
+
+std::string NumberedBackupPath(const std::string& fullPath, int32_t number)
+{
+    return fullPath + std::string(kBackupNameExtension) + std::to_string(number);
+}
+
+// Whether `backup` names the plain or a numbered backup of `file` (both relative paths).
+bool IsBackupOf(const std::string& file, const std::string& backup)
+{
+    const std::string plain = file + std::string(kBackupNameExtension);
+    if (!backup.starts_with(plain))
+        return false;
+    const std::string_view number = std::string_view(backup).substr(plain.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsHexDigit(char c)
@@ -176,10 +248,11 @@ bool IsTempSaveFileName(std::string_view name)
     return true;
 }
 
-// A save ("*.sav") or a backup of a file the device saved ("*.bak", and the numbered "*.bak1" on).
+// A save ("*.sav"), a backup of a file the device saved ("*.bak", and the numbered "*.bak1" on) or
+// the mark of a held backup ("*.held").
 bool IsSaveOrBackupName(std::string_view name)
 {
-    if (name.ends_with(kSaveNameExtension))
+    if (name.ends_with(kSaveNameExtension) || name.ends_with(kHoldMarkerExtension))
         return true;
     while (!name.empty() && name.back() >= '0' && name.back() <= '9')
         name.remove_suffix(1);
@@ -187,7 +260,8 @@ bool IsSaveOrBackupName(std::string_view name)
 }
 
 // What a save or a backup copy killed half-way leaves: the device's own temporary file, or the
-// crash-safe writer's beside a backup being copied or a save being restored from one.
+// crash-safe writer's beside a backup being copied, a save being restored from one or a hold
+// being marked.
 bool IsLeftoverOfASave(std::string_view name)
 {
     return IsTempSaveFileName(name) || IsSaveOrBackupName(TemporaryTargetName(name));
@@ -296,13 +370,80 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
     if (stream.GetSize() == 0)
     {
         // What the caller writes in its place is made from nothing (defaults), so neither it nor
-        // anything this run saves over it stands in for the backup, however often it is loaded
-        // again: that keeps the last version worth keeping.
-        mHeldBackups.insert(relative);
+        // anything saved over it stands in for the backup, in this run or a later one: that keeps
+        // the last version worth keeping.
+        if (IsHeldKind(fileName))
+            HoldBackup(relative);
         return kSaveResultFailed;
     }
+    if (IsHeldKind(fileName))
+        CheckHold(relative);
     reader(stream);
     return kSaveResultOk;
+}
+
+void PCSaveDevice::HoldBackup(const std::string& relative)
+{
+    const std::string fullPath = SavePath(relative);
+    if (mHeldBackups.count(relative) != 0 || !FileSystem::Exists(fullPath + std::string(kBackupNameExtension)))
+        return;
+    mHeldBackups.insert(relative);
+    std::vector<std::string> fingerprints;
+    if (ReadHoldMarker(fullPath, fingerprints))
+        return;
+    VEL_LOG(kLogInfo, "%s is empty: its backup is held until a file the game did not write from nothing is loaded",
+            relative.c_str());
+    if (!WriteFileCrashSafe(HoldMarkerPath(fullPath), std::string_view()))
+        VEL_LOG(kLogError, "The hold of %s's backup could not be marked (%s); it lasts for this run only",
+                relative.c_str(), strerror(errno));
+}
+
+void PCSaveDevice::CheckHold(const std::string& relative)
+{
+    const std::string fullPath = SavePath(relative);
+    std::vector<std::string> fingerprints;
+    if (!ReadHoldMarker(fullPath, fingerprints))
+        return;
+    const std::string current = Fingerprint(fullPath);
+    if (std::find(fingerprints.begin(), fingerprints.end(), current) != fingerprints.end())
+    {
+        // The file is what the game itself wrote while it held the backup.
+        mHeldBackups.insert(relative);
+        return;
+    }
+    VEL_LOG(kLogInfo, "%s is not what the game wrote while it held the backup; the backup is no longer held",
+            relative.c_str());
+    mHeldBackups.erase(relative);
+    if (unlink(FileSystem::ToSystemPath(HoldMarkerPath(fullPath)).c_str()) != 0 && errno != ENOENT)
+        VEL_LOG(kLogError, "Could not remove the hold mark of %s: %s", relative.c_str(), strerror(errno));
+}
+
+bool PCSaveDevice::IsHeld(const std::string& fileName, const std::string& relative)
+{
+    if (!IsHeldKind(fileName))
+        return false;
+    if (mHeldBackups.count(relative) != 0)
+        return true;
+    // A hold marked by an earlier run holds until a load of this run checked it.
+    std::vector<std::string> fingerprints;
+    if (!ReadHoldMarker(SavePath(relative), fingerprints))
+        return false;
+    mHeldBackups.insert(relative);
+    return true;
+}
+
+void PCSaveDevice::MarkHeldSave(const std::string& relative, const std::string& written)
+{
+    const std::string fullPath = SavePath(relative);
+    std::vector<std::string> fingerprints;
+    ReadHoldMarker(fullPath, fingerprints);
+    // The last file written is kept beside the new one: a kill between the marker and the move
+    // leaves the older file in place, and it still counts as the game's.
+    std::string text = fingerprints.empty() ? std::string() : fingerprints.back() + "\n";
+    text += written + "\n";
+    if (!WriteFileCrashSafe(HoldMarkerPath(fullPath), text))
+        VEL_LOG(kLogError, "The hold of %s's backup could not be marked (%s); it lasts for this run only",
+                relative.c_str(), strerror(errno));
 }
 
 uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, const std::string& fileName,
@@ -343,6 +484,10 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
 
     if (mBackupsEnabled)
         MakeBackups(fileName, relative, fullPath);
+    // The hold follows the file the game writes in its place; the move below keeps the temporary
+    // file's size and time.
+    if (mBackupsEnabled && IsHeld(fileName, relative))
+        MarkHeldSave(relative, Fingerprint(file.TemporaryPath()));
 
     if (!file.Commit())
     {
@@ -360,21 +505,22 @@ uint8_t PCSaveDevice::Save(const std::string& owner, const std::string& folder, 
 
 void PCSaveDevice::MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath)
 {
-    // An empty file, one that was empty when it was loaded, and a save or marker that does not
-    // read as one hold nothing a backup should give way to.
-    const bool exists = FileSystem::Exists(fullPath) && !IsEmptyFile(fullPath) && mHeldBackups.count(relative) == 0 &&
-                        ReadsAsItsKind(fileName, relative);
-    if (exists)
-        CopyToBackup(fullPath, fullPath + ".bak");
+    // The file is read once: its bytes decide whether it is worth keeping and become the backups.
+    // A file whose backup is held, an empty one, and a save or marker that does not read as one of
+    // this version hold nothing a backup should give way to.
+    std::string previous;
+    const bool keep = !IsHeld(fileName, relative) && ReadWholeFile(fullPath, previous) && !previous.empty() &&
+                      ReadsAsItsKind(fileName, relative, previous);
+    if (keep)
+        CopyToBackup(fullPath, fullPath + std::string(kBackupNameExtension), previous);
 
     std::lock_guard<std::mutex> shared(sSharedState.mLock);
     if (!sNumberedBackupPending || !IsProfileSaveFile(fileName))
         return;
-    ConfigOptions::BackupSaveCount += 1;
-    if (ConfigOptions::BackupSaveCount > kMaxNumberedBackups)
-        ConfigOptions::BackupSaveCount = 1;
-    if (exists)
-        CopyToBackup(fullPath, fullPath + ".bak" + std::to_string(ConfigOptions::BackupSaveCount));
+    const int32_t number = NextNumberedBackup(ConfigOptions::BackupSaveCount);
+    ConfigOptions::BackupSaveCount = number;
+    if (keep)
+        CopyToBackup(fullPath, NumberedBackupPath(fullPath, number), previous);
     sNumberedBackupPending = false;
 }
 
@@ -394,8 +540,66 @@ uint8_t PCSaveDevice::RestoreBackup(const std::string& owner, const std::string&
         return kSaveResultNone;
     if (!HasBackup(owner, folder, fileName))
         return kSaveResultNone;
+    const std::string backupName = fileName + std::string(kBackupNameExtension);
+    std::string bytes;
+    if (!ReadWholeFile(SavePath(relative) + std::string(kBackupNameExtension), bytes))
+    {
+        VEL_LOG(kLogError, "Could not restore %s from its backup: %s", relative.c_str(), strerror(errno));
+        return kSaveResultNone;
+    }
+    return RestoreChosenBackup(owner, folder, fileName, backupName, bytes);
+}
+
+uint8_t PCSaveDevice::RestoreChosenBackup(const std::string&, const std::string& folder, const std::string& fileName,
+                                          const std::string& backupName, const std::string& bytes)
+{
+    MutexLock lock(mLock);
+    std::string relative;
+    std::string backupRelative;
+    if (!MakeRelativePath(folder, fileName, relative) || !MakeRelativePath(folder, backupName, backupRelative))
+        return kSaveResultNone;
+    if (!mBackupsEnabled || !IsBackupOf(relative, backupRelative))
+    {
+        VEL_LOG(kLogError, "%s is no backup of %s; nothing is restored", backupRelative.c_str(), relative.c_str());
+        return kSaveResultNone;
+    }
+    if (bytes.empty() || !ReadsAsItsKind(fileName, backupRelative, bytes))
+    {
+        VEL_LOG(kLogError, "Could not restore %s from %s: the backup does not read as one", relative.c_str(),
+                backupRelative.c_str());
+        return kSaveResultNone;
+    }
     const std::string fullPath = SavePath(relative);
-    if (!CopyFileCrashSafe(SavePath(relative + ".bak"), fullPath))
+    // An empty folder standing where the save goes holds nothing: it makes way. One holding files
+    // is the player's, and the restore is refused.
+    if (FileSystem::IsDirectory(fullPath) && rmdir(FileSystem::ToSystemPath(fullPath).c_str()) != 0)
+    {
+        VEL_LOG(kLogError, "Could not restore %s from its backup: a folder stands in its place (%s)", relative.c_str(),
+                strerror(errno));
+        return kSaveResultNone;
+    }
+    // The save the restore replaces is kept first, as the newest numbered backup, so that a second
+    // restore can undo the first: every moment leaves both on disk, and a copy that fails restores
+    // nothing. The oldest numbered backup gives way to it, as to a run's first save; the chosen
+    // backup never does, its bytes not yet being in place.
+    std::string replaced;
+    if (IsProfileSaveFile(fileName) && ReadWholeFile(fullPath, replaced) && replaced != bytes &&
+        ReadsAsItsKind(fileName, relative, replaced))
+    {
+        std::lock_guard<std::mutex> shared(sSharedState.mLock);
+        int32_t number = NextNumberedBackup(ConfigOptions::BackupSaveCount);
+        if (NumberedBackupPath(fullPath, number) == SavePath(backupRelative))
+            number = NextNumberedBackup(number);
+        const std::string kept = NumberedBackupPath(fullPath, number);
+        if (!CopyToBackup(fullPath, kept, replaced))
+        {
+            VEL_LOG(kLogError, "The save %s replaces could not be kept; it is not restored", relative.c_str());
+            return kSaveResultNone;
+        }
+        ConfigOptions::BackupSaveCount = number;
+        VEL_LOG(kLogInfo, "The save %s replaces is kept as %s", relative.c_str(), kept.c_str());
+    }
+    if (!WriteFileCrashSafe(fullPath, bytes))
     {
         VEL_LOG(kLogError, "Could not restore %s from its backup: %s", relative.c_str(), strerror(errno));
         return kSaveResultNone;

@@ -3,17 +3,23 @@
 // kUserDataResourceDirectory), addressed by a folder under it and a file name; the owner only names
 // the container in error reports. A save goes through the crash-safe writer: its temporary file
 // (the file name's first 8 characters, four hexadecimal digits, ".tmp", in the save folder itself)
-// is created exclusively, written, flushed to disk, then the version it replaces is copied to
-// ".bak" (and, on the first save of a profile's main save file in a run, to ".bak1" ... ".bak7" in
-// rotation), and the temporary file is renamed into place and the folder flushed. Backup copies and
-// restores are crash-safe copies too, so a kill at any moment leaves every file whole.
+// is created exclusively, written, flushed to disk, then the version it replaces is read once and
+// written to ".bak" (and, on the first save of a profile's main save file in a run, to ".bak1" ...
+// ".bak7" in rotation), and the temporary file is renamed into place and the folder flushed. Backup
+// copies and restores are crash-safe writes too, so a kill at any moment leaves every file whole.
 //
 // A save that fails at any step (create, write, flush, move: a full disk, a read-only folder)
 // removes its temporary file, leaves the file it would have replaced as it was, and queues one
-// "SaveErrorPC" naming the save itself. Temporary files a killed save left are removed by Init. An
-// empty file is never copied over its backups, nor is a file that a load found empty, by any save
-// until Shutdown: what its saves write was made from nothing, and the backups keep the last version
-// worth keeping through the run and into the next start.
+// "SaveErrorPC" naming the save itself. Temporary files a killed save left are removed by Init.
+// Only a version worth keeping replaces a backup: never an empty file, nor a save or marker that
+// does not read as one of this save version. A settings or controls file a load finds empty holds
+// its backup: what the game writes in its place is made from nothing, so no save of it replaces
+// the backup, in this run or a later one, until a load finds a file there that the game did not
+// write while it held the backup (a file the player put back). The hold is marked on disk beside
+// the file ("<file>.held", the size and time of the files the game wrote meanwhile).
+//
+// A restore of a chosen backup keeps the save it replaces as the newest numbered backup, so that a
+// second restore can undo it.
 //
 // A folder or file name whose joined path would leave the save folder is refused with a logged
 // error; nothing outside the save folder is read, written or deleted. Every operation but GetPath
@@ -50,7 +56,10 @@ public:
     uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
                  const std::string& displayText, const SaveWriter& writer) override;
     bool HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    // The plain backup's bytes restored as RestoreChosenBackup restores them.
     uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                                const std::string& backupName, const std::string& bytes) override;
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) override;
@@ -75,9 +84,17 @@ private:
     // path is absolute or climbs above the save folder.
     static bool MakeRelativePath(const std::string& folder, const std::string& fileName, std::string& relative);
     void MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath);
+    // A load found the file empty: its backup is held, and marked so on disk.
+    void HoldBackup(const std::string& relative);
+    // A load found the file whole: a hold marked on disk stays when the file is one the game wrote
+    // while holding, and ends otherwise.
+    void CheckHold(const std::string& relative);
+    bool IsHeld(const std::string& fileName, const std::string& relative);
+    // Adds the fingerprint of the file a held save is putting in place to the hold's mark.
+    void MarkHeldSave(const std::string& relative, const std::string& written);
 
     Mutex mLock;
-    // Relative paths a load of this run found empty: their saves copy nothing over the backups.
+    // Relative paths whose backups are held (see above), as this run found them.
     std::set<std::string> mHeldBackups;
 };
 

@@ -108,6 +108,12 @@ uint8_t ScriptedRemoteSaveDevice::RestoreBackup(const std::string&, const std::s
     return kSaveResultNone;
 }
 
+uint8_t ScriptedRemoteSaveDevice::RestoreChosenBackup(const std::string&, const std::string&, const std::string&,
+                                                      const std::string&, const std::string&)
+{
+    return kSaveResultNone;
+}
+
 bool ScriptedRemoteSaveDevice::Delete(const std::string& owner, const std::string&, const std::string& fileName)
 {
     std::lock_guard<std::mutex> lock(mLock);

@@ -44,6 +44,8 @@ public:
                  const std::string& displayText, const SaveWriter& writer) override;
     bool HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
+    uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                                const std::string& backupName, const std::string& bytes) override;
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) override;

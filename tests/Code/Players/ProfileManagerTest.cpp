@@ -347,8 +347,9 @@ TEST_F(ProfileManagerTest, EachDamagedFileIsReportedWithItsKindAndName)
 
 // An empty or damaged settings file is reported as damaged. Its backup keeps the player's last good
 // settings when the file is found empty (it loads the defaults and is written again) or damaged (it
-// is kept as it is), through every save and load of the run and into the next start; once the file
-// loads whole in a later run, its next save refreshes the backup.
+// is kept as it is), through every save and load of the run and of every later start that loads
+// what the game wrote in its place; a file the player puts back ends that, and its next save
+// refreshes the backup.
 TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
 {
     const std::string good = "{\n  MasterVolume = 0.25\n}\n";
@@ -391,14 +392,26 @@ TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
     EXPECT_EQ(Read(globalBackup), good);
     EXPECT_EQ(Read(debugBackup), good);
 
-    // The next start finds the backup as the last run left it; its saves back up as usual.
-    mDevice.Shutdown();
-    ProfileManager::CleanUp();
-    ASSERT_TRUE(mDevice.Init());
-    Start();
-    EXPECT_EQ(Read(globalBackup), good);
+    const auto restart = [this] {
+        mDevice.Shutdown();
+        ProfileManager::CleanUp();
+        ASSERT_TRUE(mDevice.Init());
+        Start();
+    };
+    for (int run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+        EXPECT_EQ(Read(globalBackup), good);
+    }
+
+    // The player's own file put back: its saves back up as usual.
+    const std::string putBack = "{\n  MasterVolume = 0.75\n}\n";
+    Write(kGlobalFile, putBack);
+    ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
-    EXPECT_EQ(Read(globalBackup), "{\n  MasterVolume = 0.500000\n}\n") << "the whole file it replaced";
+    EXPECT_EQ(Read(globalBackup), putBack) << "the whole file it replaced";
 }
 
 TEST_F(ProfileManagerTest, WithSaveLoadOffNothingIsReadOrWritten)

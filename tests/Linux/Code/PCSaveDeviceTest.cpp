@@ -40,8 +40,8 @@ namespace vel
 {
 namespace
 {
-// A save's bytes as the game writes them: the magic, the Adler-32 of `payload`, the payload.
-std::string SealedSave(const std::string& payload)
+// A container's bytes as the game writes them: the magic, the Adler-32 of `payload`, the payload.
+std::string SealedContainer(const std::string& payload)
 {
     const uint32_t checksum = Adler32(kAdler32Initial, reinterpret_cast<const uint8_t*>(payload.data()), 0,
                                       payload.size());
@@ -49,6 +49,12 @@ std::string SealedSave(const std::string& payload)
     for (int i = 0; i < 4; ++i)
         bytes += static_cast<char>(checksum >> (8 * i));
     return bytes + payload;
+}
+
+// A save of this version whose header begins with `text`.
+std::string SealedSave(const std::string& text)
+{
+    return SealedContainer(std::string("\x11\0\0\0", 4) + text);
 }
 
 // A checkpoint marker of this save version holding `flag`.
@@ -168,7 +174,7 @@ TEST_F(PCSaveDeviceTest, WithoutBackupsNothingIsCopiedOrOffered)
     EXPECT_EQ(ConfigOptions::BackupSaveCount, 0);
 }
 
-TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
+TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItReadsAndCouldBePutInPlace)
 {
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultNone) << "no backup";
     ASSERT_EQ(SaveText("Profile1.sav", SealedSave("good")), kSaveResultOk);
@@ -177,14 +183,76 @@ TEST_F(PCSaveDeviceTest, ABackupIsRestoredOnlyWhenItCouldBeCopied)
     EXPECT_TRUE(mDevice.HasBackup("Profile1", "", "Profile1.sav"));
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultOk);
     EXPECT_EQ(mFolder.Read("Profile1.sav"), SealedSave("good"));
+    EXPECT_EQ(mFolder.Names(), (std::vector<std::string>{"Profile1.sav", "Profile1.sav.bak"}))
+        << "the damaged save it replaced is kept nowhere";
 
-    // A copy that cannot be put in place (the file's name is taken by a folder) is no restore.
-    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Stuck.sav")));
-    mFolder.Write("Stuck.sav.bak", "backup");
     LogCapture log(kLogError);
+    // A backup that does not read as a save of this version replaces nothing.
+    for (const std::string& unreadable : {std::string("damaged"), SealedContainer(std::string("\x10\0\0\0", 4))})
+    {
+        mFolder.Write("Profile1.sav.bak", unreadable);
+        EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Profile1.sav"), kSaveResultNone);
+        EXPECT_EQ(mFolder.Read("Profile1.sav"), SealedSave("good"));
+    }
+    EXPECT_TRUE(log.Contains("Could not restore Profile1.sav from Profile1.sav.bak: the backup does not read as one"));
+    // Nor does a name that is no backup of the file, whatever it holds.
+    EXPECT_EQ(mDevice.RestoreChosenBackup("Profile1", "", "Profile1.sav", "Profile2.sav.bak", SealedSave("other")),
+              kSaveResultNone);
+    EXPECT_TRUE(log.Contains("Profile2.sav.bak is no backup of Profile1.sav; nothing is restored"));
+
+    // A folder standing in the save's place makes way when it is empty; one holding files stays,
+    // and the restore is refused.
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Stuck.sav")));
+    mFolder.Write("Stuck.sav/notes.txt", "the player's");
+    mFolder.Write("Stuck.sav.bak", SealedSave("backup"));
     EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Stuck.sav"), kSaveResultNone);
-    EXPECT_TRUE(log.Contains("Could not restore Stuck.sav from its backup"));
-    EXPECT_EQ(mFolder.Read("Stuck.sav.bak"), "backup");
+    EXPECT_TRUE(log.Contains("Could not restore Stuck.sav from its backup: a folder stands in its place"));
+    EXPECT_EQ(mFolder.Read("Stuck.sav/notes.txt"), "the player's");
+    EXPECT_EQ(mFolder.Read("Stuck.sav.bak"), SealedSave("backup"));
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Empty.sav")));
+    mFolder.Write("Empty.sav.bak", SealedSave("backup"));
+    EXPECT_EQ(mDevice.RestoreBackup("Profile1", "", "Empty.sav"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Empty.sav"), SealedSave("backup"));
+}
+
+// A restore keeps the save it replaces as the newest numbered backup, so that a second restore of
+// that backup undoes the first; the chosen backup itself is never the one that gives way.
+TEST_F(PCSaveDeviceTest, ARestoreKeepsTheSaveItReplacesSoThatASecondRestoreUndoesIt)
+{
+    const std::string yard = SealedSave("yard");
+    const std::string crypt = SealedSave("crypt");
+    mFolder.Write("Profile1.sav", yard);
+    mFolder.Write("Profile1.sav.bak", crypt);
+    ConfigOptions::BackupSaveCount = 3;
+    ASSERT_EQ(mDevice.RestoreChosenBackup("Profile1", "", "Profile1.sav", "Profile1.sav.bak", crypt), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), crypt);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak4"), yard) << "the replaced save is the next numbered backup";
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 4);
+
+    ASSERT_EQ(mDevice.RestoreChosenBackup("Profile1", "", "Profile1.sav", "Profile1.sav.bak4", yard), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), yard);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak5"), crypt);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak4"), yard);
+
+    // A backup holding the save's own bytes keeps nothing; the oldest numbered backup, when it is
+    // the one chosen, is passed over.
+    ASSERT_EQ(mDevice.RestoreChosenBackup("Profile1", "", "Profile1.sav", "Profile1.sav.bak4", yard), kSaveResultOk);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 5);
+    ConfigOptions::BackupSaveCount = 7;
+    mFolder.Write("Profile1.sav.bak1", crypt);
+    ASSERT_EQ(mDevice.RestoreChosenBackup("Profile1", "", "Profile1.sav", "Profile1.sav.bak1", crypt), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), crypt);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak2"), yard);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 2);
+
+    // Where the replaced save cannot be kept, nothing is restored.
+    ASSERT_TRUE(FileSystem::CreateDirectories(mFolder.File("Profile1.sav.bak3")));
+    LogCapture log(kLogError);
+    test::AssertRecorder asserts;
+    EXPECT_EQ(mDevice.RestoreChosenBackup("Profile1", "", "Profile1.sav", "Profile1.sav.bak2", yard), kSaveResultNone);
+    EXPECT_EQ(mFolder.Read("Profile1.sav"), crypt);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 2);
+    EXPECT_TRUE(log.Contains("The save Profile1.sav replaces could not be kept; it is not restored"));
 }
 
 TEST_F(PCSaveDeviceTest, ABackupCopyThatFailsIsReportedAndTheSaveGoesOn)
@@ -270,6 +338,8 @@ TEST_F(PCSaveDeviceTest, StartingADeviceRemovesOnlyTheTemporaryFilesOfUnfinished
 // the ones after it in the run copy over the backup, which still holds the player's last settings,
 // also after the file was loaded again in the run. In the next run's device the file that loads
 // whole backs up as usual again.
+// A settings file found empty holds its backup: what the game writes in its place, loaded again in
+// this run or in any later one, never replaces it; a file put there by someone else ends the hold.
 TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
 {
     mFolder.Write("GlobalSettingsWin.sjson", "");
@@ -281,23 +351,38 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
     EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson"), "defaults 2");
     EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "good");
 
-    EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
-    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "good");
+    // The later runs load what the game wrote, save it again, and keep the backup.
+    for (int run = 1; run <= 3; ++run)
+    {
+        SCOPED_TRACE(run);
+        mDevice.Shutdown();
+        ASSERT_TRUE(mDevice.Init());
+        EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
+        ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "window moved " + std::to_string(run)), kSaveResultOk);
+        ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "volume changed " + std::to_string(run)), kSaveResultOk);
+        EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "good");
+    }
 
+    // The player puts a file of their own in place: it is loaded, and the saves back it up again.
     mDevice.Shutdown();
     ASSERT_TRUE(mDevice.Init());
+    mFolder.Write("GlobalSettingsWin.sjson", "the player's own");
     EXPECT_EQ(LoadText("GlobalSettingsWin.sjson", text), kSaveResultOk);
-    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed again"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "changed");
+    ASSERT_EQ(SaveText("GlobalSettingsWin.sjson", "changed"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("GlobalSettingsWin.sjson.bak"), "the player's own");
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("GlobalSettingsWin.sjson.held")));
 
-    // Nor is an empty file copied over a backup by a save that never loaded it.
+    // A save is never held: an empty one backs up nothing, and the first save made over it is
+    // backed up by the next.
     mFolder.Write("Profile1.sav", "");
-    mFolder.Write("Profile1.sav.bak", "good");
-    mFolder.Write("Profile1.sav.bak1", "older");
-    ASSERT_EQ(SaveText("Profile1.sav", "new"), kSaveResultOk);
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), "good");
-    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), "older");
+    mFolder.Write("Profile1.sav.bak", SealedSave("good"));
+    mFolder.Write("Profile1.sav.bak1", SealedSave("older"));
+    EXPECT_EQ(mDevice.Load("Profile1", "", "Profile1.sav", [](FileStream&) { return true; }), kSaveResultFailed);
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("new")), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("good"));
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak1"), SealedSave("older"));
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("newer")), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("new"));
 }
 
 // A save or marker that does not read as one (bytes damaged, cut short, or not a save at all) is
@@ -336,7 +421,8 @@ TEST_F(PCSaveDeviceTest, ADamagedSaveNeverTakesTheBackupsPlace)
         ASSERT_EQ(SaveText(name, kept), kSaveResultOk);
         EXPECT_EQ(mFolder.Read(backup), kept);
         EXPECT_EQ(mFolder.Read(numbered), kept);
-        EXPECT_TRUE(log.Contains(std::string(name) + " does not read as a save; it replaces none of its backups"));
+        EXPECT_TRUE(log.Contains(std::string(name) +
+                                 " does not read as a save of this version; it replaces none of its backups"));
         EXPECT_EQ(SaveText(name, kept), kSaveResultOk) << "a whole one backs up again";
         EXPECT_EQ(mFolder.Read(backup), kept);
     }
@@ -460,7 +546,9 @@ TEST_F(PCSaveDeviceTest, TemporaryNamesKeepEightCharactersOfTheName)
 std::string SealedPattern(size_t size, uint32_t seed)
 {
     BinarySaveData data(size, true);
-    for (size_t i = 0; i < size; ++i)
+    const uint8_t version[4] = {17, 0, 0, 0};
+    data.mStream.Write(version, sizeof(version));
+    for (size_t i = sizeof(version); i < size; ++i)
     {
         const uint8_t byte = static_cast<uint8_t>((i * 31 + seed) % 251);
         data.mStream.Write(&byte, 1);

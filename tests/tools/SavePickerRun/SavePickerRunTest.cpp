@@ -75,8 +75,12 @@ protected:
         ASSERT_TRUE(fs::exists(root / "Profile1.v.sav"));
         WriteBytes(root / "Broken.sav", "this is no save at all, just words");
         WriteBytes(root / "Old.v2.sav", "12345");
-        for (const char* backup : {"Profile1.sav.bak", "Profile1.sav.bak1", "Profile1.sav.bak2"})
-            fs::copy_file(root / "Profile1.sav", root / backup, fs::copy_options::overwrite_existing);
+        // Three backups holding three saves (backups of one save are listed once).
+        const std::pair<const char*, const char*> backups[] = {{"Profile1.sav", "Profile1.sav.bak"},
+                                                               {"AlphaRun02.sav", "Profile1.sav.bak1"},
+                                                               {"BetaRun03.sav", "Profile1.sav.bak2"}};
+        for (const auto& [save, backup] : backups)
+            fs::copy_file(root / save, root / backup, fs::copy_options::overwrite_existing);
         int age = 100;
         for (const FixtureSave& save : kSaves)
         {

@@ -131,7 +131,7 @@ TEST_F(SaveToolTest, DamagedFilesAreNamedForWhatIsWrong)
 }
 
 // Reads the save and every backup through the device with a verifying reader: each must be a
-// whole container of seed 1 or 2 and `size` payload bytes.
+// whole save of this version, of seed 1 or 2 and `size` payload bytes.
 void ExpectEveryCopyWhole(const test::TempDir& root, const std::string& file, size_t size, int run)
 {
     FileSystem::SetResourceDirectory(PCSaveDevice::kSaveResourceDirectory, root.Path());
@@ -151,9 +151,11 @@ void ExpectEveryCopyWhole(const test::TempDir& root, const std::string& file, si
             << name << " run " << run;
         ASSERT_FALSE(load.mCorrupt) << name << " run " << run;
         ASSERT_EQ(load.mData.size(), size + 8) << name << " run " << run;
-        const uint8_t seed = load.mData[8];
+        ASSERT_EQ(std::string(load.mData.begin() + 8, load.mData.begin() + 12), std::string("\x11\0\0\0", 4))
+            << name << " run " << run;
+        const uint8_t seed = static_cast<uint8_t>(load.mData[12] - 4 * 31);
         EXPECT_TRUE(seed == 1 || seed == 2) << name << " run " << run;
-        for (size_t i = 0; i < size; ++i)
+        for (size_t i = 4; i < size; ++i)
             ASSERT_EQ(load.mData[8 + i], static_cast<uint8_t>((i * 31 + seed) % 251)) << name << " run " << run;
     }
     EXPECT_TRUE(FileSystem::Exists(root.File(file))) << "run " << run;

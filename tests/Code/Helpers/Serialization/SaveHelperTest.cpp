@@ -64,6 +64,11 @@ public:
     {
         return kSaveResultNone;
     }
+    uint8_t RestoreChosenBackup(const std::string&, const std::string&, const std::string&, const std::string&,
+                                const std::string&) override
+    {
+        return kSaveResultNone;
+    }
     bool Delete(const std::string&, const std::string&, const std::string&) override { return true; }
     bool Exists(const std::string&, const std::string&, const std::string&) override { return mHasFile; }
     std::string GetPath(const std::string&, const std::string& folder, const std::string& fileName) override
