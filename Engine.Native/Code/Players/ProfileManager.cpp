@@ -326,8 +326,8 @@ uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std:
         status = kSaveResultCorrupt;
     // The device answers for an empty file as for a missing one. These files are never written
     // empty, so one found empty lost what it held (a full disk, a crash): it is damaged. Unlike a
-    // damaged one it holds nothing to look into, so saves write it again, while the device keeps
-    // its backup for the rest of the run.
+    // damaged one it holds nothing to look into, so saves write it again, while the device holds
+    // its backup against what they write, in this run and the later ones.
     const bool empty = status == kSaveResultFailed && device->Exists(kProfilesContainer, "", fileName);
     if (empty)
     {

@@ -8,8 +8,8 @@
 // line's values are never written (ConfigOptionsCommandLine.h). A file that exists but does not
 // parse is reported (its load status becomes 2) and is then kept as it is: writes leave it alone
 // until a later load reads it again or finds it gone. An empty file is reported the same way but
-// written again, its backup kept by the device. A missing file is no fault (a slot never played, a
-// first start) and is logged as information.
+// written again, its backup held by the device through this run and the later ones (PCSaveDevice.h).
+// A missing file is no fault (a slot never played, a first start) and is logged as information.
 //
 // Writing takes a snapshot of the three settings texts on the calling thread and saves them as
 // three device saves, either at once or as one work item on the loading task scheduler; the
