@@ -20,6 +20,7 @@
 #include "Linux/Code/WindowsService.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Log.h"
+#include "Platform/Os/MemoryStream.h"
 
 #include <lua.h>
 #include <lz4.h>
@@ -1320,6 +1321,24 @@ uint8_t ProgressManager::GetSaveInfo(const std::string& owner, const std::string
         }
     }
     return result;
+}
+
+bool ProgressManager::ReadSaveInfoOfBytes(const std::string& fileName, std::string_view bytes, SaveInfo& summary,
+                                          DateTime& saveTime)
+{
+    MemoryStream stream;
+    BinaryLoadData loadData(true);
+    if (!stream.Open(bytes.data(), bytes.size()) || !loadData.Load(stream) || !loadData.mCppCompatVersion ||
+        !ReadVersionWord(loadData) || loadData.mVersion != static_cast<int32_t>(kSaveVersion))
+    {
+        VEL_LOG(kLogWarning, "%s is no whole save of this version", fileName.c_str());
+        return false;
+    }
+    SaveInfo read;
+    if (!ReadSaveInfo(fileName, nullptr, loadData, read, saveTime))
+        return false;
+    summary = std::move(read);
+    return true;
 }
 
 bool ProgressManager::ReadSaveInfo(const std::string&, IPlatformSaveDevice*, BinaryLoadData& loadData,

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vel
@@ -147,6 +148,11 @@ public:
     // Opens with verification and fills the summary; `saveTime` receives the save time.
     static uint8_t GetSaveInfo(const std::string& owner, const std::string& fileName, IPlatformSaveDevice* device,
                                SaveInfo& summary, DateTime& saveTime);
+    // The summary of a save's bytes held in memory (a backup read once for the picker): false, with
+    // nothing read into the summary, when they are no whole save of this version or its header is
+    // damaged.
+    static bool ReadSaveInfoOfBytes(const std::string& fileName, std::string_view bytes, SaveInfo& summary,
+                                    DateTime& saveTime);
     // False when the header is damaged (the summary is then marked corrupt).
     static bool ReadSaveInfo(const std::string& fileName, IPlatformSaveDevice* device, BinaryLoadData& loadData,
                              SaveInfo& summary, DateTime& saveTime);

@@ -10,11 +10,13 @@
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
+#include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/StringExtensions.h"
 #include "Code/Platform/PlatformFile.h"
@@ -28,7 +30,6 @@
 #include "Code/World/World.h"
 #include "Linux/Code/PCSaveDevice.h"
 #include "Linux/Code/ShellOpen.h"
-#include "Platform/Os/CrashSafeFile.h"
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
@@ -196,17 +197,55 @@ void LoadSaveScreen::ClearSaveInfoCache()
     mSaveInfos.Clear();
 }
 
-std::string LoadSaveScreen::BackupCaption(IPlatformSaveDevice* device, const std::string& profileName,
-                                          const std::string& fileName, const SaveInfo& listed)
+std::string LoadSaveScreen::BackupCaption(const SaveInfo& summary, const DateTime& saveTime)
 {
-    SaveInfo summary;
-    DateTime saveTime;
-    if (ProgressManager::GetSaveInfo(profileName, fileName, device, summary, saveTime) != 3)
-        return listed.mTimeText + " - " + fileName;
     const char* place = GameDataManager::GetDisplayName(summary.mLocation.c_str());
     return std::string(place != nullptr ? place : summary.mLocation.c_str()) + " - " +
            CloudSaveDownloadDialog::FormatSaveTime(saveTime);
 }
+
+namespace
+{
+// The backup's bytes, read whole from the device; false when it cannot be read.
+bool ReadBackup(IPlatformSaveDevice* device, const std::string& profileName, const std::string& fileName,
+                std::string& bytes)
+{
+    bool whole = false;
+    const uint8_t status = device->Load(profileName, "", fileName, [&bytes, &whole](FileStream& stream) {
+        const int64_t size = stream.GetSize() - stream.Tell();
+        bytes.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+        whole = stream.Read(bytes.data(), bytes.size()) == bytes.size();
+        return whole;
+    });
+    return status == kSaveResultOk && whole;
+}
+
+// Of backups holding the same save, only the newest is offered; the others leave the list.
+void ListEachSaveOnce(std::vector<LoadSaveScreen::Listing>& listings, std::vector<DateTime>& times)
+{
+    for (size_t i = 0; i < listings.size(); ++i)
+    {
+        for (size_t j = i + 1; j < listings.size();)
+        {
+            if (*listings[j].mBytes != *listings[i].mBytes)
+            {
+                ++j;
+                continue;
+            }
+            const size_t older = times[j] > times[i] ? i : j;
+            VEL_LOG(kLogInfo, "The backup %s holds the save %s holds; it is not listed twice",
+                    listings[older].mFileName.c_str(), listings[older == i ? j : i].mFileName.c_str());
+            if (older == i)
+            {
+                std::swap(listings[i], listings[j]);
+                std::swap(times[i], times[j]);
+            }
+            listings.erase(listings.begin() + static_cast<std::ptrdiff_t>(j));
+            times.erase(times.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+}
+}  // namespace
 
 std::vector<LoadSaveScreen::Listing> LoadSaveScreen::ListSaveFiles(IPlatformSaveDevice* device, bool showBackups,
                                                                    const std::string& profileName)
@@ -222,27 +261,47 @@ std::vector<LoadSaveScreen::Listing> LoadSaveScreen::ListSaveFiles(IPlatformSave
                             "you delete old dev saves or this screen will keep getting slower!",
                             static_cast<int32_t>(ConfigOptions::MaxDevSaves));
     }
+    std::vector<DateTime> times;
     for (const std::string& name : names)
     {
         if (Holds(name, ".v.sav"))
             continue;
         if (Holds(name, ".v") && PlatformFile::GetFileSize(kUserDataResourceDirectory, name) < kMinMarkerBytes)
             continue;
-        SaveInfo info;
-        if (!mSaveInfos.Find(name, info))
+        Listing listing;
+        listing.mFileName = name;
+        SaveInfo summary;
+        DateTime saveTime;
+        if (showBackups)
         {
+            // Read once: the bytes that name the backup are the bytes a restore puts in place.
+            auto bytes = std::make_shared<std::string>();
+            if (!ReadBackup(device, profileName, name, *bytes) ||
+                !ProgressManager::ReadSaveInfoOfBytes(name, *bytes, summary, saveTime))
+            {
+                VEL_LOG(kLogWarning, "The backup %s does not read as a save; it is not offered", name.c_str());
+                continue;
+            }
+            listing.mBytes = std::move(bytes);
+        }
+        SaveInfo info;
+        // A backup's time is read afresh: the device rewrites backups without the table hearing of it.
+        if (showBackups || !mSaveInfos.Find(name, info))
+        {
+            mSaveInfos.Erase(name);
             info.mTime = device->GetModifiedTime("", "", name);
             char text[100];
             info.mTime.Format("%D %R", text, sizeof(text));
             info.mTimeText = text;
             mSaveInfos.Insert(name, info);
         }
-        Listing listing;
-        listing.mFileName = name;
-        listing.mCaption = showBackups ? BackupCaption(device, profileName, name, info)
+        listing.mCaption = showBackups ? BackupCaption(summary, saveTime)
                                        : info.mTimeText + " - " + PlatformFile::GetFileNameWithoutExtension(name);
         listings.push_back(std::move(listing));
+        times.push_back(info.mTime);
     }
+    if (showBackups)
+        ListEachSaveOnce(listings, times);
     return listings;
 }
 
@@ -428,7 +487,9 @@ int32_t LoadSaveScreen::DeleteExtraDevSaves(const std::vector<std::string>& sort
         // A name without a summary had no time to sort by, so it is not known to be old.
         if (!IsRunSave(name) || !mSaveInfos.Contains(name))
             continue;
-        if (device->Delete("", "", name))
+        bool gone = false;
+        ProgressManager::ChangeInWriteOrder("", name, [device, &name, &gone] { gone = device->Delete("", "", name); });
+        if (gone)
             ++deleted;
     }
     return deleted;
@@ -445,45 +506,39 @@ constexpr float kSpinnerFadeSeconds = 0.2f;
 constexpr const char* kSaveButtonName = "saveButton";
 constexpr const char* kSaveButtonComponentName = "SaveFileButton";
 
-// Puts the chosen backup in place of the profile's save, crash-safe, on the save worker (waited
-// for, as the device's own restore of ".bak" is). A temporary save of the profile (the run given up
-// or left behind) would be newer than the backup and win Continue, so it takes the backup's bytes
-// too, as a save through the device, whose own backup keeps the temporary save it replaces. Each
-// file is changed in its write order: a save of it still queued lands first, never over the
-// restored backup, and the backup is read as those saves left it.
-void RestoreBackupOver(const std::string& backup, const std::string& profile)
+// Puts the chosen backup's bytes in place of the profile's save, on the save worker (waited for,
+// as the device's own restore of ".bak" is); the device keeps the save they replace as the newest
+// backup. A temporary save of the profile (the run given up or left behind) would be newer than
+// the backup and win Continue, so it takes the backup's bytes too, as a save through the device,
+// whose own backup keeps the temporary save it replaces. Each file is changed in its write order:
+// a save of it still queued lands first, never over the restored backup. False when the profile's
+// save was left as it was.
+bool RestoreBackupOver(const std::string& backup, const std::string& bytes, const std::string& profile)
 {
     IPlatformSaveDevice* device = sDevSaveDevice;
     if (device == nullptr)
-        return;
+        return false;
     const std::string save = profile + sSaveExtension;
     const std::string temp = profile + ProgressManager::kTempSaveSuffix + sSaveExtension;
-    const std::string source =
-        FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", backup));
-    const std::string target =
-        FileSystem::ResolvePath(PCSaveDevice::kSaveResourceDirectory, device->GetPath("", "", save));
     VEL_LOG(kLogInfo, "Restoring backup: %s", backup.c_str());
-    bool restored = false;
-    std::string bytes;
-    ProgressManager::ChangeInWriteOrder("", save, [&source, &target, &backup, &restored, &bytes] {
-        if (!CopyFileCrashSafe(source, target))
-        {
-            VEL_LOG(kLogError, "Could not restore %s from %s", target.c_str(), source.c_str());
-            return;
-        }
-        restored = true;
-        bytes = PlatformFile::ReadAllText(PCSaveDevice::kSaveResourceDirectory, backup);
+    uint8_t restored = kSaveResultNone;
+    ProgressManager::ChangeInWriteOrder("", save, [device, &profile, &save, &backup, &bytes, &restored] {
+        restored = device->RestoreChosenBackup(profile, "", save, backup, bytes);
     });
-    if (!restored)
-        return;
+    if (restored != kSaveResultOk)
+    {
+        VEL_LOG(kLogError, "Could not restore %s from %s", save.c_str(), backup.c_str());
+        return false;
+    }
     ProgressManager::ChangeInWriteOrder("", temp, [device, &profile, &temp, &backup, &bytes] {
         if (!device->Exists(profile, "", temp))
             return;
-        if (bytes.empty() || device->Save(profile, "", temp, "", [&bytes](FileStream& stream) {
+        if (device->Save(profile, "", temp, "", [&bytes](FileStream& stream) {
                 return stream.Write(bytes.data(), bytes.size()) == bytes.size();
             }) != kSaveResultOk)
             VEL_LOG(kLogError, "%s could not take the restored backup %s", temp.c_str(), backup.c_str());
     });
+    return true;
 }
 
 std::vector<std::string> FileNamesOf(const std::vector<GUIComponentButton*>& buttons)
@@ -554,6 +609,7 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
     mChronologicalSortButton->mPressedCallbacks.push_back([this] { SortChronological(); });
     AddMemberComponent(mLoadSpinner, new GUIComponentAnimation(), "mLoadSpinner", TYPE_GUI_ANIMATION);
     AddMemberComponent(mNotableSaveInfo, new GUIComponentTextBox(), "mNotableSaveInfo", TYPE_GUI_TEXT_BOX);
+    AddMemberComponent(mNoBackupsText, new GUIComponentTextBox(), "mNoBackupsText", TYPE_GUI_TEXT_BOX);
 
     LoadFromFile(kLayoutFile);
     PlaceInPicture();
@@ -584,6 +640,13 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
                  mChronologicalSortButton, mAlphabeticalSortButton, mFileFilter, mFileFilterHint, mNotableSaveInfo})
             component->HideAndDisable();
     }
+    // Without a backup there are no pages to turn: the picker says why it is empty.
+    const bool noBackups = mShowBackups && mSaveButtons.empty();
+    for (GUIComponent* arrow : {static_cast<GUIComponent*>(mLeftArrow), static_cast<GUIComponent*>(mRightArrow)})
+        if (noBackups)
+            arrow->HideAndDisable();
+    if (!noBackups)
+        mNoBackupsText->HideAndDisable();
     // Opens on the first save shown, so the first Enter or A chooses it.
     GUIComponentButton* first = GetFirstEnabledSaveButton();
     TakeFocus(first != nullptr ? static_cast<GUIComponent*>(first) : mCancelButton);
@@ -601,6 +664,8 @@ void LoadSaveScreen::SetupSaveButtons()
         button->mTag = listing.mFileName;
         button->mPressedComponentCallbacks.push_back([this](GUIComponent* pressed) { OnSaveButtonPressed(pressed); });
         button->SetText(listing.mCaption.c_str());
+        if (listing.mBytes != nullptr)
+            mBackupBytes[listing.mFileName] = listing.mBytes;
         if (!mShowBackups)
         {
             button->mMouseOverCallbacks.push_back([this](GUIComponent* over) { ShowSaveInfo(over); });
@@ -806,8 +871,13 @@ void LoadSaveScreen::DeleteUnderPointer()
     GUIComponent* over = mMouseOverComponent;
     if (over == nullptr || std::find(mSaveButtons.begin(), mSaveButtons.end(), over) == mSaveButtons.end())
         return;
-    if (sDevSaveDevice != nullptr)
-        sDevSaveDevice->Delete("", "", over->mTag);
+    if (IPlatformSaveDevice* device = sDevSaveDevice)
+    {
+        // After the writes of the file already queued, so that none of them puts it back.
+        const std::string fileName = over->mTag;
+        ProgressManager::ChangeInWriteOrder("", fileName, [device, &fileName] { device->Delete("", "", fileName); });
+    }
+    mBackupBytes.erase(over->mTag);
     over->HideAndDisable();
 }
 
@@ -879,21 +949,30 @@ void LoadSaveScreen::AskToRestoreBackup(const std::string& fileName)
 
 void LoadSaveScreen::LoadSave(const std::string& fileName, bool backup)
 {
-    LiveEditor::AttemptLeave([this, fileName, backup] {
-        ExitScreen();
-        // The summary job stops after its current file; the load never reads beside it.
-        WaitForJobs();
+    const auto found = mBackupBytes.find(fileName);
+    const std::shared_ptr<const std::string> bytes = found != mBackupBytes.end() ? found->second : nullptr;
+    if (backup && bytes == nullptr)
+        return;
+    LiveEditor::AttemptLeave([this, fileName, backup, bytes] {
         std::string loaded = fileName;
         if (backup)
         {
             const std::string profile = ProfileManager::sCurrentProfileName;
             if (sCallRecorder)
                 sCallRecorder("restore backup " + fileName);
+            if (!RestoreBackupOver(fileName, *bytes, profile))
+            {
+                if (mScreenManager != nullptr)
+                    mScreenManager->PushScreen(VEL_NEW(MessageDialog, *mScreenManager, kRestoreFailedMessage));
+                return;
+            }
             loaded = profile + sSaveExtension;
-            RestoreBackupOver(fileName, profile);
             // The backup is played again: a run given up or cleared before does not hide it.
             EndedRuns::Begin(profile);
         }
+        ExitScreen();
+        // The summary job stops after its current file; the load never reads beside it.
+        WaitForJobs();
         if (sCallRecorder)
             sCallRecorder("dev load " + loaded);
         ConfigOptions::ResetRoomData = false;
@@ -917,6 +996,9 @@ void LoadSaveScreen::Update(float dt, PlayerManager* players)
         else
             mLoadSpinner->FadeOut(kSpinnerFadeSeconds);
     }
+    ShowHintsOf(Controls::IsGamepadStyle());
+    if (mShowBackups && mSaveButtons.empty())
+        return;
     if (mLeftArrow != nullptr)
     {
         if (mPage > 0)
@@ -931,6 +1013,19 @@ void LoadSaveScreen::Update(float dt, PlayerManager* players)
         else
             mRightArrow->FadeOut(kArrowFadeSeconds);
     }
+}
+
+void LoadSaveScreen::ShowHintsOf(bool pad)
+{
+    if (mPadHintsShown == pad || mDeleteHint == nullptr || mOpenInWindowsHint == nullptr)
+        return;
+    mPadHintsShown = pad;
+    // The pad neither deletes nor reveals: its hint names what its buttons do here instead.
+    mDeleteHint->SetLocalizedDisplayName(pad ? (mShowBackups ? kBackupPadHint : kPadHint) : kDeleteHint);
+    if (pad)
+        mOpenInWindowsHint->HideAndDisable();
+    else
+        mOpenInWindowsHint->ShowAndEnable();
 }
 
 void LoadSaveScreen::ExitScreen()

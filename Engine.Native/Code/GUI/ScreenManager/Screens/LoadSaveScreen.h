@@ -3,7 +3,9 @@
 // by name or time, paged, with a summary of the save under the pointer, a Delete key, a reveal in
 // the file manager and a developer load of the chosen save; in backup mode the backups of the
 // current profile's save, one of which a press restores over the profile's save and loads once the
-// player confirms the question it asks. The world stands still while the picker is open.
+// player confirms the question it asks. The world stands still while the picker is open. The hints
+// name what the device in use does (the keys and the mouse, or the pad); a backups picker without
+// a backup to offer says so.
 //
 // Threads: the main thread, except the summary job and the clean-up job, which run on the save
 // worker over copies of the listed names; mSaveInfos is guarded for both, and the screen waits for
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +68,12 @@ public:
     static constexpr size_t kMaxRevealPath = 512;
     // The text key of the question asked before a backup replaces the profile's save.
     static constexpr const char* kRestoreQuestion = "LoadSaveScreen_RestoreBackup";
+    // The message shown when a confirmed backup could not be put in place; the picker stays.
+    static constexpr const char* kRestoreFailedMessage = "LoadSaveScreen_RestoreFailed";
+    // The hints shown while the pad is in use, in place of the keys' and the mouse's.
+    static constexpr const char* kPadHint = "LoadSaveScreen_PadHint";
+    static constexpr const char* kBackupPadHint = "LoadSaveScreen_BackupPadHint";
+    static constexpr const char* kDeleteHint = "LoadSaveScreen_DeleteHint";
 
     // `showBackups` lists the current profile's backups instead of every save.
     explicit LoadSaveScreen(bool showBackups);
@@ -74,7 +83,8 @@ public:
     const char* GetName() const override { return "LoadSaveScreen"; }
     // Stops the summary job, waits for both jobs, starts the world, then leaves as a menu.
     void OnExit() override;
-    // The menu's update, the spinner following the summary job, and the page arrows' fades.
+    // The menu's update, the spinner following the summary job, the page arrows' fades and the
+    // hints of the device in use.
     void Update(float dt, PlayerManager* players) override;
     // Delete over a save button, the filter's typing, Enter or pad A on the selection, and
     // Shift-click for a reveal; then the menu's own input.
@@ -108,7 +118,9 @@ public:
     void OnSaveButtonPressed(GUIComponent* button);
     // Normal mode: the dev load of the button's save. Backup mode: the question kRestoreQuestion,
     // opening on its cancel answer (which keeps the profile's save); its confirm answer restores
-    // the backup over the profile's save, which is then loaded. One question at a time.
+    // the bytes the backup's caption was read from over the profile's save, which is then loaded
+    // (a restore that fails shows kRestoreFailedMessage and leaves the picker open). One question
+    // at a time.
     void LoadSelectedSave(GUIComponent* button);
     // Shown and enabled when its screen bounds lie inside the picture (the design screen between
     // the letterbox bars), hidden and disabled otherwise.
@@ -148,25 +160,26 @@ public:
     // Pushes the picker listing the current profile's backups onto `manager` (nothing without one).
     static void OpenBackups(ScreenManager* manager);
 
-    // One listed save: its file name and the caption "<date> - <name without extension>".
+    // One listed save: its file name and the caption "<date> - <name without extension>"; a
+    // backup also carries the bytes its caption was read from, which a restore puts in place.
     struct Listing
     {
         std::string mFileName;
         std::string mCaption;
+        std::shared_ptr<const std::string> mBytes;
     };
     // The saves of `device` in its listing order: "*.sav", or in backup mode `profileName`
     // followed by ".sav.bak*". Names holding ".v.sav" (validity markers) are left out, and so are
     // names holding ".v" whose file is below 10 bytes. A file without a summary gets one holding
-    // its modification time and that time's "%D %R" text. Reports an assertion when
-    // AutoDeleteExtraDevSaves is clear and MaxDevSaves files or more are listed. Nothing without a
-    // device.
+    // its modification time and that time's "%D %R" text. Each backup is read once: one that is no
+    // whole save of this version is left out, as is one holding the same save as a newer backup,
+    // so no save is listed twice. Reports an assertion when AutoDeleteExtraDevSaves is clear and
+    // MaxDevSaves files or more are listed. Nothing without a device.
     static std::vector<Listing> ListSaveFiles(IPlatformSaveDevice* device, bool showBackups,
                                               const std::string& profileName);
     // A backup's caption names what it holds, as the profile's slot names its save: the place
-    // (in the player's language) and the save's time, "<place> - <time>". A backup whose header
-    // cannot be read keeps "<listed time> - <file name>".
-    static std::string BackupCaption(IPlatformSaveDevice* device, const std::string& profileName,
-                                     const std::string& fileName, const SaveInfo& listed);
+    // (in the player's language) and the save's time, "<place> - <time>".
+    static std::string BackupCaption(const SaveInfo& summary, const DateTime& saveTime);
 
     // Sorts file names by LoadSaveScreenSortType ("Alphabetical" by name, any other word by the
     // summaries' times) in the direction of LoadSaveScreenSortReverse (names descending, newest
@@ -236,10 +249,14 @@ public:
     GUIComponentButton* mChronologicalSortButton = nullptr;
     GUIComponentAnimation* mLoadSpinner = nullptr;
     GUIComponentTextBox* mNotableSaveInfo = nullptr;
+    // Shown in backup mode when there is no backup to offer.
+    GUIComponentTextBox* mNoBackupsText = nullptr;
 
 private:
     void QueueCleanup();
     void AskToRestoreBackup(const std::string& fileName);
+    // The hints of the device in use: the pad's one line, or the keys' and the mouse's two.
+    void ShowHintsOf(bool pad);
     // Leaves the picker and loads `fileName`, restored first over the profile's save when `backup`.
     void LoadSave(const std::string& fileName, bool backup);
     // Moves every save button by `dx` and shows those on screen that pass the filter.
@@ -250,6 +267,10 @@ private:
     std::atomic<int32_t> mDeletedCount{0};
     std::vector<uint32_t> mCleanupJobs;
     bool mCleanupAfterSummariesQueued = false;
+    // In backup mode, the bytes each listed backup was read from, by file name.
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> mBackupBytes;
+    // Whether the hints show the pad's; unknown until the first update.
+    std::optional<bool> mPadHintsShown;
 };
 
 // The developer screens' keys of a player's input (F2 and the right stick with D-pad up open and

@@ -14,12 +14,17 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/Screens/CloudSaveDownloadDialog.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
-#include "Code/Platform/ResourceDirectories.h"
+#include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/Resolution.h"
+#include "Code/Helpers/Serialization/BinarySaveData.h"
+#include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/EndedRuns.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Players/SaveFormat.h"
+#include "Platform/Os/Log.h"
+#include "Platform/Os/LogCapture.h"
 #include "Platform/Os/Memory.h"
 #include "Support/AssertRecorder.h"
 #include "Support/LetterboxPlaces.h"
@@ -83,9 +88,34 @@ protected:
     // A file of `bytes` bytes in the save folder, last written `minutesAgo` minutes ago.
     void AddFile(const std::string& name, size_t bytes, int minutesAgo)
     {
-        mSaves.mFolder.Write(name, std::string(bytes, 'x'));
+        WriteFile(name, std::string(bytes, 'x'), minutesAgo);
+    }
+
+    void WriteFile(const std::string& name, const std::string& bytes, int minutesAgo)
+    {
+        mSaves.mFolder.Write(name, bytes);
         std::filesystem::last_write_time(mSaves.mFolder.File(name), std::filesystem::file_time_type::clock::now() -
                                                                         std::chrono::minutes(minutesAgo));
+    }
+
+    // The bytes of a whole save made at `place`, of this version unless `version` says otherwise.
+    static std::string SaveAt(const std::string& place, uint32_t version = kSaveVersion)
+    {
+        BinarySaveData data(4096, true);
+        SaveFormat::ResetContainer(data);
+        SaveHeader header;
+        header.mVersionWord = version;
+        header.mLocation = place;
+        header.mSaveTime = 1600000000;
+        SaveFormat::WriteHeader(data, header);
+        EXPECT_TRUE(data.Prepare());
+        return std::string(data.mData.begin(), data.mData.begin() + static_cast<std::ptrdiff_t>(data.mStream.Tell()));
+    }
+
+    // A whole save made at `place`, last written `minutesAgo` minutes ago.
+    void AddSave(const std::string& name, const std::string& place, int minutesAgo)
+    {
+        WriteFile(name, SaveAt(place), minutesAgo);
     }
 
     // The progress and profile state real saves of the fixture game leave, cleared.
@@ -135,10 +165,10 @@ TEST_F(LoadSaveScreenTest, ListingSkipsMarkersAndSmallVersionedFilesAndNamesBack
     AddFile("Big.v.sav", 40, 3);  // a marker name is never listed, whatever its size
     AddFile("Old.v2.sav", 5, 2);
     AddFile("Keep.v3.sav", 10, 2);
-    AddFile("Profile1.sav.bak", 40, 1);
-    AddFile("Profile1.sav.bak1", 40, 1);
-    AddFile("Profile1.sav.bak2", 40, 1);
-    AddFile("Profile2.sav.bak", 40, 1);
+    AddSave("Profile1.sav.bak", "Yard", 1);
+    AddSave("Profile1.sav.bak1", "Hall", 1);
+    AddSave("Profile1.sav.bak2", "Crypt", 1);
+    AddSave("Profile2.sav.bak", "Yard", 1);
     // A summary read before keeps its tags and its time.
     const DateTime cached(2001, 2, 3, 4, 5, 6);
     LoadSaveScreen::mSaveInfos.Insert("Alpha.sav", Summary(cached, {"Storm"}));
@@ -162,18 +192,19 @@ TEST_F(LoadSaveScreenTest, ListingSkipsMarkersAndSmallVersionedFilesAndNamesBack
     listed = Names(LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"));
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1", "Profile1.sav.bak2"}));
-    // A backup whose header cannot be read is named apart by its whole name.
+    // Each backup carries the bytes its caption was read from.
     for (const LoadSaveScreen::Listing& listing : LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1"))
     {
-        ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find(listing.mFileName, info));
-        EXPECT_EQ(listing.mCaption, info.mTimeText + " - " + listing.mFileName);
+        ASSERT_NE(listing.mBytes, nullptr);
+        EXPECT_EQ(*listing.mBytes, mSaves.mFolder.Read(listing.mFileName));
     }
     EXPECT_TRUE(LoadSaveScreen::ListSaveFiles(nullptr, false, "Profile1").empty());
 }
 
 // A backup that holds a save is named as the profile's slot names it: its place in the player's
-// language and its save time; a damaged one beside it keeps its listed time and file name.
-TEST_F(LoadSaveScreenTest, ABackupIsNamedByItsPlaceAndSaveTime)
+// language and its save time. One that is no whole save of this version is not offered, and of
+// backups holding the same save only the newest is, so no save is listed twice.
+TEST_F(LoadSaveScreenTest, ABackupIsNamedByItsPlaceAndSaveTimeAndListedOnce)
 {
     ProfileManager::sCurrentProfileName = "Profile1";
     ProgressManager::sMonotonicClock = &PickerClock;
@@ -189,24 +220,23 @@ TEST_F(LoadSaveScreenTest, ABackupIsNamedByItsPlaceAndSaveTime)
         ASSERT_EQ(ProgressManager::Save("Profile1", "", false, false), 3);
         LoadTaskScheduler.WaitIdle();
     }
-    mSaves.mFolder.Write("Profile1.sav.bak", mSaves.Read("Profile1.sav"));
+    const std::string crypt = mSaves.Read("Profile1.sav");
+    WriteFile("Profile1.sav.bak", crypt, 2);
+    WriteFile("Profile1.sav.bak3", crypt, 1);
+    WriteFile("Profile1.sav.bak4", crypt, 3);
     AddFile("Profile1.sav.bak1", 300, 1);
+    WriteFile("Profile1.sav.bak2", SaveAt("Hall", kSaveVersion - 1), 1);
     SaveInfo summary;
     DateTime saveTime;
     ASSERT_EQ(ProgressManager::GetSaveInfo("Profile1", "Profile1.sav.bak", &mSaves.mDevice, summary, saveTime), 3);
 
-    std::vector<LoadSaveScreen::Listing> listed;
-    {
-        test::AssertRecorder asserts;
-        listed = LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1");
-        EXPECT_TRUE(asserts.Saw("saveDevice.Load checksum failed"));
-    }
-    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.mFileName < b.mFileName; });
-    ASSERT_EQ(Names(listed), (std::vector<std::string>{"Profile1.sav.bak", "Profile1.sav.bak1"}));
+    LogCapture log(kLogWarning);
+    const std::vector<LoadSaveScreen::Listing> listed =
+        LoadSaveScreen::ListSaveFiles(&mSaves.mDevice, true, "Profile1");
+    ASSERT_EQ(Names(listed), std::vector<std::string>{"Profile1.sav.bak3"}) << "the newest of the three copies";
     EXPECT_EQ(listed[0].mCaption, "Crypt - " + CloudSaveDownloadDialog::FormatSaveTime(saveTime));
-    SaveInfo damaged;
-    ASSERT_TRUE(LoadSaveScreen::mSaveInfos.Find("Profile1.sav.bak1", damaged));
-    EXPECT_EQ(listed[1].mCaption, damaged.mTimeText + " - Profile1.sav.bak1");
+    for (const char* unread : {"Profile1.sav.bak1", "Profile1.sav.bak2"})
+        EXPECT_TRUE(log.Contains(std::string("The backup ") + unread + " does not read as a save; it is not offered"));
 
     ForgetTheSaves();
 }
@@ -616,7 +646,7 @@ TEST_F(LoadSaveScreenMenuTest, AnEmptyFolderShowsNoSavesAndStillPages)
 TEST_F(LoadSaveScreenMenuTest, InALetterboxedWindowThePickerStandsInThePicture)
 {
     const test::ScopedDesignSpace design;
-    AddFile("Profile1.sav.bak", 40, 1);
+    AddSave("Profile1.sav.bak", "Crypt", 1);
     Open(true);
     const std::vector<Vector2> wide = test::PlacesOf(mPicker->GetComponents());
     ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
@@ -666,7 +696,7 @@ TEST_F(LoadSaveScreenMenuTest, SpaceTypesIntoTheFilterAndEnterLoadsTheSelectedSa
 TEST_F(LoadSaveScreenMenuTest, ABackupReplacesTheSaveOnlyWhenTheQuestionIsConfirmed)
 {
     using namespace GamepadButtonId;
-    AddFile("Profile1.sav.bak", 40, 1);
+    AddSave("Profile1.sav.bak", "Crypt", 1);
     Controls::Initialize();
     PlayerManager& players = PlayerManager::Instance();
     players.AssignController(players.GetPlayer(0) != nullptr ? players.GetPlayer(0) : players.AddPlayer(0), 0);
@@ -705,11 +735,107 @@ TEST_F(LoadSaveScreenMenuTest, ABackupReplacesTheSaveOnlyWhenTheQuestionIsConfir
     Controls::Shutdown();
 }
 
+// The restore puts in place the bytes the confirmed caption was read from, though a save rotated
+// another one into the backup meanwhile, and keeps the save it replaced as the newest backup: the
+// picker opened again offers it first, and restoring it brings the replaced run back.
+TEST_F(LoadSaveScreenMenuTest, ARestoreFollowedByARestoreOfTheReplacedSaveBringsItBack)
+{
+    const std::string yard = SaveAt("Yard");
+    const std::string crypt = SaveAt("Crypt");
+    WriteFile("Profile1.sav", yard, 5);
+    WriteFile("Profile1.sav.bak", crypt, 10);
+    ConfigOptions::BackupSaveCount = 6;
+    Open(true);
+    ASSERT_NE(SaveButton("Profile1.sav.bak"), nullptr);
+    mPicker->LoadSelectedSave(SaveButton("Profile1.sav.bak"));
+    ASSERT_NE(Question(), nullptr);
+    WriteFile("Profile1.sav.bak", SaveAt("Hall"), 1);
+    Question()->mConfirmButton->Press(Question()->mConfirmButton->GetPosition());
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak", "dev load Profile1.sav"}));
+    EXPECT_EQ(mSaves.Read("Profile1.sav"), crypt) << "the backup the player confirmed";
+    EXPECT_EQ(mSaves.Read("Profile1.sav.bak7"), yard);
+    EXPECT_EQ(ConfigOptions::BackupSaveCount, 7);
+    mPicker->WaitForJobs();
+    mScreens.reset();
+    mPicker = nullptr;
+
+    mCalls.clear();
+    Open(true);
+    ASSERT_EQ(mPicker->mSaveButtons.size(), 2u);
+    EXPECT_EQ(mPicker->mSaveButtons.front()->mTag, "Profile1.sav.bak7") << "the replaced save is the newest";
+    RestoreBackup("Profile1.sav.bak7");
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"restore backup Profile1.sav.bak7", "dev load Profile1.sav"}));
+    EXPECT_EQ(mSaves.Read("Profile1.sav"), yard);
+    EXPECT_EQ(mSaves.Read("Profile1.sav.bak1"), crypt);
+}
+
+// A backup that cannot take the save's place (a folder holding a file stands there) is reported,
+// nothing is loaded, and the picker stays for another choice.
+TEST_F(LoadSaveScreenMenuTest, ARestoreThatFailsSaysSoAndLeavesThePickerOpen)
+{
+    AddSave("Profile1.sav.bak", "Crypt", 1);
+    ASSERT_TRUE(FileSystem::CreateDirectories(mSaves.mFolder.File("Profile1.sav")));
+    mSaves.mFolder.Write("Profile1.sav/kept", "what the player keeps there");
+    Open(true);
+    RestoreBackup("Profile1.sav.bak");
+    EXPECT_EQ(mCalls, std::vector<std::string>{"restore backup Profile1.sav.bak"});
+    EXPECT_FALSE(mPicker->IsExiting());
+    const auto* message = dynamic_cast<const MessageDialog*>(mScreens->GetScreens().back());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetTextKey(), LoadSaveScreen::kRestoreFailedMessage);
+    EXPECT_EQ(mSaves.mFolder.Read("Profile1.sav/kept"), "what the player keeps there");
+}
+
+// Without a backup the picker says so, offers no page to turn, and waits on its way back.
+TEST_F(LoadSaveScreenMenuTest, AProfileWithoutABackupIsToldSo)
+{
+    AddFile("Profile1.sav.bak", 40, 1);
+    Open(true);
+    mPicker->Update(0.1f, nullptr);
+    EXPECT_TRUE(mPicker->mSaveButtons.empty());
+    EXPECT_FALSE(mPicker->mNoBackupsText->mIsHidden);
+    EXPECT_STREQ(mPicker->mNoBackupsText->mData.DisplayNameId.c_str(), "LoadSaveScreen_NoBackups");
+    EXPECT_TRUE(mPicker->mLeftArrow->mIsHidden);
+    EXPECT_TRUE(mPicker->mRightArrow->mIsHidden);
+    EXPECT_EQ(mPicker->GetMouseOverComponent(), mPicker->mCancelButton);
+    mPicker->WaitForJobs();
+    mScreens.reset();
+    mPicker = nullptr;
+
+    AddSave("Profile1.sav.bak", "Crypt", 1);
+    Open(true);
+    mPicker->Update(0.1f, nullptr);
+    EXPECT_TRUE(mPicker->mNoBackupsText->mIsHidden);
+    EXPECT_FALSE(mPicker->mRightArrow->mIsHidden);
+}
+
+// The hints name what the device in use does: the keys' and the mouse's two, or the pad's one.
+TEST_F(LoadSaveScreenMenuTest, TheHintsFollowTheDeviceInUse)
+{
+    AddSave("Profile1.sav.bak", "Crypt", 1);
+    for (const bool backups : {true, false})
+    {
+        Open(backups);
+        Controls::SetGamepadActive(true);
+        mPicker->Update(0.1f, nullptr);
+        EXPECT_EQ(mPicker->mDeleteHint->mDisplayNameId,
+                  backups ? LoadSaveScreen::kBackupPadHint : LoadSaveScreen::kPadHint);
+        EXPECT_FALSE(mPicker->mOpenInWindowsHint->IsVisible()) << backups;
+        Controls::SetGamepadActive(false);
+        mPicker->Update(0.1f, nullptr);
+        EXPECT_EQ(mPicker->mDeleteHint->mDisplayNameId, LoadSaveScreen::kDeleteHint);
+        EXPECT_TRUE(mPicker->mOpenInWindowsHint->IsVisible()) << backups;
+        mPicker->WaitForJobs();
+        mScreens.reset();
+        mPicker = nullptr;
+    }
+}
+
 // A backup chosen for a profile whose run was given up or cleared is played again: the profile
 // screen offers that run from then on.
 TEST_F(LoadSaveScreenMenuTest, ABackupPlayedAgainIsNoLongerAnEndedRun)
 {
-    AddFile("Profile1.sav.bak", 40, 1);
+    AddSave("Profile1.sav.bak", "Crypt", 1);
     EndedRuns::End("Profile1");
     Open(true);
     RestoreBackup("Profile1.sav.bak");
