@@ -3,6 +3,7 @@
 #include "Code/App.h"
 #include "Code/AppTestSupport.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
+#include "Code/Debug/ConfigOptions.h"
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
@@ -64,6 +65,11 @@ public:
     uint8_t RestoreBackup(const std::string& o, const std::string& f, const std::string& n) override
     {
         return mDevice.RestoreBackup(o, f, n);
+    }
+    uint8_t RestoreChosenBackup(const std::string& o, const std::string& f, const std::string& n,
+                                const std::string& backup, const std::string& bytes) override
+    {
+        return mDevice.RestoreChosenBackup(o, f, n, backup, bytes);
     }
     bool Delete(const std::string& o, const std::string& f, const std::string& n) override
     {
@@ -618,7 +624,10 @@ TEST(ProgressManagerConcurrencyTest, ARestoreOfTheBackupLandsAfterTheSavesQueued
 
 // A restore asked inside an item of the save worker, whose only thread runs it: it cannot wait for
 // the items queued behind (a save's seal job among them), so it makes the writes of the file
-// already queued and restores at once.
+// already queued and restores at once. The files tell the order apart: the write queued before
+// lands first and is the save the restore replaces (kept as a numbered backup), and the save
+// queued behind lands over the restored backup, which becomes its ".bak". A restore made out of
+// order would replace the damaged file and be replaced by the queued write.
 TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedWritesAndWaitsForNothingBehind)
 {
     ForwardingSaveDevice device;
@@ -632,11 +641,9 @@ TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedW
 
     test::TestEvent open;
     uint8_t result = 0;
-    std::string restored;
-    LoadTaskScheduler.Submit([&open, &result, &restored, &device] {
+    LoadTaskScheduler.Submit([&open, &result, &device] {
         EXPECT_TRUE(open.Wait());
         result = ProgressManager::RestoreBackup("Profile1", "", "Profile1.sav", &device);
-        restored = ReadSaveFile("Profile1.sav");
     });
     ASSERT_EQ(QueueWriteOfTheSave(device, newer), 3);
     sNowMs += 1000;
@@ -644,7 +651,9 @@ TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedW
     open.Set();
     LoadTaskScheduler.WaitIdle();
     EXPECT_EQ(result, kSaveResultOk);
-    EXPECT_EQ(restored, backup) << "the write queued before the restore landed over it";
+    EXPECT_EQ(ReadSaveFile("Profile1.sav.bak"), backup) << "the restore was not made between the writes";
+    EXPECT_EQ(ReadSaveFile("Profile1.sav.bak" + std::to_string(ConfigOptions::BackupSaveCount)), newer)
+        << "the restore did not replace the write queued before it";
 }
 
 }  // namespace
