@@ -7,6 +7,7 @@
 #include "Code/Helpers/Serialization/BinarySaveData.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProfileManager.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Players/SaveFormat.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/MemoryStream.h"
@@ -122,6 +123,21 @@ uint32_t ReadStreamChecksum(IStream& stream)
     BinaryLoadData data(false);
     return data.ReadChecksum(stream);
 }
+
+// The file's checksum read in its write order: every write of it accepted before lands first, so
+// the checksum is that of the file the game has saved, not of the one before. False when it is not
+// read.
+bool ReadChecksumInWriteOrder(IPlatformSaveDevice* device, const std::string& fileName, uint32_t& checksum)
+{
+    uint8_t status = kSaveResultNone;
+    ProgressManager::ChangeInWriteOrder("", fileName, [device, &fileName, &checksum, &status] {
+        status = device->Load(ProfileManager::kProfilesContainer, "", fileName, [&checksum](FileStream& stream) {
+            checksum = ReadStreamChecksum(stream);
+            return true;
+        });
+    });
+    return status == kSaveResultOk;
+}
 }  // namespace
 
 void CloudCacheManager::Load()
@@ -233,22 +249,16 @@ void CloudCacheManager::FetchCloudChecksums(IPlatformSaveDevice* device, const s
         return;
     for (const std::string& name : fileNames)
     {
-        device->Load(ProfileManager::kProfilesContainer, "", name, [&name](FileStream& stream) {
-            SetCloudChecksum(name, ReadStreamChecksum(stream));
-            return true;
-        });
+        uint32_t checksum = 0;
+        if (ReadChecksumInWriteOrder(device, name, checksum))
+            SetCloudChecksum(name, checksum);
     }
 }
 
 uint32_t CloudCacheManager::ReadDeviceChecksum(IPlatformSaveDevice* device, const std::string& fileName)
 {
-    if (device == nullptr)
-        return 0;
     uint32_t checksum = 0;
-    if (device->Load(ProfileManager::kProfilesContainer, "", fileName, [&checksum](FileStream& stream) {
-            checksum = ReadStreamChecksum(stream);
-            return true;
-        }) != kSaveResultOk)
+    if (device == nullptr || !ReadChecksumInWriteOrder(device, fileName, checksum))
         return 0;
     return checksum;
 }

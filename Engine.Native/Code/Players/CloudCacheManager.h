@@ -51,9 +51,11 @@ public:
     // one) its previous cloud and previous local checksum.
     static void AdoptCloudChecksums(std::string_view filter);
     // Stores the checksum each file has on `device` as its cloud checksum; a file that is not read
-    // keeps its entry. Nothing without a device.
+    // keeps its entry. Nothing without a device. Like ReadDeviceChecksum, each file is read in its
+    // write order (ProgressManager::ChangeInWriteOrder), after the writes of it accepted before.
     static void FetchCloudChecksums(IPlatformSaveDevice* device, const std::vector<std::string>& fileNames);
-    // The checksum of the file on `device`; 0 without a device or when it is not read.
+    // The checksum of the file on `device`, read in its write order; 0 without a device or when it
+    // is not read.
     static uint32_t ReadDeviceChecksum(IPlatformSaveDevice* device, const std::string& fileName);
     static void SetCloudChecksumFromBuffer(const std::string& fileName, const void* bytes, size_t size);
     static uint32_t ReadBufferChecksum(const void* bytes, size_t size);

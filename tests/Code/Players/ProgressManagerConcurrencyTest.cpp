@@ -7,8 +7,10 @@
 #include "Code/GUI/Input/InputFrames.h"
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
+#include "Code/Helpers/Serialization/SaveHelper.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
+#include "Code/Players/CloudCacheManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/RenderThread.h"
 #include "Code/Rendering/DrawManager.h"
@@ -17,6 +19,7 @@
 #include "Platform/Os/FileSystem.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/LogCapture.h"
+#include "Platform/Store/ScriptedRemoteSaveDevice.h"
 #include "Support/ScriptTestHost.h"
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
@@ -654,6 +657,80 @@ TEST(ProgressManagerConcurrencyTest, ARestoreAskedOnTheSaveWorkerMakesTheQueuedW
     EXPECT_EQ(ReadSaveFile("Profile1.sav.bak"), backup) << "the restore was not made between the writes";
     EXPECT_EQ(ReadSaveFile("Profile1.sav.bak" + std::to_string(ConfigOptions::BackupSaveCount)), newer)
         << "the restore did not replace the write queued before it";
+}
+
+// The cloud's copies come in over local files whose writes are still queued: a plain write of the
+// save, the give-up's marker (the cloud's valid marker copied over it) and a save accepted but not
+// yet sealed. Both worker threads are held until the copy is queued behind them, as in the load
+// test above. The queued write lands first and the copy over it, every round: the file holds the
+// cloud's bytes.
+TEST(ProgressManagerConcurrencyTest, ACloudCopyLandsAfterTheWritesOfTheFileQueuedBeforeIt)
+{
+    ForwardingSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    test::TempDir cloudFolder;
+    ScriptedRemoteSaveDevice cloud(cloudFolder.Path(),
+                                   FileSystem::GetResourceDirectory(PCSaveDevice::kSaveResourceDirectory));
+    const std::string queued = "the local write queued before the copy";
+
+    DrawingAppScope drawing;
+    for (int round = 1; round <= 30; ++round)
+    {
+        const bool marker = round % 3 == 1;
+        const std::string file = marker ? "Profile1.v.sav" : "Profile1.sav";
+        const std::string fromCloud =
+            marker ? std::string("VKB1\x11\0\0\0\x01", 9) : "the cloud's save of round " + std::to_string(round);
+        cloudFolder.Write(file, fromCloud);
+        WorkerGate gate;
+        gate.Hold(LoadTaskScheduler.GetThreadCount());
+        if (marker)
+        {
+            ASSERT_EQ(ProgressManager::SaveValidCheckpoint("Profile1", false), 3);
+        }
+        else if (round % 3 == 2)
+        {
+            ASSERT_EQ(QueueWriteOfTheSave(device, queued), 3);
+        }
+        else
+        {
+            sNowMs += 1000;
+            ASSERT_EQ(ProgressManager::Save("Profile1", "Round" + std::to_string(round), false, false), 3);
+        }
+        std::thread opener = OpenOnceTheMainThreadDraws(gate);
+        const bool copied = SaveHelper::CopySaveBetweenDevices(file, &cloud, &device);
+        opener.join();
+        LoadTaskScheduler.WaitIdle();
+        ASSERT_TRUE(copied) << "round " << round;
+        ASSERT_EQ(ReadSaveFile(file), fromCloud) << "a write queued before the copy landed over it, round " << round;
+    }
+}
+
+// The checksum of a file read while its save is still queued (both worker threads held until the
+// read is queued behind them) is the checksum of that save, not of the file before it.
+TEST(ProgressManagerConcurrencyTest, AChecksumReadSeesTheSaveQueuedBeforeIt)
+{
+    ForwardingSaveDevice device;
+    SaveWorkerScope scope(device);
+    ASSERT_TRUE(scope.mDeviceReady);
+    WriteSaveFile("Profile1.sav", std::string("VKB1\0\0\0\0", 8));
+
+    DrawingAppScope drawing;
+    for (uint32_t round = 1; round <= 30; ++round)
+    {
+        std::string bytes = "VKB1";
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(round >> (8 * i));
+        bytes += "round";
+        WorkerGate gate;
+        gate.Hold(LoadTaskScheduler.GetThreadCount());
+        ASSERT_EQ(QueueWriteOfTheSave(device, bytes), 3);
+        std::thread opener = OpenOnceTheMainThreadDraws(gate);
+        const uint32_t checksum = CloudCacheManager::ReadDeviceChecksum(&device, "Profile1.sav");
+        opener.join();
+        LoadTaskScheduler.WaitIdle();
+        ASSERT_EQ(checksum, round) << "the checksum of the file before the queued save";
+    }
 }
 
 }  // namespace

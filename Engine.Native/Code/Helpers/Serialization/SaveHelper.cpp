@@ -4,6 +4,7 @@
 #include "Code/Helpers/Localization/Language.h"
 #include "Code/Helpers/utf8.h"
 #include "Code/Players/IPlatformSaveDevice.h"
+#include "Code/Players/ProgressManager.h"
 #include "Code/Players/SaveInfo.h"
 #include "Platform/Os/Log.h"
 
@@ -133,6 +134,16 @@ bool SaveHelper::CopySaveBetweenDevices(const std::string& fileName, IPlatformSa
 {
     if (source == nullptr || destination == nullptr)
         return false;
+    // In the file's write order, which both devices share: a write of it queued before the copy
+    // lands first and never over the copied bytes, and the source is read as those writes left it.
+    bool copied = false;
+    ProgressManager::ChangeInWriteOrder(
+        "", fileName, [&fileName, source, destination, &copied] { copied = CopyNow(fileName, source, destination); });
+    return copied;
+}
+
+bool SaveHelper::CopyNow(const std::string& fileName, IPlatformSaveDevice* source, IPlatformSaveDevice* destination)
+{
     std::vector<uint8_t> bytes;
     source->Load(kSourceContainer, "", fileName, [&bytes](FileStream& stream) {
         const int64_t size = stream.GetSize() - stream.Tell();

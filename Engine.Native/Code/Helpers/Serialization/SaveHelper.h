@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the cloud-save dialogs for a save that exists on two save devices: copying a save's
 // bytes from one device to another, and the question shown when the local and the remote copy of
-// a save slot disagree. Stateless; any thread (the devices lock their own file access).
+// a save slot disagree. Stateless; the main thread or the save worker (the devices lock their own
+// file access, the copy waits for the file's write order).
 #include <string>
 
 namespace vel
@@ -14,9 +15,10 @@ class SaveHelper
 {
 public:
     // Reads `fileName` whole from `source` (container "Profiles", root folder) and saves it on
-    // `destination` (no container, root folder). True exactly when the destination saved it. A
-    // missing device gives false; an unreadable or empty source logs "Error reading %s, will not
-    // write to destination device" and writes nothing.
+    // `destination` (no container, root folder), in the file's write order (ProgressManager::
+    // ChangeInWriteOrder: after every write of the file accepted before). True exactly when the
+    // destination saved it. A missing device gives false; an unreadable or empty source logs
+    // "Error reading %s, will not write to destination device" and writes nothing.
     static bool CopySaveBetweenDevices(const std::string& fileName, IPlatformSaveDevice* source,
                                        IPlatformSaveDevice* destination);
 
@@ -30,6 +32,10 @@ public:
     // value, %% is a percent sign; a text with any other placeholder, or one that does not match
     // the values, is shown as written after an error line.
     static std::string GetStorageConflictMessage(const SaveInfo& local, const SaveInfo& remote);
+
+private:
+    // The copy itself, on the calling thread.
+    static bool CopyNow(const std::string& fileName, IPlatformSaveDevice* source, IPlatformSaveDevice* destination);
 };
 
 }  // namespace vel
