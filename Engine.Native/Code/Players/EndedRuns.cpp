@@ -32,14 +32,15 @@ void EndedRuns::End(const std::string& profile)
 
 void EndedRuns::EndAndSave(const std::string& profile)
 {
-    ConfigOptions::ValidCheckpoint = false;
     if (sDirectRun)
     {
-        // A direct run ends only itself: the profile's saved run and its settings are left as they were.
+        // A direct run ends only itself: the profile's saved run and its settings are left as they
+        // were, ValidCheckpoint included.
         sRunInPlay = false;
         ProgressManager::SaveValidCheckpoint(RunSaveName(profile), false);
         return;
     }
+    ConfigOptions::ValidCheckpoint = false;
     End(profile);
     ProfileManager::SaveProfileLocal(profile, false, true);
 }
@@ -100,7 +101,9 @@ void EndedRuns::KeepAfterCrash(const std::string& profile)
         VEL_LOG(kLogInfo, "No run is in play: the crash leaves the run markers as they are");
         return;
     }
-    ConfigOptions::ValidCheckpoint = true;
+    // A direct run's marker is its own; the profile's settings stay as they were.
+    if (!sDirectRun)
+        ConfigOptions::ValidCheckpoint = true;
     ProgressManager::SaveValidCheckpoint(RunSaveName(profile), true);
 }
 

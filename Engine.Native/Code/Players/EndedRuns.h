@@ -39,7 +39,7 @@ public:
     static void End(const std::string& profile);
     // The profile's run is over for good (given up, or played to its end): it ends, the option
     // ValidCheckpoint goes off and the profile is saved without a checkpoint to continue. During a
-    // direct run only the direct run's marker ends.
+    // direct run only the direct run's marker ends: the profile and its settings stay as they were.
     static void EndAndSave(const std::string& profile);
     // A new run begins in the profile: the marker is written valid (and a direct run is over).
     static void Begin(const std::string& profile);
@@ -52,7 +52,8 @@ public:
     // Forgets what this process ended or began (a fresh process's state), the direct run with it.
     static void Forget();
     // A crash (a script error, a lost graphics device) keeps the run in play continuable: its marker
-    // is written valid again, since a script may have written it not valid for a while. Only a run
+    // is written valid again (and, for the profile's own run, ValidCheckpoint set), since a script
+    // may have written it not valid for a while. Only a run
     // this process began, continued or started directly, and has not ended since, is in play: a run
     // given up or cleared stays ended, and a crash on the menus before any run leaves every marker.
     static void KeepAfterCrash(const std::string& profile);

@@ -182,14 +182,16 @@ TEST_F(EndedRunsTest, ACrashKeepsTheRunInPlayButNeverAnEndedOne)
     EXPECT_TRUE(EndedRuns::HasEnded("Profile1", Listing())) << "after a restart";
 
     EndedRuns::BeginDirectRun();
+    ConfigOptions::ValidCheckpoint = false;
     EndedRuns::KeepAfterCrash("Profile1");
     LoadTaskScheduler.WaitIdle();
     EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kEndedMarker) << "a direct run writes its own marker";
     EXPECT_EQ(mSaves.Read("Profile1_DirectLoad.v.sav"), kValidMarker);
+    EXPECT_FALSE(ConfigOptions::ValidCheckpoint) << "and leaves the profile's settings as they were";
 }
 
 // Giving up a direct run (or playing it to its end) ends that run alone: the profile's run, its
-// marker and its saves are as they were, and its slot still continues.
+// marker, its saves and its settings are as they were, and its slot still continues.
 TEST_F(EndedRunsTest, AGiveUpInADirectRunLeavesTheProfilesRun)
 {
     ASSERT_EQ(Checkpoint(), 3);
@@ -199,9 +201,13 @@ TEST_F(EndedRunsTest, AGiveUpInADirectRunLeavesTheProfilesRun)
 
     EndedRuns::BeginDirectRun();
     ASSERT_EQ(Checkpoint(), 3);
+    std::vector<std::string> profileSaves;
+    ProfileManager::sCallRecorder = [&profileSaves](const std::string& call) { profileSaves.push_back(call); };
     EndedRuns::EndAndSave("Profile1");
+    ProfileManager::sCallRecorder = nullptr;
     LoadTaskScheduler.WaitIdle();
-    EXPECT_FALSE(ConfigOptions::ValidCheckpoint);
+    EXPECT_TRUE(ConfigOptions::ValidCheckpoint);
+    EXPECT_TRUE(profileSaves.empty());
     EXPECT_EQ(mSaves.Read("Profile1_DirectLoad.v.sav"), kEndedMarker);
     EXPECT_EQ(mSaves.Read("Profile1.v.sav"), kValidMarker);
     EXPECT_EQ(mSaves.Read("Profile1.sav"), save);

@@ -232,8 +232,8 @@ TEST_F(ProgressRunTest, AKillWhileSavingLeavesAWholeSaveEveryTime)
 }
 
 // The running game saves as it plays: a direct start writes a save of its own and leaves the
-// profile's alone; that save, given to the profile, is what a run that boots from the checkpoint
-// restores, hands to the scripts and saves again over.
+// profile's alone; a direct start from the checkpoint continues that run of its own: it restores
+// that save, hands it to the scripts and saves again over it, the profile's slot still untouched.
 TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThatSave)
 {
     test::TempDir home;
@@ -260,17 +260,15 @@ TEST_F(ProgressRunTest, TheRunningGameSavesAndABootFromTheCheckpointRestoresThat
                                                "0 debug 0 runs 1 shrine 0 meta 0 easy 0 tags - location "
                                                "Location_Courtyard");
     EXPECT_EQ(info("Profile1.sav").rfind("info Profile1.sav result 1 ", 0), 0u) << info("Profile1.sav");
-    std::filesystem::copy_file(saves + "/Profile1_DirectLoad.sav", saves + "/Profile1.sav");
     ASSERT_EQ(play({"-DirectLoadCheckpoint=true"}), 0);
-    EXPECT_NE(info("Profile1.sav").find(" runs 2 "), std::string::npos) << info("Profile1.sav");
-    EXPECT_NE(info("Profile1_DirectLoad.sav").find(" runs 1 "), std::string::npos) << "a restored run is the profile's";
-    // The boot's first save keeps the one before it in the session's numbered backup (the
-    // profile's first session that saved it: ".bak1"); ".bak" holds the save before the latest,
-    // which is the boot's own when its scripts saved twice.
-    EXPECT_NE(info("Profile1.sav.bak1").find(" runs 1 "), std::string::npos)
-        << "the numbered backup holds the first save";
-    EXPECT_EQ(info("Profile1.sav.bak").rfind("info Profile1.sav.bak result 3 exists 1 corrupt 0 ", 0), 0u)
-        << info("Profile1.sav.bak");
+    EXPECT_NE(info("Profile1_DirectLoad.sav").find(" runs 2 "), std::string::npos) << info("Profile1_DirectLoad.sav");
+    EXPECT_EQ(info("Profile1.sav").rfind("info Profile1.sav result 1 ", 0), 0u) << "the profile's slot stays empty";
+    // ".bak" holds the direct run's save before the latest: the first start's, or the boot's own
+    // when its scripts saved twice.
+    EXPECT_EQ(
+        info("Profile1_DirectLoad.sav.bak").rfind("info Profile1_DirectLoad.sav.bak result 3 exists 1 corrupt 0 ", 0),
+        0u)
+        << info("Profile1_DirectLoad.sav.bak");
 }
 
 }  // namespace

@@ -309,11 +309,16 @@ GameScreen* ScreenManager::AddScreen(const char* name, const ScriptActionArgs& a
             announcement->mSignatureText->SetLocalizedDisplayName(args.GetString("SignatureId", ""));
         // Closed from the screens' update, never inside the world's step that opened it, so the
         // world may be cleared for the main menu.
+        // The run's end saves the profile (or, in a direct run, leaves it as it was): the close
+        // saves nothing more.
         if (args.GetBool("EndsRun", false))
+        {
+            announcement->mSavesProfileOnClose = false;
             announcement->mOnCloseCallbacks.push_back([this] {
                 EndedRuns::EndAndSave(ProfileManager::sCurrentProfileName);
                 GoToMainMenu();
             });
+        }
         screen = announcement;
     }
     else if (strcmp(name, "ExitConfirmDialog") == 0)

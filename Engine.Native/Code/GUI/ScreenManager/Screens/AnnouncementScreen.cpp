@@ -146,14 +146,17 @@ void AnnouncementScreen::UpdateArrows()
 
 void AnnouncementScreen::ExitScreen()
 {
-    // Already leaving, or gone at once with a zero off-transition.
-    if (mIsExiting || mScreenState == ScreenState::Hidden)
+    // Already leaving, or gone at once with a zero off-transition, or closing now: a callback that
+    // clears the menus above the main menu asks this screen to leave again.
+    if (mIsExiting || mScreenState == ScreenState::Hidden || mClosing)
         return;
+    mClosing = true;
     for (const GUICallback& callback : mOnCloseCallbacks)
         callback();
     if (!ConfigOptions::KioskMode)
     {
-        ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, true);
+        if (mSavesProfileOnClose)
+            ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, false, true);
         MenuScreen::ExitScreen();
         return;
     }

@@ -39,7 +39,8 @@ public:
     const char* GetName() const override { return "AnnouncementScreen"; }
     // Continue takes the focus once its delay has passed and it shows.
     bool HandleInput(InputHandler* input, float dt) override;
-    // Once: the close callbacks, then the kiosk continuation or the profile saved, and the exit.
+    // Once: the close callbacks, then the kiosk continuation or the profile saved (unless a close
+    // callback saves it), and the exit.
     void ExitScreen() override;
     // The layout, then the texts again (a reload keeps the messages).
     void LoadFromFile(const std::string& path) override;
@@ -57,9 +58,14 @@ public:
     GUIComponentButton* mUpArrow = nullptr;
     GUIComponentButton* mDownArrow = nullptr;
     std::vector<GUICallback> mOnCloseCallbacks;
+    // Cleared when a close callback saves the profile itself, so that a close saves it once.
+    bool mSavesProfileOnClose = true;
 
 protected:
     void CreateComponents() override;
+
+private:
+    bool mClosing = false;
 };
 
 }  // namespace vel

@@ -27,7 +27,6 @@
 #include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/Serialization/BinaryLoadData.h"
 #include "Code/Helpers/WorkerManager.h"
-#include "Code/Platform/PlatformFile.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Platform/ResourceDirectories.h"
 #include "Code/Players/EndedRuns.h"
@@ -35,6 +34,7 @@
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Players/SaveFormat.h"
 #include "Code/Rendering/DrawManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/Things/Animations/Animation.h"
@@ -274,31 +274,51 @@ void PrepareMap(LaunchScreen* screen, uint32_t packageTask, const std::string& r
     VEL_LOG(kLogInfo, "postLoadTask took %f", timer.Lap());
 }
 
-// With DirectLoadCheckpoint the current profile's save is restored, else the developer save named
-// by DirectLoadSave; the restore begins the save's map through the world's begin request. False
-// when there was nothing to restore or the save did not restore: a save that is there but does not
-// restore queues "SaveErrorCorruptPC", and the DirectLoad map starts instead.
+// The direct run's own checkpoint, continued as the direct run it is; false when it has none to
+// continue (never saved, or ended) or it does not restore, and the DirectLoad map starts afresh.
+bool ContinueDirectRun(const std::string& profile)
+{
+    const std::string run = profile + EndedRuns::kDirectRunSuffix;
+    const std::string fileName = run + sSaveExtension;
+    IPlatformSaveDevice* device = sLocalSaveDevice;
+    if (device == nullptr || !device->Exists(profile, "", fileName))
+    {
+        VEL_LOG(kLogInfo, "No direct run of %s to continue: %s is not saved yet", profile.c_str(), fileName.c_str());
+        return false;
+    }
+    if (device->Exists(profile, "", run + sCheckpointExtension) &&
+        ProgressManager::LoadValidCheckpoint(run, device) == 0)
+    {
+        VEL_LOG(kLogInfo, "The direct run of %s has ended; the DirectLoad map starts afresh", profile.c_str());
+        return false;
+    }
+    std::unique_ptr<BinaryLoadData> loadData;
+    if (ProgressManager::LoadVerified(profile, fileName, loadData, device) != 3 || !ProgressManager::Restore(loadData))
+    {
+        VEL_LOG(kLogError, "The direct run's save %s does not restore; the DirectLoad map starts afresh",
+                fileName.c_str());
+        return false;
+    }
+    // Its checkpoints go on under the direct run's name, never over the profile's run.
+    EndedRuns::BeginDirectRun();
+    return true;
+}
+
+// With DirectLoadCheckpoint the direct run's own checkpoint is continued, else the developer save
+// named by DirectLoadSave is restored; the restore begins the save's map through the world's begin
+// request. False when there was nothing to restore or the save did not restore: a developer save
+// that is there but does not restore queues "SaveErrorCorruptPC", and the DirectLoad map starts
+// instead.
 bool RestoreBootSave(ScreenManager* screens)
 {
     const std::string& profile = ProfileManager::sCurrentProfileName;
-    std::string fileName;
-    std::unique_ptr<BinaryLoadData> loadData;
-    uint8_t result = 0;
     if (ConfigOptions::DirectLoadCheckpoint)
-    {
-        VEL_LOG(kLogInfo, "loading default profile: %s", profile.c_str());
-        fileName = PlatformFile::ChangeExtension(profile, ".sav");
-        result = ProgressManager::LoadVerified(profile, fileName, loadData, sLocalSaveDevice);
-    }
-    else if (!ConfigOptions::DirectLoadSave.empty())
-    {
-        fileName = ConfigOptions::DirectLoadSave;
-        result = ProgressManager::DevLoad(profile, fileName, loadData);
-    }
-    else
-    {
+        return ContinueDirectRun(profile);
+    if (ConfigOptions::DirectLoadSave.empty())
         return false;
-    }
+    const std::string fileName = ConfigOptions::DirectLoadSave;
+    std::unique_ptr<BinaryLoadData> loadData;
+    const uint8_t result = ProgressManager::DevLoad(profile, fileName, loadData);
     if (result == 3 && ProgressManager::Restore(loadData))
         return true;
     if ((result == 2 || result == 3) && screens != nullptr)

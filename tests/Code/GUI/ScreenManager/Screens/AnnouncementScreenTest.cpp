@@ -11,6 +11,8 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/Screens/PatchNotesScreen.h"
+#include "Code/Players/EndedRuns.h"
+#include "Code/Players/ProfileManager.h"
 #include "Code/Script/ScriptActionArgs.h"
 
 #include "../DialogTestSupport.h"
@@ -198,6 +200,34 @@ TEST_F(AnnouncementScreenTest, ScriptsOpenAnAnnouncementWithItsSignature)
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->GetType(), AnnouncementScreen::kType) << "the scripts' patch notes are an announcement";
     EXPECT_NE(notes->mSignatureText->GetTextCopy(), "Sig9");
+}
+
+// The announcement that ends the run (the demo's end) saves the profile once as it closes: the
+// run's end saves it, the close adds no second save. Closing a direct run's end leaves the profile
+// and its settings as they were.
+TEST_F(AnnouncementScreenTest, TheRunsEndSavesTheProfileOnce)
+{
+    std::vector<std::string> saves;
+    ProfileManager::sCallRecorder = [&saves](const std::string& call) { saves.push_back(call); };
+    test::ScriptTestHost host;
+    const ScriptActionArgs args = host.MakeArgs("{ MessageId = 'DemoComplete', EndsRun = true }");
+    for (const bool direct : {false, true})
+    {
+        SCOPED_TRACE(direct);
+        saves.clear();
+        EndedRuns::Forget();
+        if (direct)
+            EndedRuns::BeginDirectRun();
+        ConfigOptions::ValidCheckpoint = true;
+        auto* screen = static_cast<AnnouncementScreen*>(mScreens.AddScreen("AnnouncementScreen", args));
+        ASSERT_NE(screen, nullptr);
+        screen->ExitScreen();
+        EXPECT_EQ(saves.size(), direct ? 0u : 1u);
+        EXPECT_EQ(ConfigOptions::ValidCheckpoint, direct) << "only the profile's own run leaves no checkpoint";
+        Step();
+    }
+    ProfileManager::sCallRecorder = nullptr;
+    EndedRuns::Forget();
 }
 
 TEST_F(AnnouncementScreenTest, PatchNotesCloseOnSpaceAndTheirScrollBarJumpsThroughTheText)
