@@ -13,6 +13,7 @@
 #include "Code/Players/CloudCacheManager.h"
 #include "Code/Players/IPlatformSaveDevice.h"
 #include "Code/Players/ProgressManager.h"
+#include "Code/Players/SaveFormat.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
@@ -565,12 +566,15 @@ std::vector<SaveInfo> CloudSaveDownloadDialog::ListSaveFiles(IPlatformSaveDevice
     {
         char profileName[16];
         std::snprintf(profileName, sizeof(profileName), "%s%d", "Profile", profile);
+        const std::string saveName = std::string(profileName) + sSaveExtension;
+        bool saveListed = false;
         for (const std::string& name : names)
         {
             if (name.find(profileName) == std::string::npos)
                 continue;
             SaveInfo info;
             info.mFileName = name;
+            saveListed = saveListed || name == saveName;
             if (name.find(".v.sav") == std::string::npos)
             {
                 DateTime saveTime;
@@ -588,6 +592,17 @@ std::vector<SaveInfo> CloudSaveDownloadDialog::ListSaveFiles(IPlatformSaveDevice
                 info.mChecksum = validity == 0 ? 0 : 1;
                 info.mCorrupt = validity == 2 ? 1 : 0;
             }
+            result.push_back(std::move(info));
+        }
+        // Something that is no file stands where the save goes (a folder): the device finds it but
+        // cannot open it. The save is listed as damaged, so that its slot offers the backups.
+        if (!saveListed &&
+            device->Load(profileName, "", saveName, [](FileStream&) { return false; }) == kSaveResultCorrupt)
+        {
+            VEL_LOG(kLogError, "%s is there but cannot be read as a file; it is listed as damaged", saveName.c_str());
+            SaveInfo info;
+            info.mFileName = saveName;
+            info.mCorrupt = 1;
             result.push_back(std::move(info));
         }
     }

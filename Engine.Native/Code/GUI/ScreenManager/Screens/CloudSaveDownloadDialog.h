@@ -61,7 +61,8 @@ public:
     // The save files of the device's profiles: "Profile*.sav" names that contain "Profile", in
     // byte order, grouped by profile ("Profile1" to "Profile4"); a save's summary with its time
     // text, a checkpoint-validity marker (".v.sav") with its validity in the checksum field (1
-    // valid or missing, 0 not). Runs on the save worker; an empty list without a device.
+    // valid or missing, 0 not). A profile's save that the device has but that is no file (a folder
+    // in its place) is listed as damaged. Runs on the save worker; an empty list without a device.
     static std::vector<SaveInfo> ListSaveFiles(IPlatformSaveDevice* device);
     // The localized date and time of `time` as a save's summary shows it, at most 100
     // characters, as UTF-8.

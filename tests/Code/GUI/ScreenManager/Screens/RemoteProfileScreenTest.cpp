@@ -147,6 +147,27 @@ TEST_F(RemoteProfileScreenTest, ASaveThatVanishedBeforeItsContinueIsReportedAndN
     EXPECT_TRUE(mCalls.empty());
 }
 
+// A folder standing where the slot's save goes is a save that cannot be read: the slot is not
+// empty, and its press offers the backups (the damaged save's report) instead of a new game.
+TEST_F(RemoteProfileScreenTest, ASlotWhoseSaveCannotBeReadOffersItsBackups)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(mSaves.mFolder.File("Profile1.sav")));
+    mSaves.mFolder.Write("Profile1.sav.bak", "a backup");
+    ProfileManager::sCurrentProfileName = "Profile1";
+    const std::vector<SaveInfo> listing = CloudSaveDownloadDialog::ListSaveFiles(&mSaves.mDevice);
+    ASSERT_EQ(listing.size(), 1u);
+    EXPECT_EQ(listing[0].mFileName, "Profile1.sav");
+    EXPECT_EQ(listing[0].mCorrupt, 1);
+    RemoteProfileScreen* screen = OpenOver(listing);
+    ASSERT_FALSE(screen->mSlotEmpty[0]);
+    screen->PressProfileButton(screen->mProfileButtons[0]);
+    const std::vector<SaveLoadError> errors = mScreens->GetQueuedErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].mCode, "SaveErrorCorruptPC");
+    EXPECT_EQ(errors[0].mFileName, "Profile1.sav");
+    EXPECT_FALSE(screen->mNewGameRequested);
+}
+
 // A listed save, or a listed checkpoint marker holding `valid`, as the download dialog lists them.
 SaveInfo Listed(const std::string& fileName, IPlatformSaveDevice* device, bool valid = true)
 {
