@@ -2,6 +2,7 @@
 
 #include "Platform/Os/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vel
@@ -33,6 +35,8 @@ struct LogState
     SinkSlot mSinks[kMaxSinks];
     std::atomic<uint32_t> mPrefixFlags{kLogPrefixAll};
     uint32_t mConsoleLevels = kLogWarning | kLogError;
+    // Set while the file's writes fail (a full disk), so that a failure is told once.
+    bool mFileFailing = false;
 };
 
 // Construct-on-first-use: static initialisers of other units may log before main.
@@ -108,6 +112,32 @@ size_t AppendPrefix(uint32_t flags, uint32_t level, const char* file, uint32_t l
     return used;
 }
 
+// Caller holds the log lock. A line the file did not take is told once, on the console and to the
+// sinks, with the system's reason; the file is tried again with the next line.
+void WriteToFile(LogState& state, size_t used)
+{
+    errno = 0;
+    const bool written = fwrite(tLineBuffer, 1, used, state.mFile) == used && ferror(state.mFile) == 0;
+    if (written)
+    {
+        state.mFileFailing = false;
+        return;
+    }
+    const int error = errno;
+    clearerr(state.mFile);
+    if (state.mFileFailing)
+        return;
+    state.mFileFailing = true;
+    char notice[kLogLineBufferSize];
+    const int length = snprintf(notice, sizeof(notice), "The log file %s cannot be written: %s\n",
+                                state.mFilePath.c_str(), error != 0 ? strerror(error) : "a write failed");
+    const size_t noticeLength = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof(notice) - 1);
+    fwrite(notice, 1, noticeLength, stderr);
+    for (const SinkSlot& slot : state.mSinks)
+        if (slot.mSink)
+            slot.mSink(slot.mUser, kLogError, notice, noticeLength);
+}
+
 void Emit(uint32_t level, size_t used)
 {
     if (used == 0 || tLineBuffer[used - 1] != '\n')
@@ -120,7 +150,7 @@ void Emit(uint32_t level, size_t used)
     LogState& state = GetLogState();
     std::lock_guard<std::mutex> lock(state.mMutex);
     if (state.mFile)
-        fwrite(tLineBuffer, 1, used, state.mFile);
+        WriteToFile(state, used);
     if (state.mConsoleLevels & level)
         fwrite(tLineBuffer, 1, used, stderr);
     for (const SinkSlot& slot : state.mSinks)
@@ -140,6 +170,7 @@ bool Log::Init(const char* filePath, uint32_t prefixFlags, bool append)
         state.mFile = nullptr;
     }
     state.mFilePath.clear();
+    state.mFileFailing = false;
     if (!filePath)
         return true;
     state.mFile = fopen(filePath, append ? "ab" : "wb");
@@ -162,7 +193,10 @@ std::string Log::PreviousLogPath(const std::string& filePath, uint32_t age)
 
 bool Log::KeepPreviousLogs(const std::string& filePath, uint32_t keep)
 {
-    if (keep == 0 || access(filePath.c_str(), F_OK) != 0)
+    // An empty log (a run on a full disk could write none of it) holds nothing to keep: the new
+    // run's log replaces it, and the readable logs before it stay.
+    struct stat status = {};
+    if (keep == 0 || stat(filePath.c_str(), &status) != 0 || (S_ISREG(status.st_mode) && status.st_size == 0))
         return true;
     // A log that is not there has nothing to move; any other failure stops the moves, so that no
     // log is moved over one that could not make room.

@@ -3,7 +3,9 @@
 // buffer: optional prefixes (time stamp, thread name, source position, level tag), then the
 // message, then a newline; longer lines are cut at the buffer's end. Every line goes to each
 // installed sink under one lock, so lines from different threads never interleave.
-// Levels are bit values so that a sink or the console can take any subset of them.
+// Levels are bit values so that a sink or the console can take any subset of them. A line the log
+// file does not take (a full disk) is told once, on the console and to the sinks, until the file
+// takes one again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,9 +45,9 @@ bool Init(const char* filePath, uint32_t prefixFlags = kLogPrefixAll, bool appen
 // Before a run opens its log at `filePath` ("Name.log"), keeps the logs of the last `keep` runs
 // beside it: the log at `filePath` becomes "Name.1.log", the one that was "Name.1.log" becomes
 // "Name.2.log", and so on; the one past `keep` goes. Nothing moves when there is no log at
-// `filePath`. Each move is a rename, so a crash leaves every log whole under one of the names.
-// False when a move failed: the moves stop there, nothing is replaced, and the log at `filePath`
-// is still there, so the run appends to it rather than empty it.
+// `filePath`, or an empty one (a run that could write none of it). Each move is a rename, so a crash leaves every log
+// whole under one of the names. False when a move failed: the moves stop there, nothing is replaced, and the log at
+// `filePath` is still there, so the run appends to it rather than empty it.
 bool KeepPreviousLogs(const std::string& filePath, uint32_t keep);
 // The name KeepPreviousLogs gives the log of the run `age` starts back (1: the last one).
 std::string PreviousLogPath(const std::string& filePath, uint32_t age);

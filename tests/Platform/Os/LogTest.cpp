@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace vel
@@ -133,6 +134,31 @@ TEST_F(LogTest, AFailedMoveKeepsTheLastRunsLogAndTheRunAppendsToIt)
             }
         }
     }
+}
+
+// On a full disk the log file takes no line: the failure is told once, with the system's reason,
+// and the next start keeps the readable logs of the runs before in place of the empty one.
+TEST_F(LogTest, AFullDiskIsToldOnceAndTheNextStartKeepsTheReadableLogs)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "this machine has no /dev/full";
+    ASSERT_TRUE(Log::Init("/dev/full", 0));
+    {
+        LogCapture errors(kLogError);
+        for (int line = 0; line < 3; ++line)
+            VEL_LOG(kLogInfo, "line %d", line);
+        EXPECT_EQ(errors.Count("The log file /dev/full cannot be written: No space left on device"), 1u);
+    }
+    Log::Shutdown();
+
+    test::TempDir dir;
+    const std::string path = dir.File("Some Game.log");
+    dir.Write("Some Game.2.log", "run 1\n");
+    dir.Write("Some Game.1.log", "run 2\n");
+    dir.Write("Some Game.log", "");
+    EXPECT_TRUE(Log::KeepPreviousLogs(path, 2));
+    EXPECT_EQ(dir.Read("Some Game.1.log"), "run 2\n");
+    EXPECT_EQ(dir.Read("Some Game.2.log"), "run 1\n");
 }
 
 TEST_F(LogTest, ThreadNameIsKeptWholeForTheLog)
