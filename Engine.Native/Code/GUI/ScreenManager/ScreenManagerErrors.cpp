@@ -173,10 +173,12 @@ void ScreenManager::ShowErrorDialog(const SaveLoadError& error)
         AppendPress(dialog->mConfirmButton, [this, dialog, error] {
             EndErrorChain();
             dialog->ExitScreen();
-            // Only the failed file the record names goes, through the device that reported it;
-            // the last good save and its backup stay.
-            if (error.mDevice != nullptr)
-                error.mDevice->Delete(error.mContainer, error.mDirectory, error.mFileName);
+            // Only the failed file the record names goes, through the device that reported it,
+            // after the writes of it already queued; the last good save and its backup stay.
+            if (IPlatformSaveDevice* device = error.mDevice)
+                ProgressManager::ChangeInWriteOrder(error.mDirectory, error.mFileName, [device, &error] {
+                    device->Delete(error.mContainer, error.mDirectory, error.mFileName);
+                });
             if (error.mContainer == kProfilesContainer)
                 ProfileManager::SaveProfileLocal(ProfileManager::sCurrentProfileName, true, true);
             else if (error.mContainer == ProgressManager::sCurrentSaveFile.mOwner)

@@ -177,9 +177,14 @@ void GameplayScreen::CarryOutDevLoad()
     if (result == 3)
     {
         // An autoplay run may consume its queue's saves as it loads them.
-        if (ConfigOptions::UseAutoPlaySaveQueue && ConfigOptions::FastForward && !sAutoPlaySaveQueue.empty() &&
-            ConfigOptions::AutoPlaySaveQueueDeleteOnLoad && sDevSaveDevice != nullptr)
-            sDevSaveDevice->Delete(profile, sAutoPlaySaveQueueFolder, ScriptManager::sDevLoadName);
+        if (IPlatformSaveDevice* device = sDevSaveDevice;
+            ConfigOptions::UseAutoPlaySaveQueue && ConfigOptions::FastForward && !sAutoPlaySaveQueue.empty() &&
+            ConfigOptions::AutoPlaySaveQueueDeleteOnLoad && device != nullptr)
+        {
+            ProgressManager::ChangeInWriteOrder(
+                sAutoPlaySaveQueueFolder, ScriptManager::sDevLoadName,
+                [device, &profile] { device->Delete(profile, sAutoPlaySaveQueueFolder, ScriptManager::sDevLoadName); });
+        }
         if (App::Exists())
             App::Instance()->Reset(true);
         restored = ProgressManager::Restore(loadData);
