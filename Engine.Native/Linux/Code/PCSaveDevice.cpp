@@ -597,7 +597,8 @@ uint8_t PCSaveDevice::RestoreChosenBackup(const std::string&, const std::string&
             return kSaveResultNone;
         }
         ConfigOptions::BackupSaveCount = number;
-        VEL_LOG(kLogInfo, "The save %s replaces is kept as %s", relative.c_str(), kept.c_str());
+        VEL_LOG(kLogInfo, "The save %s replaces is kept as its backup number %d", relative.c_str(),
+                static_cast<int>(number));
     }
     if (!WriteFileCrashSafe(fullPath, bytes))
     {

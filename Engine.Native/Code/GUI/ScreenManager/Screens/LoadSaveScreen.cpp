@@ -233,7 +233,7 @@ void ListEachSaveOnce(std::vector<LoadSaveScreen::Listing>& listings, std::vecto
                 continue;
             }
             const size_t older = times[j] > times[i] ? i : j;
-            VEL_LOG(kLogInfo, "The backup %s holds the save %s holds; it is not listed twice",
+            VEL_LOG(kLogInfo, "The backup %s holds the same save as %s; it is not listed twice",
                     listings[older].mFileName.c_str(), listings[older == i ? j : i].mFileName.c_str());
             if (older == i)
             {
@@ -640,11 +640,13 @@ void LoadSaveScreen::Init(ScreenManager* manager, const char* name)
                  mChronologicalSortButton, mAlphabeticalSortButton, mFileFilter, mFileFilterHint, mNotableSaveInfo})
             component->HideAndDisable();
     }
-    // Without a backup there are no pages to turn: the picker says why it is empty.
+    // Without a backup there are no pages to turn nor backups to act on: the picker says why it is
+    // empty, and its Cancel is all there is to press.
     const bool noBackups = mShowBackups && mSaveButtons.empty();
-    for (GUIComponent* arrow : {static_cast<GUIComponent*>(mLeftArrow), static_cast<GUIComponent*>(mRightArrow)})
+    for (GUIComponent* component :
+         std::initializer_list<GUIComponent*>{mLeftArrow, mRightArrow, mDeleteHint, mOpenInWindowsHint})
         if (noBackups)
-            arrow->HideAndDisable();
+            component->HideAndDisable();
     if (!noBackups)
         mNoBackupsText->HideAndDisable();
     // Opens on the first save shown, so the first Enter or A chooses it.
@@ -996,9 +998,9 @@ void LoadSaveScreen::Update(float dt, PlayerManager* players)
         else
             mLoadSpinner->FadeOut(kSpinnerFadeSeconds);
     }
-    ShowHintsOf(Controls::IsGamepadStyle());
     if (mShowBackups && mSaveButtons.empty())
         return;
+    ShowHintsOf(Controls::IsGamepadStyle());
     if (mLeftArrow != nullptr)
     {
         if (mPage > 0)

@@ -795,8 +795,9 @@ TEST_F(LoadSaveScreenMenuTest, AProfileWithoutABackupIsToldSo)
     EXPECT_TRUE(mPicker->mSaveButtons.empty());
     EXPECT_FALSE(mPicker->mNoBackupsText->mIsHidden);
     EXPECT_STREQ(mPicker->mNoBackupsText->mData.DisplayNameId.c_str(), "LoadSaveScreen_NoBackups");
-    EXPECT_TRUE(mPicker->mLeftArrow->mIsHidden);
-    EXPECT_TRUE(mPicker->mRightArrow->mIsHidden);
+    for (const GUIComponent* hidden : std::initializer_list<const GUIComponent*>{
+             mPicker->mLeftArrow, mPicker->mRightArrow, mPicker->mDeleteHint, mPicker->mOpenInWindowsHint})
+        EXPECT_TRUE(hidden->mIsHidden);
     EXPECT_EQ(mPicker->GetMouseOverComponent(), mPicker->mCancelButton);
     mPicker->WaitForJobs();
     mScreens.reset();
