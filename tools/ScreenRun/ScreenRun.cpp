@@ -29,9 +29,10 @@
 // lines are skipped):
 //   <step> key down|up <SDL scancode name>     <step> pad down|up <SDL button name>
 //   <step> mouse down|up left|right            <step> wheel <notches>
-//   <step> press <component name>              <step> pointer <x> <y> down|up
+//   <step> press <component name>              <step> pointer <x> <y> [down|up]
 // (press: the top menu screen's component of that member name, "mExitButton", or layout name;
-// pointer: the mouse moved to (x, y) of the 1920x1080 design space, then its left button).
+// pointer: the mouse moved to (x, y) of the 1920x1080 design space, then its left button, if
+// named).
 // Printed as they happen:
 //   event <step> sound <cue>          a sound started (its cue name)
 //   event <step> profile-save         the profile written to the local save device
@@ -40,7 +41,9 @@
 //   event <step> world-start          the world started running
 //   event <step> push <screen name>   a screen put on the stack
 //   event <step> exit <screen name>   a screen gone from it
-//   event <step> focus <name>         the component the top menu's focus moved to ("none": off)
+//   event <step> focus <name>         the component the top menu's focus moved to ("none": off); a
+//                                     focus on a component of the screen the top one stands beside
+//                                     (a sub-screen's owner) as "<screen>:<name>"
 //   event <step> answer <button>      a dialog of the tool answered (confirm, alternate, cancel)
 // and after the steps "screen <names, bottom first>" and, for each menu screen the run put over the
 // gameplay layer, one line per component: "comp <name> text \"<text>\" opacity <o> y <y> [hidden]" (a
@@ -587,9 +590,24 @@ private:
             for (int32_t step = 1; step < kWalkMoveSteps; ++step)
                 Step(0, {});
         }
+        return FocusName(true);
+    }
+
+    // The top menu's focus, else that of the screen linked beside it (a sub-screen's owner, whose
+    // components take part in its selection): "<screen>:<name>"; "none" without one. With
+    // `indexed`, each name takes its "#<list index>".
+    std::string FocusName(bool indexed) const
+    {
         auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false));
-        GUIComponent* focus = mScreens.GetTopMenuFocus();
-        return menu != nullptr && focus != nullptr ? WalkName(*menu, focus) : "none";
+        if (menu == nullptr)
+            return "none";
+        if (GUIComponent* focus = menu->GetMouseOverComponent())
+            return indexed ? WalkName(*menu, focus) : NameOf(*menu, *focus);
+        MenuScreen* linked = menu->mLinkedScreen;
+        GUIComponent* focus = linked != nullptr ? linked->GetMouseOverComponent() : nullptr;
+        if (focus == nullptr)
+            return "none";
+        return std::string(linked->GetName()) + ":" + (indexed ? WalkName(*linked, focus) : NameOf(*linked, *focus));
     }
 
     bool HasOwnScreens() const
@@ -704,12 +722,15 @@ private:
             float x = 0.0f;
             float y = 0.0f;
             std::string action;
-            if (!(words >> x >> y >> action) || (action != "down" && action != "up"))
+            if (!(words >> x >> y))
+                return false;
+            words >> action;
+            if (!action.empty() && action != "down" && action != "up")
                 return false;
             const int pixelX = static_cast<int>(static_cast<float>(Resolution::sViewport.x) + x * Resolution::sScale.x);
             const int pixelY = static_cast<int>(static_cast<float>(Resolution::sViewport.y) + y * Resolution::sScale.y);
             return RunInputCommand(mInput, "mouse move " + std::to_string(pixelX) + " " + std::to_string(pixelY)) &&
-                   RunInputCommand(mInput, "mouse " + action + " left");
+                   (action.empty() || RunInputCommand(mInput, "mouse " + action + " left"));
         }
         if (verb == "pad" && mInput.mPads.empty() && !RunInputCommand(mInput, "pad add 045E 028E"))
             return false;
@@ -770,9 +791,7 @@ private:
 
     void WatchFocus()
     {
-        auto* menu = dynamic_cast<MenuScreen*>(mScreens.GetTopMenuScreen(false));
-        GUIComponent* focus = mScreens.GetTopMenuFocus();
-        const std::string name = menu != nullptr && focus != nullptr ? NameOf(*menu, *focus) : "none";
+        const std::string name = FocusName(false);
         if (name != mFocusName)
             PrintEvent("focus " + name);
         mFocusName = name;

@@ -112,10 +112,11 @@ TEST_F(GameRunTest, TheMainMenuShowsItsTextsAndEnterPlaysTheMap)
 }
 
 // The mouse over a menu button gives its top menu a focus, and the cursor shows the interact kind
-// there; off the buttons it is the default one again.
+// there; off the buttons it is the default one again. (Settings, not Play: the focus the menu
+// opens on stays while the pointer moves over nothing.)
 TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusFocus)
 {
-    const test::ToolRun run = RunSmallFromTheMainMenu("mouse 960 555\n"
+    const test::ToolRun run = RunSmallFromTheMainMenu("mouse 960 610\n"
                                                       "step 5\n"
                                                       "cursor\n"
                                                       "mouse 300 300\n"
@@ -125,7 +126,7 @@ TEST_F(GameRunTest, TheCursorOverAMenuButtonTakesTheInteractKindFromTheTopMenusF
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     const std::vector<std::string> cursors = run.LinesStartingWith("cursor ");
     ASSERT_EQ(cursors.size(), 2u) << run.mOutput;
-    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus PlayGameButton").Matches(cursors[0])) << cursors[0];
+    EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 4 focus SettingsButton").Matches(cursors[0])) << cursors[0];
     EXPECT_TRUE(test::Pattern("cursor [0-9]+ kind 0 focus -").Matches(cursors[1])) << cursors[1];
 }
 

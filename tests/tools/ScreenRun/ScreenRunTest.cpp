@@ -161,6 +161,66 @@ TEST_F(ScreenRunTest, EachDialogAnswersTheKeysAndThePadFromItsDefaultButton)
     }
 }
 
+// A screen the main menu opened gives the focus back to the menu's button that opened it once it
+// closes, wherever the pointer rests.
+TEST_F(ScreenRunTest, TheMainMenuComesBackToTheButtonOfTheScreenItOpened)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"mSettingsButton", "MiscSettingsScreen"},
+        {"mAnnouncementButton", "PatchNotesScreen"},
+    };
+    for (const auto& [button, screen] : cases)
+    {
+        const test::ToolRun run =
+            Run({"MainMenuScreen", "--steps", "120", "--option", "DisableAudio=true"},
+                "5 press " + button + "\n40 press mCancelButton\n");
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        const int exit = StepOf(run, "exit " + screen);
+        ASSERT_GT(exit, 40) << run.mOutput;
+        const size_t back = run.IndexOf("event " + std::to_string(exit + 1) + " focus " + button);
+        EXPECT_LT(back, run.mLines.size()) << button << "\n" << run.mOutput;
+    }
+}
+
+// A dialog's default answer keeps the focus while the pointer moves over nothing, so Enter, Space
+// and the pad's A still give that answer; once the pointer moves onto another answer, that one has
+// the focus and the keys give it.
+TEST_F(ScreenRunTest, ADialogsDefaultAnswerStaysFocusedUntilThePointerMovesOntoAnother)
+{
+    struct Case
+    {
+        std::string mDialog;
+        std::string mDefault;  // its opening focus, and its answer
+        std::string mOther;    // the pointer's move onto the other answer, and that answer
+        std::string mOtherAnswer;
+    };
+    const Case cases[] = {
+        {"ExitConfirmDialog:ProfileScreen_ResetGame:cancel", "cancel", "3 pointer 820 670\n", "confirm"},
+        {"ExitConfirmDialog:SaveErrorGeneric", "confirm", "3 pointer 1100 670\n", "cancel"},
+        {"ThreeWayDialog:CloudSaveMessage_StorageConflict:cancel", "cancel", "", ""},
+        {"MessageDialog:ProfileErrorCorrupt", "confirm", "", ""},
+    };
+    const std::string inputs[] = {"key down Return\n12 key up Return\n", "key down Space\n12 key up Space\n",
+                                  "pad down A\n12 pad up A\n"};
+    for (const Case& c : cases)
+    {
+        for (const std::string& input : inputs)
+        {
+            // Away into the window's corner, over none of the dialog's components, then the key.
+            const test::ToolRun away = Run({c.mDialog, "--steps", "30"}, "3 pointer 1900 1060\n10 " + input);
+            ASSERT_EQ(away.mExitCode, 0) << away.mOutput;
+            EXPECT_EQ(StepOf(away, "answer " + c.mDefault), 10) << c.mDialog << " " << input << away.mOutput;
+            EXPECT_EQ(away.LinesStartingWith("event 10 answer").size(), 1u) << away.mOutput;
+            if (c.mOther.empty())
+                continue;
+            const test::ToolRun other = Run({c.mDialog, "--steps", "30"}, c.mOther + "10 " + input);
+            ASSERT_EQ(other.mExitCode, 0) << other.mOutput;
+            EXPECT_EQ(StepOf(other, "answer " + c.mOtherAnswer), 10) << c.mDialog << " " << input << other.mOutput;
+            EXPECT_EQ(other.LinesStartingWith("event 10 answer").size(), 1u) << other.mOutput;
+        }
+    }
+}
+
 // Each screen opens with its default focused, and the keys' and the pad's walks of its focus from
 // there reach every button it shows (the tool tries each direction from every focus reached).
 TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)

@@ -233,10 +233,23 @@ public:
     // The cursor of the first player and the selection onto `component`.
     void FocusComponent(GUIComponent* component);
     // The component the menu opens on, or takes the focus back to: the first player's cursor and
-    // the mouse-over go onto it and stay there while the mouse rests (HeldMenuFocus), so Enter,
+    // the mouse-over go onto it and stay there until the mouse chooses (HeldMenuFocus), so Enter,
     // Space and the pad's A press it at once wherever the pointer lies. Null does nothing.
     void TakeFocus(GUIComponent* component);
+    // TakeFocus at the first input update at which this menu is in front and `component` can be
+    // chosen (the menu's opening focus, or the one it comes back to); null cancels it.
+    void FocusWhenInFront(GUIComponent* component,
+                          HeldMenuFocus::Waiting waiting = HeldMenuFocus::Waiting::Always)
+    {
+        mHeldFocus.TakeWhenInFront(component, waiting);
+    }
     void ReleaseFocus() { mHeldFocus.Release(); }
+    // The cursor is the keys' and the pad's from now on, until the mouse is used: a move of theirs
+    // would not last a frame while the cursor follows the mouse. A held focus is let go.
+    void TakeCursorFromMouse();
+    // This menu is the top menu screen, or the top one stands beside it and leaves it its input
+    // (a sub-screen linked to it).
+    bool IsInFront() const;
     // Turns a paged list of `rows` one page (StepPage); when the window moved, `refresh` lays the
     // list out again and the row StepPage names takes the focus.
     template <typename Row, typename Refresh>

@@ -211,7 +211,23 @@ void MenuScreen::TakeFocus(GUIComponent* component)
     if (component == nullptr)
         return;
     mHeldFocus.Take(*this, component);
-    SetMouseOverComponent(component);
+    // Already under the cursor, it is not pointed at anew (no second mouse-over sound).
+    if (component != mMouseOverComponent)
+        SetMouseOverComponent(component);
+}
+
+void MenuScreen::TakeCursorFromMouse()
+{
+    ConfigOptions::UseMouse = false;
+    ReleaseFocus();
+}
+
+bool MenuScreen::IsInFront() const
+{
+    if (mScreenManager == nullptr)
+        return false;
+    const auto* top = dynamic_cast<const MenuScreen*>(mScreenManager->GetTopMenuScreen(false));
+    return top == this || (top != nullptr && top->mLinkedScreen == this && !top->mBlocksInputBelow);
 }
 
 bool MenuScreen::SnapCursorToMouseOver(InputHandler* input)

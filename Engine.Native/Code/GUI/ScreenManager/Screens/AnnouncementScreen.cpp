@@ -67,6 +67,8 @@ AnnouncementScreen::AnnouncementScreen(ScreenManager* manager, const std::vector
     ApplyTexts();
     mBackground->ClearOpacity();
     DelayCloseButton(mCancelButton, closeDelay);
+    // Continue takes the focus once its delay has passed and it shows.
+    FocusWhenInFront(mCancelButton);
 }
 
 void AnnouncementScreen::CreateComponents()
@@ -105,11 +107,6 @@ void AnnouncementScreen::ApplyTexts()
 
 bool AnnouncementScreen::HandleInput(InputHandler* input, float dt)
 {
-    if (!mContinueFocused && mCancelButton->IsVisible() && mCancelButton->mOpacity > 0.0f)
-    {
-        TakeFocus(mCancelButton);
-        mContinueFocused = true;
-    }
     MenuScreen::HandleInput(input, dt);
     if (input == nullptr)
         return false;

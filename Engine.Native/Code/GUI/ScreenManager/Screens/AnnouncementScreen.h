@@ -37,7 +37,7 @@ public:
     ~AnnouncementScreen() override = default;
 
     const char* GetName() const override { return "AnnouncementScreen"; }
-    // Continue takes the focus once its delay has passed and it shows.
+    // The scroll and the closing keys.
     bool HandleInput(InputHandler* input, float dt) override;
     // Once: the close callbacks, then the kiosk continuation or the profile saved (unless a close
     // callback saves it), and the exit.
@@ -51,7 +51,6 @@ public:
 
     std::string mSubHeaderId;
     std::vector<std::string> mMessageIds;
-    bool mContinueFocused = false;
     GUIComponentTextBox* mSubHeader = nullptr;
     GUIComponentTextBox* mAnnouncementText = nullptr;
     GUIComponentTextBox* mSignatureText = nullptr;

@@ -166,6 +166,7 @@ MainMenuScreen::MainMenuScreen(ScreenManager* manager, const std::string& name) 
         ConfigOptions::LastPatchNoteRevisionViewed = static_cast<int32_t>(GetCodeVersion());
     }
     MoveCursorToComponent(mPlayGameButton);
+    FocusWhenInFront(mPlayGameButton);
     SteamWrapper::Instance().SetRichPresence("status", kRichPresence);
     SteamWrapper::Instance().SetRichPresence("steam_display", kRichPresence);
 }
@@ -211,22 +212,12 @@ void MainMenuScreen::Update(float dt, PlayerManager* players)
     }
 
     if (mScreenManager != nullptr && mScreenManager->GetTopMenuScreen(false) == this)
-    {
         mFront->SetTargetOpacityZero();
-        GUIComponent* focus = mReselectComponent != nullptr ? mReselectComponent
-                              : mWasCovered                 ? mPlayGameButton
-                                                            : nullptr;
-        mReselectComponent = nullptr;
-        // The click that closed the screen above leaves the pointer wherever that screen's button
-        // was: it is no choice on this menu, so the focus does not follow it.
-        mHeldFocus.Take(*this, focus);
-        mWasCovered = false;
-    }
-    else
-    {
-        mWasCovered = true;
-        mHeldFocus.Release();
-    }
+    // Covered by a screen it did not open itself, the menu comes back to Play. The click that closed
+    // the screen above leaves the pointer wherever that screen's button was: it is no choice on
+    // this menu, so the focus does not follow it.
+    else if (!mHeldFocus.IsWaiting())
+        FocusWhenInFront(mPlayGameButton);
     MenuScreen::Update(dt, players);
 }
 
@@ -292,7 +283,7 @@ void MainMenuScreen::OpenProfiles()
         mScreenManager->PushScreen(
             VEL_NEW(CloudSaveDownloadDialog, *mScreenManager, false, kLoadingProfilesKey, kDownloadDialogLayout));
     mFront->SetTargetOpacityFull();
-    mReselectComponent = mPlayGameButton;
+    FocusWhenInFront(mPlayGameButton);
 }
 
 void MainMenuScreen::OpenSettings()
@@ -301,14 +292,14 @@ void MainMenuScreen::OpenSettings()
         mScreenManager->PushScreen(
             VEL_NEW(MiscSettingsScreen, mScreenManager, this, std::string(ProfileManager::sCurrentProfileName)));
     mFront->SetTargetOpacityFull();
-    mReselectComponent = mSettingsButton;
+    FocusWhenInFront(mSettingsButton);
 }
 
 void MainMenuScreen::OpenPatchNotes()
 {
     ConfigOptions::LastPatchNoteRevisionViewed = static_cast<int32_t>(GetCodeVersion());
     mNewAnnouncementTag->Hide();
-    mReselectComponent = mAnnouncementButton;
+    FocusWhenInFront(mAnnouncementButton);
     if (mScreenManager != nullptr)
         mScreenManager->PushScreen(
             VEL_NEW(PatchNotesScreen, mScreenManager, std::vector<std::string>{kPatchNotesKey}, 0.0f));
@@ -318,7 +309,7 @@ void MainMenuScreen::OpenRoadmap()
 {
     ConfigOptions::LastRoadmapRevisionViewed = static_cast<int32_t>(GetCodeVersion());
     mNextUpdateButton->SetAnimation(mNextUpdateButton->mData.Graphic);
-    mReselectComponent = mNextUpdateButton;
+    FocusWhenInFront(mNextUpdateButton);
     if (mScreenManager != nullptr)
         mScreenManager->PushScreen(
             VEL_NEW(AnnouncementScreen, mScreenManager, std::vector<std::string>{kRoadmapKey}, std::string(), 0.0f));

@@ -80,10 +80,6 @@ public:
     GUIComponentButton* mNextUpdateButton = nullptr;
     GUIComponentTextBox* mNextUpdateText = nullptr;
     GUIComponentBox* mFront = nullptr;
-    GUIComponent* mReselectComponent = nullptr;
-    // Set while another menu covers this one, and before it was first on top: the first time it
-    // is, Play takes the focus.
-    bool mWasCovered = true;
 
 private:
     // A button of this menu registered as `memberName`, its press running `action`.

@@ -163,6 +163,10 @@ void MiscSettingsScreen::CreateComponents()
     if (GUIComponentButton* button = GetCategoryButton(category))
         ShowCategory(button, category);
     RefreshRows();
+    // With the pointer resting over none of the screen's components the open category's button
+    // takes the focus, so the keys and the pad start there (Right onto the rows) and never from
+    // nothing.
+    FocusWhenInFront(mSelectedCategoryButton, HeldMenuFocus::Waiting::UnlessPointed);
 }
 
 void MiscSettingsScreen::ReadItemsPerPage()
@@ -445,14 +449,6 @@ bool MiscSettingsScreen::FocusFooter(InputHandler* input, GUIComponent* componen
     return true;
 }
 
-void MiscSettingsScreen::TakeCursorFromMouse()
-{
-    // The cursor follows the mouse while it is in use: the keys' and the pad's moves would not
-    // last a frame. The focus the screen opened on is theirs from now on.
-    ConfigOptions::UseMouse = false;
-    ReleaseFocus();
-}
-
 bool MiscSettingsScreen::IsMouseClicked(const InputHandler& input)
 {
     return input.IsMouseButtonPressed(0) || input.IsMouseButtonPressed(1);
@@ -518,15 +514,6 @@ bool MiscSettingsScreen::HandleInput(InputHandler* input, float dt)
     mMousePressing = IsMouseClicked(*input);
     const bool handled = MenuScreen::HandleInput(input, dt);
     mMousePressing = false;
-    // The first input after opening: with the pointer resting over none of the screen's components
-    // the open category's button takes the focus, so the keys and the pad start there (Right onto
-    // the rows) and never from nothing.
-    if (mOpeningFocus)
-    {
-        mOpeningFocus = false;
-        if (GetMouseOverComponent() == nullptr && mSelectedCategoryButton != nullptr)
-            TakeFocus(mSelectedCategoryButton);
-    }
     return handled;
 }
 

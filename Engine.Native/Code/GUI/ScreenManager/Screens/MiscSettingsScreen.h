@@ -169,8 +169,6 @@ public:
     bool mNeedsRefresh = false;
     bool mUseAnalyticsAtOpen = false;
     bool mCategoryFocus = true;
-    // Until the first input update, which gives the screen its opening focus.
-    bool mOpeningFocus = true;
     GUIComponent* mEditedRow = nullptr;
     GUIComponentButton* mSelectedCategoryButton = nullptr;
     GUIComponent* mLastHoveredRow = nullptr;
@@ -226,8 +224,6 @@ private:
     // A mouse that moved more than a few pixels this frame, or was clicked.
     static bool IsMouseInUse(const InputHandler& input);
     static constexpr float kMouseMoveSquared = 64.0f;
-    // The cursor is the keys' and the pad's from now on, until the mouse is used.
-    void TakeCursorFromMouse();
     // The keys' and the pad's cursor onto a row or a bottom button (Defaults, Back); false when
     // it cannot be chosen.
     bool FocusFooter(InputHandler* input, GUIComponent* component);

@@ -483,8 +483,10 @@ void RemoteProfileScreen::UpdateInitializing()
     mState = mRemoteSaveDevice != nullptr ? RemoteProfileScreenState::Syncing : RemoteProfileScreenState::Ready;
     if (mState == RemoteProfileScreenState::Ready)
     {
+        // The active slot is the keys' and the pad's focus from the first input this screen takes,
+        // wherever the pointer rests.
         MoveCursorToComponent(GetActiveProfileButton());
-        mFocusToHold = GetActiveProfileButton();
+        FocusWhenInFront(GetActiveProfileButton());
     }
     else if (mSaveSpinnerHint != nullptr)
         mSaveSpinnerHint->SetLocalizedDisplayName("ProfileScreen_InstructionHint_Cloud");
@@ -544,13 +546,6 @@ void RemoteProfileScreen::Update(float dt, PlayerManager* players)
         return;
     case RemoteProfileScreenState::Ready:
         break;
-    }
-    // The slot the cursor was put on is the keys' focus while the pointer rests where it lay, once
-    // this screen takes the input.
-    if (mFocusToHold != nullptr && mScreenManager != nullptr && mScreenManager->GetTopMenuScreen(false) == this)
-    {
-        mHeldFocus.Take(*this, mFocusToHold);
-        mFocusToHold = nullptr;
     }
     ShowClearsNotWritten();
     MenuScreen::Update(dt, players);
@@ -634,7 +629,7 @@ void RemoteProfileScreen::PressProfileButton(GUIComponent* pressed)
         mActiveProfileIndex = index;
         UpdateMarkerPositions();
         // Enter hands the cursor back to the mouse; the slot just chosen stays the keys' focus.
-        mFocusToHold = button;
+        FocusWhenInFront(button);
         const bool useMouse = ConfigOptions::UseMouse;
         mLanguageAtSelection = ConfigOptions::Language;
         const std::string name = SlotName(index);
@@ -914,7 +909,7 @@ void RemoteProfileScreen::PressDeleteButton(GUIComponent* button)
         [this, question, button] { ConfirmDeleteProfile(question, button); });
     question->mCancelButton->mPressedCallbacks.push_back([this, question, button] {
         question->ExitScreen();
-        mFocusToHold = button;
+        FocusWhenInFront(button);
     });
     mScreenManager->PushScreen(question);
 }
@@ -943,7 +938,7 @@ void RemoteProfileScreen::ConfirmDeleteProfile(GameScreen* dialog, GUIComponent*
     }
     MoveCursorToComponent(mProfileButtons[slot]);
     SetMouseOverComponent(mProfileButtons[slot]);
-    mFocusToHold = mProfileButtons[slot];
+    FocusWhenInFront(mProfileButtons[slot]);
     mDeleteButtons[slot]->SetTargetOpacityZero();
     mDeleteButtons[slot]->Disable();
 }

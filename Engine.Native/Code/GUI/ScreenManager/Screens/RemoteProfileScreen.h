@@ -186,11 +186,6 @@ private:
     // centred text replaces.
     Justification mSaveTextJustification = Justification::UNKNOWN;
     float mSaveTextOffsetX = 0.0f;
-    // The component the cursor was put on or that was just chosen (the active slot once the slots
-    // are read, a slot made active, a cleared slot, the Clear whose question was cancelled), held
-    // for the keys and the pad from the first update at which this screen is on top; a resting
-    // pointer over another slot then does not decide what Enter or an arrow key acts on.
-    GUIComponent* mFocusToHold = nullptr;
     bool mSetupQueued = false;
     bool mRunStarted = false;
 };

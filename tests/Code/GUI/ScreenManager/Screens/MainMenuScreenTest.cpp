@@ -190,7 +190,8 @@ TEST_F(MainMenuScreenTest, TheNewTagShowsOnlyForPatchNotesSeenBeforeTheCurrentOn
     }
 }
 
-TEST_F(MainMenuScreenTest, SettingsDarkensTheMenuAndTheCursorComesBackToItsButton)
+// The way back to the Settings button is the ScreenRun test's (the focus comes back to it).
+TEST_F(MainMenuScreenTest, SettingsDarkensTheMenuWhileItCoversIt)
 {
     MainMenuScreen* menu = Push();
     menu->Update(1.0f / 60.0f, nullptr);
@@ -200,15 +201,13 @@ TEST_F(MainMenuScreenTest, SettingsDarkensTheMenuAndTheCursorComesBackToItsButto
     GameScreen* settings = mScreens.GetScreenAt(1);
     EXPECT_STREQ(settings->GetName(), "MiscSettingsScreen");
     EXPECT_EQ(menu->mFront->mTargetOpacity, 1.0f);
-    EXPECT_EQ(menu->mReselectComponent, menu->mSettingsButton);
     menu->Update(1.0f / 60.0f, nullptr);
-    EXPECT_EQ(menu->mReselectComponent, menu->mSettingsButton) << "still covered";
+    EXPECT_EQ(menu->mFront->mTargetOpacity, 1.0f) << "still covered";
 
     settings->ExitScreen();
     mScreens.Update(1.0f / 60.0f);
     ASSERT_EQ(mScreens.GetScreenCount(), 1u);
     menu->Update(1.0f / 60.0f, nullptr);
-    EXPECT_EQ(menu->mReselectComponent, nullptr) << "the menu is on top again: the cursor went back";
     EXPECT_EQ(menu->mFront->mTargetOpacity, 0.0f);
 }
 

@@ -495,7 +495,10 @@ TEST_F(MiscSettingsScreenTest, TheScreenOpensOnItsCategoryAndAHeldRowGoesWithThe
     ASSERT_NE(input, nullptr);
     input->mCursor.SetPosition(Vector2(-1000.0f, -1000.0f));
     screen->HandleInput(input, 1.0f / 60.0f);
-    EXPECT_EQ(screen->GetMouseOverComponent(), screen->mAudioOptionsButton);
+    GUIComponentButton* audio = screen->mAudioOptionsButton;
+    EXPECT_EQ(input->GetCursorPosition(),
+              audio->GetPosition() + Vector2(audio->mData.FreeFormSelectOffsetX, audio->mData.FreeFormSelectOffsetY))
+        << "the cursor waits on the open category's button";
 
     screen->TakeFocus(screen->mRows.front());
     Press(screen->mGameplayOptionsButton);
