@@ -30,9 +30,11 @@
 //   <step> key down|up <SDL scancode name>     <step> pad down|up <SDL button name>
 //   <step> mouse down|up left|right            <step> wheel <notches>
 //   <step> press <component name>              <step> pointer <x> <y> [down|up]
+//   <step> size <W>x<H>
 // (press: the top menu screen's component of that member name, "mExitButton", or layout name;
 // pointer: the mouse moved to (x, y) of the 1920x1080 design space, then its left button, if
-// named).
+// named; size: the window resized, as a resize or a switch of full screen changes it, and the
+// menus told).
 // Printed as they happen:
 //   event <step> sound <cue>          a sound started (its cue name)
 //   event <step> profile-save         the profile written to the local save device
@@ -46,8 +48,8 @@
 //                                     (a sub-screen's owner) as "<screen>:<name>"
 //   event <step> answer <button>      a dialog of the tool answered (confirm, alternate, cancel)
 // and after the steps "screen <names, bottom first>" and, for each menu screen the run put over the
-// gameplay layer, one line per component: "comp <name> text \"<text>\" opacity <o> y <y> [hidden]" (a
-// registered member by its member name, another component by its layout name). With --png the last
+// gameplay layer, one line per component: "comp <name> text \"<text>\" opacity <o> x <x> y <y>
+// [hidden]" (a registered member by its member name, another component by its layout name). With --png the last
 // frame is drawn and written. With --walk (in place of the events and the steps) the keys and the
 // pad walk the screen's focus: from the component it opens on ("walk <device> open <name>"), each
 // arrow key (the pad's d-pad in the second walk) is tried from every focus reached, each try on a
@@ -353,6 +355,17 @@ bool ReadEvents(const std::string& path, std::vector<Event>& events)
                 return false;
             }
             event.mCommand = "pad button 0 " + button + " " + action;
+        }
+        else if (verb == "size")
+        {
+            std::string size;
+            int32_t width = 0;
+            int32_t height = 0;
+            if (!(words >> size) || !ParseSizeArgument(size.c_str(), 1, width, height))
+            {
+                fprintf(stderr, "ScreenRun: %s:%d: size WxH\n", path.c_str(), line.mLine);
+                return false;
+            }
         }
         else if (verb != "key" && verb != "mouse" && verb != "wheel" && verb != "press" && verb != "pointer")
         {
@@ -690,9 +703,9 @@ private:
         for (char& c : text)
             if (c == '\n')
                 c = ' ';
-        printf("comp %s text \"%s\" opacity %g y %g%s\n", NameOf(menu, component).c_str(), text.c_str(),
-               static_cast<double>(component.mOpacity), static_cast<double>(component.GetPosition().y),
-               component.mIsHidden ? " hidden" : "");
+        printf("comp %s text \"%s\" opacity %g x %g y %g%s\n", NameOf(menu, component).c_str(), text.c_str(),
+               static_cast<double>(component.mOpacity), static_cast<double>(component.GetPosition().x),
+               static_cast<double>(component.GetPosition().y), component.mIsHidden ? " hidden" : "");
     }
 
     bool Play(const Event& event)
@@ -731,6 +744,22 @@ private:
             const int pixelY = static_cast<int>(static_cast<float>(Resolution::sViewport.y) + y * Resolution::sScale.y);
             return RunInputCommand(mInput, "mouse move " + std::to_string(pixelX) + " " + std::to_string(pixelY)) &&
                    (action.empty() || RunInputCommand(mInput, "mouse " + action + " left"));
+        }
+        if (verb == "size")
+        {
+            std::string size;
+            int32_t width = 0;
+            int32_t height = 0;
+            words >> size;
+            if (!ParseSizeArgument(size.c_str(), 1, width, height))
+                return false;
+            // As the game's window shell resizes: the game area, then the menus hear the offset
+            // they stood at.
+            const Vector2 previous = Resolution::sDesignOffset;
+            SDL_SetWindowSize(mInput.mWindow, width, height);
+            mApp.Resize(width, height);
+            mScreens.ForEachMenuScreenResolutionChanged(previous.x, previous.y);
+            return true;
         }
         if (verb == "pad" && mInput.mPads.empty() && !RunInputCommand(mInput, "pad add 045E 028E"))
             return false;

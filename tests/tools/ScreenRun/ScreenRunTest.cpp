@@ -292,6 +292,67 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonOfTheProfileScreenWit
     EXPECT_TRUE(run.LinesStartingWith("ASSERT").empty()) << run.mOutput;
 }
 
+// Each screen switched between 16:9 and 4:3 while it is open (a window resized, full screen
+// switched) stands where it stands when it opens at the new size: every component of it and of the
+// screens it opened beside it. At 4:3 it stands in the picture between the bars, not where it
+// stands at 16:9.
+TEST_F(ScreenRunTest, EachScreenFollowsTheWindowBetweenSixteenByNineAndFourByThree)
+{
+    struct Case
+    {
+        std::string mScreen;
+        std::vector<std::string> mOptions;
+    };
+    const Case cases[] = {
+        {"MainMenuScreen", {}},
+        {"AnnouncementScreen:MainMenuScreen_BootAnnouncement_EarlyAccess,MainMenuScreen_Roadmap:0", {}},
+        {"PatchNotesScreen", {}},
+        {"AboutScreen", {}},
+        {"GameStartScreen", {}},
+        {"MiscSettingsScreen", {"--option", "CurrentSettingsCategory=1024"}},
+        {"MiscSettingsScreen", {"--option", "CurrentSettingsCategory=64"}},
+        {"MiscSettingsScreen", {"--option", "CurrentSettingsCategory=2048"}},
+        {"PauseScreen", {}},
+        {"RemoteProfileScreen", {}},
+        {"MessageDialog:ProfileErrorCorrupt", {}},
+        {"ExitConfirmDialog:SaveErrorGeneric", {}},
+        {"ThreeWayDialog:CloudSaveMessage_StorageConflict", {}},
+    };
+    // The components' names and places, in list order.
+    const auto places = [](const test::ToolRun& run) {
+        std::vector<std::string> found;
+        for (const std::string& line : run.LinesStartingWith("comp "))
+        {
+            const size_t x = line.rfind(" x ");
+            const size_t end = line.find(" hidden", x);
+            found.push_back(line.substr(0, line.find(' ', 5)) + line.substr(x, end == std::string::npos ? end : end - x));
+        }
+        return found;
+    };
+    const std::pair<std::string, std::string> switches[] = {{"1920x1080", "1024x768"}, {"1024x768", "1920x1080"}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments = {c.mScreen, "--steps", "40", "--option", "DisableAudio=true"};
+        arguments.insert(arguments.end(), c.mOptions.begin(), c.mOptions.end());
+        std::vector<std::vector<std::string>> atEachSize;
+        for (const auto& [from, to] : switches)
+        {
+            std::vector<std::string> switched = arguments;
+            switched.insert(switched.end(), {"--size", from});
+            std::vector<std::string> opened = arguments;
+            opened.insert(opened.end(), {"--size", to});
+            const test::ToolRun afterSwitch = Run(switched, "10 size " + to + "\n");
+            const test::ToolRun atOpening = Run(opened);
+            ASSERT_EQ(afterSwitch.mExitCode, 0) << afterSwitch.mOutput;
+            ASSERT_EQ(atOpening.mExitCode, 0) << atOpening.mOutput;
+            ASSERT_FALSE(places(atOpening).empty()) << atOpening.mOutput;
+            EXPECT_EQ(places(afterSwitch), places(atOpening)) << c.mScreen << " " << from << " to " << to;
+            atEachSize.push_back(places(atOpening));
+        }
+        EXPECT_NE(atEachSize[0], atEachSize[1]) << c.mScreen << " stands in the same place at either size";
+    }
+}
+
 TEST_F(ScreenRunTest, TheGameStartScreenWaitsThenStartsTheWorldAfterItsTransition)
 {
     struct Case

@@ -216,6 +216,7 @@ void MenuScreen::DiscardSharedRecordComponent(GUIComponent* component)
     if (mMouseOverComponent == component)
         mMouseOverComponent = nullptr;
     mHeldFocus.Forget(component);
+    std::erase_if(mPictureFactors, [component](const auto& entry) { return entry.first == component; });
     std::erase(mComponents, component);
     std::erase(mPressCandidates, component);
     std::erase(mMouseOverCandidates, component);
@@ -363,9 +364,16 @@ void MenuScreen::LoadFromFile(const std::string& path)
     if (ConfigOptions::EnableConsoleMenus)
         name = kConsoleLayoutFolder + name;
     mFilePath = PlatformFile::FileExists(kResourceGame, name) ? name : path;
+    // The layout puts its components back at their design places: a screen placed in the picture
+    // steps out of it first (what the layout leaves where it is stays with the rest), and in again.
+    const bool placed = mPlacedInPicture;
+    if (placed)
+        MoveIntoPicture(Vector2());
     if (mLoadDefaultLayout)
         mScreenData.Load(this, kDefaultLayout);
     mScreenData.Load(this, mFilePath);
+    if (placed)
+        PlaceInPicture(mPictureScope);
     FitBackToWindow();
     OnOpen();
 }
@@ -421,25 +429,41 @@ void MenuScreen::FocusComponent(GUIComponent* component)
     SelectComponent(component);
 }
 
-void MenuScreen::MoveComponentsUnlessTop(Vector2 offset)
+void MenuScreen::PlaceInPicture(PictureScope scope)
 {
-    for (GUIComponent* component : mComponents)
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(offset);
+    mPictureScope = scope;
+    MoveIntoPicture(Resolution::sDesignOffset);
+    mPlacedInPicture = true;
 }
 
-void MenuScreen::PlaceInPicture()
+void MenuScreen::MoveIntoPicture(Vector2 offset)
 {
-    MoveComponentsUnlessTop(Resolution::sDesignOffset - mPictureOffset);
-    mPictureOffset = Resolution::sDesignOffset;
-    mPlacedInPicture = true;
+    const Vector2 change = offset - mPictureOffset;
+    for (GUIComponent* component : mComponents)
+    {
+        if (mPictureScope == PictureScope::UnlessTop &&
+            component->mData.VerticalJustification == VerticalJustification::TOP)
+            continue;
+        Vector2 factor(1.0f, 1.0f);
+        for (const auto& [factored, times] : mPictureFactors)
+            if (factored == component)
+                factor = times;
+        component->MoveBy(Vector2(change.x * factor.x, change.y * factor.y));
+    }
+    mPictureOffset = offset;
+}
+
+void MenuScreen::SetPictureFactor(GUIComponent* component, Vector2 factor)
+{
+    std::erase_if(mPictureFactors, [component](const auto& entry) { return entry.first == component; });
+    mPictureFactors.emplace_back(component, factor);
 }
 
 void MenuScreen::OnResolutionChanged(float, float)
 {
     FitBackToWindow();
     if (mPlacedInPicture)
-        PlaceInPicture();
+        PlaceInPicture(mPictureScope);
 }
 
 void MenuScreen::FitBackToWindow()

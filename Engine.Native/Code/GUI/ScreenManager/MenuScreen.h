@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vel
@@ -110,7 +111,8 @@ public:
     virtual void RefreshTexts() { RefreshComponentTexts(); }
     virtual void RestoreDefaults() {}
     // Reads "GUI/MenuScreen.sjson" (while mLoadDefaultLayout) and then the file into the layout,
-    // then OnOpen; a missing file only logs "Unable to find :<path>".
+    // then OnOpen; a missing file only logs "Unable to find :<path>". The layout puts its
+    // components back at their design places: a screen placed in the picture is placed anew.
     virtual void LoadFromFile(const std::string& path);
     // The first selectable, enabled component in list order; null when none.
     virtual GUIComponent* GetDefaultSelection();
@@ -200,13 +202,26 @@ public:
     void HandleDirectionSelection(InputHandler* input);
     void HandleVerticalCycleSelection(InputHandler* input);
 
-    // Moves every component whose vertical justification is not TOP by `offset`.
-    void MoveComponentsUnlessTop(Vector2 offset);
-    // Moves those components into the picture of a letterboxed window: by the screen offset, less
-    // what this moved them by before. A screen that calls it once its layout is loaded follows
-    // every later change of the offset (OnResolutionChanged); components it adds later take the
-    // offset as they are placed.
-    void PlaceInPicture();
+    // Which components a screen moves into the picture of a letterboxed window.
+    enum class PictureScope
+    {
+        // Those whose vertical justification is not TOP.
+        UnlessTop,
+        // Every one: a screen laid out whole inside the picture.
+        Whole,
+    };
+    // Moves the components of `scope` into the picture of a letterboxed window: by the screen
+    // offset (times a component's own factor, SetPictureFactor), less what this moved them by
+    // before. A screen that calls it once its layout is loaded follows every later change of the
+    // offset (OnResolutionChanged) and every later load of its layout (LoadFromFile); components it
+    // adds later take the offset (GetPictureOffset) as they are placed. The one way a screen takes
+    // its place in the picture.
+    void PlaceInPicture(PictureScope scope = PictureScope::UnlessTop);
+    // The letterbox offset the components stand at: zero until PlaceInPicture.
+    Vector2 GetPictureOffset() const { return mPictureOffset; }
+    // `component` moves by `factor` times the offset where PlaceInPicture moves the others by it
+    // once (a text kept off the picture toward the window's edge). Set before PlaceInPicture.
+    void SetPictureFactor(GUIComponent* component, Vector2 factor);
     // A back laid out over the whole design area (at least its width or height) covers the whole
     // window along that side, the letterbox bars included, so nothing of the screen below shows
     // past its edges at another aspect. Layouts and window changes call it.
@@ -311,9 +326,11 @@ public:
     float mInteractDelayTimer = 0.0f;
     std::string mFilePath;
     GUIComponentBox* mBack = nullptr;
-    // Set by PlaceInPicture: the letterbox offset the components stand at.
+    // Set by PlaceInPicture: the letterbox offset the components stand at, and which of them.
     bool mPlacedInPicture = false;
+    PictureScope mPictureScope = PictureScope::UnlessTop;
     Vector2 mPictureOffset;
+    std::vector<std::pair<GUIComponent*, Vector2>> mPictureFactors;
     GUIComponentImage* mBackground = nullptr;
     GUIComponentAnimation* mAnimatedBackground = nullptr;
     GUIComponentTextBox* mTitleText = nullptr;
@@ -333,6 +350,8 @@ protected:
 
 private:
     void AdoptComponent(GUIComponent* component, const std::string& dataName);
+    // Moves the components PlaceInPicture moves so that they stand at the letterbox offset `offset`.
+    void MoveIntoPicture(Vector2 offset);
     void ReportMemberCreated(bool alreadyCreated);
     // Tells the owner once and unlinks it.
     void LeaveSubScreenOwner(SubScreenLeave how);

@@ -102,7 +102,9 @@ TEST_F(MessageDialogTest, TheShortFormFadesOutInHalfASecondWhateverItsLayoutSays
     EXPECT_TRUE(dialog->IsConfirmButtonEnabled());
 }
 
-TEST_F(MessageDialogTest, OnlyComponentsNotJustifiedToTheTopFollowTheScreenOffset)
+// The box is laid out whole inside the picture: every component follows the offset, the ones
+// justified to their top too (the title once stayed in the old band).
+TEST_F(MessageDialogTest, EveryComponentFollowsTheScreenOffset)
 {
     const Vector2 saved = Resolution::sDesignOffset;
     Resolution::sDesignOffset = Vector2(10.0f, 20.0f);
@@ -115,7 +117,7 @@ TEST_F(MessageDialogTest, OnlyComponentsNotJustifiedToTheTopFollowTheScreenOffse
     Resolution::sDesignOffset = Vector2(40.0f, 0.0f);
     dialog->OnResolutionChanged(10.0f, 20.0f);
     EXPECT_EQ(dialog->mMessageText->mPosition, start + Vector2(30.0f, -20.0f));
-    EXPECT_EQ(dialog->mTitleText->mPosition, titleStart);
+    EXPECT_EQ(dialog->mTitleText->mPosition, titleStart + Vector2(30.0f, -20.0f));
     Resolution::sDesignOffset = saved;
 }
 

@@ -5,7 +5,6 @@
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Helpers/Resolution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +39,7 @@ void AboutScreen::CreateComponents()
     mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
     mCancelButton->SetControl(Controls::GetControl(HashGuid("Cancel")));
     LoadFromFile(kLayout);
-    for (GUIComponent* component : mComponents)
-        component->MoveBy(Resolution::sDesignOffset);
+    PlaceInPicture(PictureScope::Whole);
     mUpArrow->ClearOpacity();
     mDownArrow->ClearOpacity();
 }
@@ -103,7 +101,8 @@ void AboutScreen::ScrollBy(float step)
             continue;
         component->mData.FadeSpeed = std::abs(step);
         component->MoveBy(Vector2(0.0f, step));
-        const float opacity = BandOpacity(component->GetPosition().y);
+        // The band lies in the picture, which a letterboxed window moves down.
+        const float opacity = BandOpacity(component->GetPosition().y - GetPictureOffset().y);
         component->mOpacity = opacity;
         component->mTargetOpacity = opacity;
     }

@@ -15,7 +15,8 @@ public:
     static constexpr uint32_t kType = 0x1B;
     static constexpr const char* kLayout = "GUI/AboutScreen.sjson";
     static constexpr const char* kScrollingListName = "CreditNames";
-    // The band in which the lists show fully, and the fade beyond each edge.
+    // The band in which the lists show fully, and the fade beyond each edge, in the picture's
+    // design coordinates.
     static constexpr float kBandTop = 245.0f;
     static constexpr float kBandBottom = 875.0f;
     static constexpr float kFadeLength = 45.0f;
@@ -30,7 +31,7 @@ public:
     // Moves every scrolling list by (0, `step`) and sets its opacity from its place in the band.
     void ScrollBy(float step);
     void UpdateArrows();
-    // The opacity of a list at height `y`.
+    // The opacity of a list at height `y` of the picture.
     static float BandOpacity(float y);
 
     MenuScreen* mOwnerScreen = nullptr;

@@ -11,7 +11,6 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/Script/ScriptManager.h"
 #include "Code/World/World.h"
@@ -82,8 +81,7 @@ void AnnouncementScreen::CreateComponents()
     CreateCancelButton(this);
     mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
     LoadFromFile(kLayout);
-    for (GUIComponent* component : mComponents)
-        component->MoveBy(Resolution::sDesignOffset);
+    PlaceInPicture(PictureScope::Whole);
     mUpArrow->ClearOpacity();
     mDownArrow->ClearOpacity();
     mSignatureText->ClearOpacity();

@@ -11,6 +11,7 @@ GameStartScreen::GameStartScreen(ScreenManager* manager) : MenuScreen(kType, man
 {
     CreateStandardComponents();
     LoadFromFile(kLayout);
+    PlaceInPicture();
     mTransitionPosition = 0.0f;
 }
 

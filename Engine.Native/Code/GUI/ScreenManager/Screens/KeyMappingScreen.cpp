@@ -13,7 +13,6 @@
 #include "Code/Helpers/GameAssetManager.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Rectangle.h"
-#include "Code/Helpers/Resolution.h"
 #include "Platform/Os/Log.h"
 #include "Platform/Os/Memory.h"
 
@@ -260,8 +259,7 @@ void KeyMappingScreen::SetupRemappableButtons()
 
     mNeedsRebuild = false;
     LoadFromFile(kLayout);
-    for (GUIComponent* component : GetComponents())
-        component->MoveBy(Resolution::sDesignOffset);
+    PlaceInPicture(PictureScope::Whole);
     for (GUIComponentButton* arrow : {mUpArrow, mDownArrow})
     {
         arrow->mOpacity = 0.0f;
@@ -314,7 +312,7 @@ void KeyMappingScreen::RefreshScrollWindow()
         row->SetTargetOpacityFull();
         row->SetPosition(
             Vector2(row->GetPosition().x, row->mData.Y + static_cast<float>(i - mFirstVisibleRow) * row->mData.Spacing +
-                                              Resolution::sDesignOffset.y));
+                                              GetPictureOffset().y));
     }
     FadePageArrows(mUpArrow, mDownArrow, mFirstVisibleRow, mVisibleRows, count);
 }

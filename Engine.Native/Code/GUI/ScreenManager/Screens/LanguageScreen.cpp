@@ -14,7 +14,6 @@
 #include "Code/GUI/ScreenManager/Screens/MiscSettingsScreen.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/Script/ScriptManager.h"
 
 #include <algorithm>
@@ -56,8 +55,7 @@ void LanguageScreen::CreateComponents()
         below += mLanguageButtons[i]->mData.Spacing;
         LabelButton(i);
     }
-    for (GUIComponent* component : mComponents)
-        component->MoveBy(Resolution::sDesignOffset);
+    PlaceInPicture(PictureScope::Whole);
     mActiveMarker->SetPosition(Vector2());
     PlaceActiveMarker(Language::sCurrent.mCode);
 }

@@ -21,7 +21,6 @@
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
 #include "Code/Helpers/Localization/Language.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/Helpers/utf8.h"
 #include "Code/Platform/PlatformService.h"
 #include "Code/Players/PlayerManager.h"
@@ -148,8 +147,9 @@ MainMenuScreen::MainMenuScreen(ScreenManager* manager, const std::string& name) 
     }
 
     LoadFromFile("GUI/" + name + ".sjson");
+    // The controller warning keeps toward the window's bottom edge, below the picture.
+    SetPictureFactor(mControllerWarningText, Vector2(1.0f, 3.0f));
     PlaceInPicture();
-    mControllerWarningText->MoveBy(Vector2(0.0f, 2.0f * Resolution::sDesignOffset.y));
     mFront->ClearOpacity();
     RefreshUpdateTexts();
     sMainMenuMusicChannel = mScreenData.Music.Play();

@@ -1,14 +1,12 @@
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 
 #include "Code/DataStructures/GameDataManager.h"
-#include "Code/DataStructures/ThingEnums.h"
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentImage.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/Players/ProfileManager.h"
 #include "Code/World/World.h"
 
@@ -40,8 +38,7 @@ MessageDialog::MessageDialog(ScreenManager& manager, const std::string& textKey,
         // Its one answer is also the way out: Escape and the pad's B give it.
         mConfirmButton->SetControl(Controls::GetControl(HashGuid(kCancelControl)));
     LoadFromFile(screenFile);
-    for (GUIComponent* component : mComponents)
-        component->MoveBy(Resolution::sDesignOffset);
+    PlaceInPicture(PictureScope::Whole);
 
     World* world = World::Instance();
     mResumeWorldOnClose = (world != nullptr && world->mIsRunning) || resumeWorldOnClose;
@@ -89,15 +86,6 @@ void MessageDialog::OnExit()
     for (const std::function<void()>& callback : callbacks)
         callback();
     MenuScreen::OnExit();
-}
-
-void MessageDialog::OnResolutionChanged(float oldOffsetX, float oldOffsetY)
-{
-    MenuScreen::OnResolutionChanged(oldOffsetX, oldOffsetY);
-    const Vector2 change(Resolution::sDesignOffset.x - oldOffsetX, Resolution::sDesignOffset.y - oldOffsetY);
-    for (GUIComponent* component : mComponents)
-        if (component->mData.VerticalJustification != VerticalJustification::TOP)
-            component->MoveBy(change);
 }
 
 void MessageDialog::SetMessage(const std::string& textKey)

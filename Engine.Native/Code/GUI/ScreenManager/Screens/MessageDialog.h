@@ -41,8 +41,6 @@ public:
     // The world started when flagged (no launch screen stacked), the closed callbacks in order,
     // then the menu's exit.
     void OnExit() override;
-    // Components whose vertical justification is not TOP follow the change of the screen offset.
-    void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
 
     // Title: the key's display name; body: its description.
     void SetMessage(const std::string& textKey);

@@ -28,7 +28,6 @@
 #include "Code/GUI/ScreenManager/Screens/ResolutionScreen.h"
 #include "Code/Helpers/DateTime.h"
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/Players/Player.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
@@ -262,7 +261,7 @@ void MiscSettingsScreen::DoShowCategory(GUIComponentButton* button, int32_t cate
             frame->SetLabel(name.c_str());
         else if (auto* slider = dynamic_cast<GUIComponentSlider*>(row))
             slider->SetLabel(name.c_str());
-        row->SetPosition(Vector2(row->mData.X, row->mData.Y) + Resolution::sDesignOffset);
+        row->SetPosition(Vector2(row->mData.X, row->mData.Y) + GetPictureOffset());
         row->mMouseOverCallbacks.push_back([this](GUIComponent* over) { SetLastHoveredRow(over); });
         row->ShowAndEnable();
         // The display cannot change under a running map.

@@ -16,7 +16,6 @@
 #include "Code/GUI/ScreenManager/Screens/LanguageScreen.h"
 #include "Code/GUI/ScreenManager/Screens/MessageDialog.h"
 #include "Code/Helpers/HashGuid.h"
-#include "Code/Helpers/Resolution.h"
 #include "Code/Platform/PlatformAnalytics.h"
 #include "Code/Players/PlayerManager.h"
 #include "Code/Players/ProfileManager.h"
@@ -360,7 +359,7 @@ void MiscSettingsScreen::RefreshScrollWindow()
         {
             row->SetTargetOpacityFull();
             const float y = row->mData.Y + static_cast<float>(i - mFirstVisibleRow) * row->mData.Spacing +
-                            Resolution::sDesignOffset.y;
+                            GetPictureOffset().y;
             row->SetPosition(Vector2(row->mPosition.x, y));
         }
         else

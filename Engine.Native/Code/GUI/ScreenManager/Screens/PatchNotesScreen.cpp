@@ -47,6 +47,7 @@ void PatchNotesScreen::CreateComponents()
     CreateCancelButton(this);
     mCancelButton->mPressedCallbacks.push_back([this] { ExitScreen(); });
     LoadFromFile(kLayout);
+    PlaceInPicture(PictureScope::Whole);
     mUpArrow->ClearOpacity();
     mDownArrow->ClearOpacity();
     mRevealSpoilersButton->mPressedCallbacks.push_back([this] { ToggleSpoilers(); });

@@ -28,6 +28,7 @@ ThreeWayDialog::ThreeWayDialog(ScreenManager* manager, const std::string& prompt
     // Raw text: the prompt is never looked up as a text key.
     mPromptText->SetText(prompt.c_str());
     LoadFromFile(screenFile);
+    PlaceInPicture();
     TakeFocus(focusCancel ? mCancelButton : mConfirmButton);
 }
 

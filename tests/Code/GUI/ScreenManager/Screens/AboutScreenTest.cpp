@@ -9,6 +9,7 @@
 #include "Code/GUI/Input/InputHandler.h"
 #include "Code/GUI/Input/KeyCodes.h"
 #include "Code/GUI/ScreenManager/Screens/GameStartScreen.h"
+#include "Code/Helpers/Resolution.h"
 
 #include "../DialogTestSupport.h"
 #include "../MenuTestSupport.h"
@@ -111,6 +112,26 @@ TEST_F(FrontEndScreenTest, CreditListsFadeAtTheBandsEdgesAndOnlyTheyScroll)
     EXPECT_LE(about->mScrollOffset, -300.0f);
     EXPECT_GE(about->mScrollOffset, -310.0f) << "at most one step past the range";
     EXPECT_EQ(about->mDownArrow->mTargetOpacity, 0.0f);
+}
+
+// In a letterboxed window the lists stand in the picture, lower by the bar, and the band moves
+// with them: each fades as it does at 16:9.
+TEST_F(FrontEndScreenTest, TheBandFollowsTheListsIntoThePictureOfALetterboxedWindow)
+{
+    const Vector2 saved = Resolution::sDesignOffset;
+    Resolution::sDesignOffset = Vector2(0.0f, 180.0f);
+    auto* about = VEL_NEW(AboutScreen, &mScreens, mOwner);
+    mScreens.PushScreen(about);
+    Frame(about, {});
+    const char* const lists[] = {"CreditNames[0]", "CreditNames[1]", "CreditNames[2]"};
+    const float expected[] = {0.5f, 1.0f, 0.5f};
+    for (int i = 0; i < 3; ++i)
+    {
+        GUIComponent* list = about->FindComponentByName(lists[i]);
+        ASSERT_NE(list, nullptr) << lists[i];
+        EXPECT_FLOAT_EQ(list->mOpacity, expected[i]) << lists[i];
+    }
+    Resolution::sDesignOffset = saved;
 }
 
 TEST_F(FrontEndScreenTest, WithoutAScrollRangeTheCreditsNeverScroll)

@@ -196,6 +196,25 @@ TEST_F(PauseScreenFixture, ThePauseFollowsTheLetterboxWhenTheWindowChanges)
     Resolution::sDesignOffset = saved;
 }
 
+// Its layout loaded again (the live editor's reload), the pause stands in the picture still: a
+// button the layout places, and one it leaves where it is.
+TEST_F(PauseScreenFixture, AReloadedLayoutKeepsThePauseInThePicture)
+{
+    mContent.Write("GUI/PauseScreen.sjson", "PauseScreen = {\n"
+                                            "    ResumeGameButton = { DisplayNameId = \"Resume\" X = 960 Y = 500 }\n"
+                                            "    SettingsButton = { DisplayNameId = \"Settings\" }\n"
+                                            "}\n");
+    const Vector2 saved = Resolution::sDesignOffset;
+    Resolution::sDesignOffset = Vector2(0.0f, 180.0f);
+    PauseScreen* screen = Push();
+    EXPECT_EQ(screen->mResumeGameButton->GetPosition(), Vector2(960.0f, 680.0f));
+    const Vector2 unplaced = screen->mSettingsButton->GetPosition();
+    screen->Reload();
+    EXPECT_EQ(screen->mResumeGameButton->GetPosition(), Vector2(960.0f, 680.0f));
+    EXPECT_EQ(screen->mSettingsButton->GetPosition(), unplaced);
+    Resolution::sDesignOffset = saved;
+}
+
 TEST_F(PauseScreenFixture, TheCancelControlResumes)
 {
     PlayerManager& players = PlayerManager::Instance();
