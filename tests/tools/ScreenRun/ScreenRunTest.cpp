@@ -266,6 +266,74 @@ TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonFromTheOpeningFocus)
     }
 }
 
+// The settings' Controls and Language categories open a screen beside the category column: Right
+// right after opening reaches its rows, Left from a row the column again, with the keys and the
+// pad, and the walks from the opening reach every button of that screen and of the settings' own
+// bottom row (Defaults, Back).
+TEST_F(ScreenRunTest, TheKeysAndThePadCrossBetweenTheCategoriesAndTheControlsAndTheLanguages)
+{
+    struct Case
+    {
+        std::string mCategory;
+        std::string mCategoryButton;
+        std::string mRow;
+        std::vector<std::string> mBottomRow;
+    };
+    const Case cases[] = {
+        {"64", "mControlsOptionsButton", "ControlButton", {"mDefaultsButton", "mCancelButton"}},
+        {"2048", "mLanguageOptionsButton", "LanguageButton", {"mCancelButton"}},
+    };
+    // The settings' fifteen categories.
+    constexpr size_t kCategoryButtons = 15;
+    // Right at step 31, Left at step 41, each held for two steps.
+    const std::string moves[] = {"31 key down Right\n33 key up Right\n41 key down Left\n43 key up Left\n",
+                                 "31 pad down dpright\n33 pad up dpright\n41 pad down dpleft\n43 pad up dpleft\n"};
+    // The steps of every "event <step> <what>" line.
+    const auto stepsOf = [](const test::ToolRun& run, const std::string& what) {
+        std::vector<int> steps;
+        for (const std::string& line : run.LinesStartingWith("event "))
+            if (line.substr(line.find(' ', 6) + 1) == what)
+                steps.push_back(atoi(line.c_str() + 6));
+        return steps;
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<std::string> options = {"--option", "DisableAudio=true", "--option",
+                                                  "CurrentSettingsCategory=" + c.mCategory};
+        const std::string column = "focus MiscSettingsScreen:" + c.mCategoryButton;
+        for (const std::string& events : moves)
+        {
+            std::vector<std::string> arguments = {"MiscSettingsScreen", "--steps", "60"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            const test::ToolRun run = Run(arguments, events);
+            ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+            const std::vector<int> onColumn = stepsOf(run, column);
+            const std::vector<int> onRow = stepsOf(run, "focus " + c.mRow);
+            ASSERT_EQ(onColumn.size(), 2u) << "opened there, and back\n" << run.mOutput;
+            ASSERT_EQ(onRow.size(), 1u) << run.mOutput;
+            EXPECT_LT(onColumn[0], 31) << run.mOutput;
+            EXPECT_TRUE(onRow[0] >= 31 && onRow[0] <= 33) << events << run.mOutput;
+            EXPECT_TRUE(onColumn[1] >= 41 && onColumn[1] <= 43) << events << run.mOutput;
+        }
+        std::vector<std::string> walk = {"MiscSettingsScreen", "--walk"};
+        walk.insert(walk.end(), options.begin(), options.end());
+        const test::ToolRun run = Run(walk);
+        ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+        for (const std::string device : {"key", "pad"})
+        {
+            const std::string reach = "walk " + device + " reach ";
+            EXPECT_TRUE(run.LinesStartingWith("walk " + device + " unreached").empty()) << c.mCategory << run.mOutput;
+            EXPECT_FALSE(run.LinesStartingWith(reach + c.mRow + "#").empty()) << run.mOutput;
+            for (const std::string& button : c.mBottomRow)
+                EXPECT_FALSE(run.LinesStartingWith(reach + "MiscSettingsScreen:" + button + "#").empty())
+                    << c.mCategory << " " << device << " " << button << "\n" << run.mOutput;
+            EXPECT_EQ(run.LinesStartingWith(reach + "MiscSettingsScreen:m").size(),
+                      kCategoryButtons + c.mBottomRow.size())
+                << "every category, and the bottom row\n" << run.mOutput;
+        }
+    }
+}
+
 // With a save in each of its four slots the profile screen shows every slot's Clear button, and
 // the keys alone and the pad alone reach each of them, the slots and Back from the first slot.
 TEST_F(ScreenRunTest, TheKeysAndThePadAloneReachEveryButtonOfTheProfileScreenWithItsSlotsSaved)

@@ -99,6 +99,8 @@ public:
     static Vector2 GetNavigationDirection(InputHandler* input);
     // Pushed, and more across than up or down.
     static bool IsMostlyHorizontal(Vector2 direction);
+    // Pushed now and not at the last free-form selection, which keeps each update's direction.
+    bool IsFreshPush(Vector2 direction) const;
     // Pad button A, a mouse click, "Select" or "Confirm".
     virtual bool IsConfirmPressed(InputHandler* input);
     // Null does nothing.
@@ -194,7 +196,8 @@ public:
     void MoveCursorToComponent(InputHandler* input, GUIComponent* component);
     // The same with the first player's input handler.
     void MoveCursorToComponent(GUIComponent* component);
-    // Onto the mouse-over component (false), else onto the default selection (true).
+    // Onto the mouse-over component, or the linked screen's (false), else onto the default
+    // selection (true).
     bool SnapCursorToMouseOver(InputHandler* input);
     void UpdateMouseOver(InputHandler* input, Vector2 cursor);
     GUIComponent* FindComponentInDirection(Vector2 origin, Vector2 direction, float radiusStep, bool horizontalOnly,

@@ -232,9 +232,13 @@ bool MenuScreen::IsInFront() const
 
 bool MenuScreen::SnapCursorToMouseOver(InputHandler* input)
 {
-    if (mMouseOverComponent != nullptr)
+    // Beside the screen it is linked to, the cursor may rest on one of that screen's components.
+    GUIComponent* over = mMouseOverComponent;
+    if (over == nullptr && mLinkedScreen != nullptr)
+        over = mLinkedScreen->mMouseOverComponent;
+    if (over != nullptr)
     {
-        MoveCursorToComponent(input, mMouseOverComponent);
+        MoveCursorToComponent(input, over);
         return false;
     }
     MoveCursorToComponent(input, GetDefaultSelection());
@@ -288,6 +292,11 @@ Vector2 MenuScreen::GetNavigationDirection(InputHandler* input)
 bool MenuScreen::IsMostlyHorizontal(Vector2 direction)
 {
     return (direction.x != 0.0f || direction.y != 0.0f) && std::fabs(direction.x) > std::fabs(direction.y);
+}
+
+bool MenuScreen::IsFreshPush(Vector2 direction) const
+{
+    return LengthSquared(mLastSelectionDirection) <= kPushSquared && LengthSquared(direction) >= kPushSquared;
 }
 
 bool MenuScreen::HandleFreeFormSelection(InputHandler* input, float dt)

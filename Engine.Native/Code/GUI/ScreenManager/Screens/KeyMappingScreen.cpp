@@ -228,6 +228,7 @@ void KeyMappingScreen::SetupRemappableButtons()
 {
     mControls.clear();
     mLastHoveredRow = nullptr;
+    mBindingTakenFrom = nullptr;
     for (RemappableButtonComponent* row : mRemappableButtons)
         DiscardSharedRecordComponent(row);
     mRemappableButtons.clear();
@@ -424,6 +425,8 @@ bool KeyMappingScreen::HandleInput(InputHandler* input, float dt)
     if (sRemappingControl != nullptr)
     {
         ShowParentCancel(false);
+        mBindingTakenFrom = nullptr;
+        mNamedOnLine = nullptr;
         mRemapInstructions->SetTargetOpacityFull();
         mRemapInstructions->RefreshText();
         mRemapInstructions->RestartDataFlash();
@@ -436,7 +439,7 @@ bool KeyMappingScreen::HandleInput(InputHandler* input, float dt)
         {
             result = MenuScreen::HandleInput(input, dt);
             ShowParentCancel(true);
-            mRemapInstructions->SetTargetOpacityZero();
+            ShowBindingTaken();
         }
         if (IsEverythingUp(*input))
             mWaitForRelease = false;
@@ -456,6 +459,23 @@ bool KeyMappingScreen::HandleInput(InputHandler* input, float dt)
     if (mNeedsRebuild)
         SetupRemappableButtons();
     return result;
+}
+
+void KeyMappingScreen::ShowBindingTaken()
+{
+    if (mBindingTakenFrom == nullptr)
+    {
+        mRemapInstructions->SetTargetOpacityZero();
+        return;
+    }
+    if (mNamedOnLine != mBindingTakenFrom)
+    {
+        mNamedOnLine = mBindingTakenFrom;
+        mRemapInstructions->SetLocalizedDisplayName(kBindingTakenKey);
+        mRemapInstructions->AppendText(" ");
+        mRemapInstructions->AppendText(mBindingTakenFrom->GetDisplayName());
+    }
+    mRemapInstructions->SetTargetOpacityFull();
 }
 
 bool KeyMappingScreen::TryCaptureInput(InputHandler& input)
@@ -515,6 +535,7 @@ void KeyMappingScreen::ResolveConflicts()
             if (!mouseTab)
             {
                 loser.ClearGamepadButton();
+                mBindingTakenFrom = &loser;
                 continue;
             }
             // Only what collides is given up: the loser's mouse button when it is the winner's,
@@ -536,6 +557,7 @@ void KeyMappingScreen::ResolveConflicts()
                 loser.SetMouseButton(mouse);
             // Losing a binding is no change of the loser's own: it stays the older one.
             loser.mChangeStamp = stamp;
+            mBindingTakenFrom = &loser;
         }
     }
 }
@@ -562,7 +584,8 @@ bool KeyMappingScreen::TryExitScreen()
         return true;
     if (mUnmappedQuestion != nullptr)
         return false;
-    auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "");
+    // It opens on the answer that stays: leaving would leave a control unusable.
+    auto* dialog = VEL_NEW(ExitConfirmDialog, mScreenManager, "", 1.0f, true);
     dialog->SetMessage(kUnmappedControlKey);
     // The answers find this screen through the question's owner, which is cleared when either
     // goes first: they hold no pointer to a screen that may be freed before they run.
@@ -660,15 +683,15 @@ bool KeyMappingScreen::HandleFreeFormSelection(InputHandler* input, float dt)
     const Vector2 direction = GetNavigationDirection(input);
     if (!IsMostlyHorizontal(direction))
         return MenuScreen::HandleFreeFormSelection(input, dt);
+    // The settings' own moves reach them: this screen's input does not report them handled.
+    if (mParentScreen != nullptr && mParentScreen->TakesSideMove(direction))
+        return false;
     if (direction.x < 0.0f)
-    {
-        if (mParentScreen != nullptr && mParentScreen->GetSelectedComponent() != nullptr)
-            return true;
         return MenuScreen::HandleFreeFormSelection(input, dt);
-    }
     if (mRemappableButtons.empty())
         return false;
     MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRemappableButtons.front());
+    TakeCursorFromMouse();
     return true;
 }
 

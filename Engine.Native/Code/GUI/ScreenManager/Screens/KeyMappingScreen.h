@@ -4,8 +4,9 @@
 // one row; pressing a row starts a capture, and the next accepted key, mouse button or pad button
 // becomes that control's binding on the current tab (keyboard and mouse, or gamepad; the tab
 // follows the option ControlsStyle). A binding another control holds is taken from the one changed
-// less recently. Leaving with an unbound control asks first; the bindings changed are written to
-// the profile's controls file when the screen closes.
+// less recently, and the line under the rows names the control that lost it. Leaving with an
+// unbound control asks first, on the answer that stays; the bindings changed are written to the
+// profile's controls file when the screen closes.
 //
 // - At most one capture runs in the whole program (sRemappingControl); the player's input-method
 //   detection stands still while one runs.
@@ -40,6 +41,8 @@ public:
     static constexpr const char* kRowDataName = "ControlButton";
     static constexpr const char* kKeyTextDataName = "KeyText";
     static constexpr const char* kUnmappedControlKey = "KeyMappingScreen_UnmappedControl";
+    // The line's label before the name of the control a rebind took an input from.
+    static constexpr const char* kBindingTakenKey = "KeyMappingScreen_BindingTaken";
     // Key codes are below this; the capture looks at each.
     static constexpr KeyCode kKeyCodeLimit = 256;
 
@@ -88,11 +91,14 @@ public:
     // The description of the selected row's control, on the keyboard-and-mouse tab only.
     void Update(float dt, PlayerManager* players) override;
     // The tab, the capture or the menu input, the conflicts, the rebuild; see the header comment.
+    // The instructions' line shows the instructions while a capture runs, and after it, until the
+    // next capture or a change of tab, the control a rebind took an input from.
     bool HandleInput(InputHandler* input, float dt) override;
     // The current tab follows the device in use; highlights and rows follow on their own.
     void OnInputMethodChanged(bool mouseInUse) override;
-    // Right onto the last hovered row (or the first); left stays put while the parent has a
-    // selection; the rest as any menu.
+    // Right onto the last hovered row (or the first), the cursor the keys' and the pad's from then
+    // on; Left back to the settings' category column and the moves along their bottom row are the
+    // settings' own (MiscSettingsScreen::TakesSideMove); the rest as any menu.
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
     // Every control back to its built-in bindings; the bindings count as changed.
     void RestoreDefaults() override;
@@ -117,6 +123,8 @@ public:
     void PageDown();
     void LayoutRows();
     void RefreshScrollWindow();
+    // Takes what collides from the control changed less recently; the last control that lost an
+    // input is kept for the instructions' line.
     void ResolveConflicts();
     bool HasUnmappedControls() const;
     // False when the input is refused (a menu control asked to take Select's or Cancel's input).
@@ -144,6 +152,10 @@ public:
     GUIComponentButton* mDownArrow = nullptr;
     // The open question about the unbound controls, a sub-screen of this one; null without one.
     ExitConfirmDialog* mUnmappedQuestion = nullptr;
+    // The control the last rebind took an input from, named on the instructions' line, and the one
+    // the line names now; null for none.
+    const Control* mBindingTakenFrom = nullptr;
+    const Control* mNamedOnLine = nullptr;
 
 protected:
     void CreateComponents() override;
@@ -154,6 +166,8 @@ private:
     // Whether a key, pad button or mouse button bound to "Select" or "Cancel" is down.
     static bool IsSelectOrCancelDown(InputHandler& input);
     void ShowParentCancel(bool shown);
+    // The instructions' line after a capture: the control that lost an input, or nothing.
+    void ShowBindingTaken();
     // The question let go of and closed; nothing without one.
     void CloseUnmappedQuestion();
     // The question's confirm: the settings hear that this screen closes, the question and this

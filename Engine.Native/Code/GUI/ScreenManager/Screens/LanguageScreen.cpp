@@ -129,8 +129,18 @@ void LanguageScreen::SelectLanguage(size_t index)
 bool LanguageScreen::HandleFreeFormSelection(InputHandler* input, float dt)
 {
     const Vector2 direction = GetNavigationDirection(input);
+    // Below the last language lies the settings' bottom row (their search would step back up).
+    if (IsFreshPush(direction) && direction.y > 0.0f && !IsMostlyHorizontal(direction) && mParentScreen != nullptr &&
+        !mLanguageButtons.empty() && GetMouseOverComponent() == mLanguageButtons.back())
+    {
+        mLastSelectionDirection = direction;
+        return mParentScreen->FocusBottomRow(input);
+    }
     if (!IsMostlyHorizontal(direction))
         return MenuScreen::HandleFreeFormSelection(input, dt);
+    // The settings' own moves reach them: this screen's input does not report them handled.
+    if (mParentScreen != nullptr && mParentScreen->TakesSideMove(direction))
+        return false;
     if (direction.x > 0.0f)
     {
         if (std::find(mLanguageButtons.begin(), mLanguageButtons.end(), GetSelectedComponent()) !=
@@ -141,10 +151,9 @@ bool LanguageScreen::HandleFreeFormSelection(InputHandler* input, float dt)
         if (found == languages.end())
             return false;
         MoveCursorToComponent(input, mLanguageButtons[static_cast<size_t>(found - languages.begin())]);
+        TakeCursorFromMouse();
         return true;
     }
-    if (mParentScreen != nullptr && mParentScreen->GetSelectedComponent() != nullptr)
-        return true;
     return MenuScreen::HandleFreeFormSelection(input, dt);
 }
 

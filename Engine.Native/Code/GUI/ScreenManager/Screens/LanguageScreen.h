@@ -28,8 +28,10 @@ public:
     LanguageScreen(ScreenManager* manager, MiscSettingsScreen* parent, const std::string& profileName);
     const char* GetName() const override { return "LanguageScreen"; }
 
-    // Right onto the current language's button (unless one of these buttons is selected); left
-    // stays put while the parent has a selection; the rest as any menu.
+    // Right onto the current language's button (unless one of these buttons is selected), the
+    // cursor the keys' and the pad's from then on; Left back to the settings' category column and
+    // the moves along their bottom row are the settings' own (MiscSettingsScreen::TakesSideMove);
+    // the rest as any menu.
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
 
     // The settings let go of this screen: it forgets them.

@@ -384,10 +384,7 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
 {
     const Vector2 direction = GetNavigationDirection(input);
     // Read before the base's search, which keeps the direction of this update.
-    const bool fresh = mLastSelectionDirection.x * mLastSelectionDirection.x +
-                               mLastSelectionDirection.y * mLastSelectionDirection.y <=
-                           kPushSquared &&
-                       direction.x * direction.x + direction.y * direction.y >= kPushSquared;
+    const bool fresh = IsFreshPush(direction);
     GUIComponent* focus = GetMouseOverComponent();
     const bool onFooter = focus != nullptr && (focus == mDefaultsButton || focus == mCancelButton);
     if (!IsMostlyHorizontal(direction))
@@ -395,9 +392,10 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
         const bool moved = MenuScreen::HandleFreeFormSelection(input, dt);
         if (moved || !fresh || IsCategoryButton(focus))
             return moved;
-        // Past the rows (and the page arrow) lie Defaults and Back; above them the rows again.
+        // Past the rows (and the page arrow) lie Defaults and Back (Back alone where the category
+        // shows no Defaults); above them the rows again.
         if (direction.y > 0.0f && !onFooter)
-            return FocusFooter(input, mDefaultsButton);
+            return FocusBottomRow(input);
         if (direction.y < 0.0f && onFooter && !mRows.empty())
             return FocusFooter(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.back());
         return false;
@@ -422,12 +420,25 @@ bool MiscSettingsScreen::HandleFreeFormSelection(InputHandler* input, float dt)
         TakeCursorFromMouse();
         return true;
     }
-    if (!mCategoryFocus || mRows.empty())
+    if (!mCategoryFocus)
         return false;
-    MoveCursorToComponent(input, mLastHoveredRow != nullptr ? mLastHoveredRow : mRows.front());
+    // Onto the rows, or into a sub-screen that leaves this move to the settings (the credits).
+    GUIComponent* onto = mLastHoveredRow != nullptr ? mLastHoveredRow
+                         : !mRows.empty()           ? mRows.front()
+                         : mChildScreen != nullptr  ? mChildScreen->GetDefaultSelection()
+                                                    : nullptr;
+    if (onto == nullptr)
+        return false;
+    MoveCursorToComponent(input, onto);
     mCategoryFocus = false;
     TakeCursorFromMouse();
     return true;
+}
+
+bool MiscSettingsScreen::TakesSideMove(Vector2 direction) const
+{
+    const GUIComponent* focus = GetMouseOverComponent();
+    return direction.x < 0.0f || (focus != nullptr && (focus == mDefaultsButton || focus == mCancelButton));
 }
 
 bool MiscSettingsScreen::IsCategoryButton(GUIComponent* component)
@@ -436,6 +447,11 @@ bool MiscSettingsScreen::IsCategoryButton(GUIComponent* component)
         if (component != nullptr && CategoryButtonSlot(index) == component)
             return true;
     return false;
+}
+
+bool MiscSettingsScreen::FocusBottomRow(InputHandler* input)
+{
+    return FocusFooter(input, mDefaultsButton) || FocusFooter(input, mCancelButton);
 }
 
 bool MiscSettingsScreen::FocusFooter(InputHandler* input, GUIComponent* component)

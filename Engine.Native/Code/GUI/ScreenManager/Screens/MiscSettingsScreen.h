@@ -72,9 +72,10 @@ public:
     bool HandleInput(InputHandler* input, float dt) override;
     // Asks an open sub-screen first; warns about a restart; lets a running map's scripts refresh.
     void ExitScreen() override;
-    // Left and right move between the category column and the rows (the cursor leaves the mouse,
-    // as every move of the keys and the pad does); down past the rows reaches Defaults, right
-    // from it Back, and up from either the rows again.
+    // Left and right move between the category column and the rows or the sub-screen beside it
+    // (the cursor leaves the mouse, as every move of the keys and the pad does); down past the rows
+    // reaches Defaults (Back where no Defaults shows), right from it Back, and up from either the
+    // rows again.
     bool HandleFreeFormSelection(InputHandler* input, float dt) override;
     void OnResolutionChanged(float oldOffsetX, float oldOffsetY) override;
     // The shown rows' options to their defaults (and the sub-screen's own defaults).
@@ -140,6 +141,13 @@ public:
     // track or its arrows.
     void EnterEditMode(GUIComponent* row);
     void LeaveEditMode();
+    // A move across that a sub-screen beside the category column (the key mapping and language
+    // screens) leaves to this screen, whose input it then lets through: Left, onto the open
+    // category's button, and any move from Defaults or Back along the bottom row.
+    bool TakesSideMove(Vector2 direction) const;
+    // The keys' and the pad's cursor onto the bottom row: Defaults, or Back where the category
+    // shows no Defaults; false when neither can be chosen.
+    bool FocusBottomRow(InputHandler* input);
     // The key mapping screen closed itself after its confirmation: a deferred switch happens now,
     // otherwise this screen closes too.
     void OnChildScreenClosed();

@@ -61,7 +61,8 @@ protected:
         mContent.Write("GUI/MiscSettingsScreen.sjson", "MiscSettingsScreen = { ItemsPerPage = 10 }\n");
         mContent.Write("GUI/KeyMappingScreen.sjson",
                        "KeyMappingScreen = {\n    ItemsPerPage = 10\n"
-                       "    ControlButton = { Width = 400 Height = 40 X = 1300 Y = 200 Spacing = 50 }\n}\n");
+                       "    ControlButton = { Width = 400 Height = 40 X = 1300 Y = 200 Spacing = 50 }\n"
+                       "    RemapInstructions = { DisplayNameId = \"PressAKey\" }\n}\n");
         World::Init();
         ScriptManager::LuaInterface.Reset();
     }
@@ -278,6 +279,34 @@ TEST_F(KeyMappingScreenTest, TheOlderBindingGivesUpWhatCollides)
     }
 }
 
+// A rebind that takes another control's input names that control on the instructions' line, until
+// the next capture shows the instructions again; a rebind that takes nothing names none.
+TEST_F(KeyMappingScreenTest, ARebindThatTakesAnotherControlsInputSaysWhichLostIt)
+{
+    KeyMappingScreen* screen = Open();
+    GUIComponentTextBox* line = screen->mRemapInstructions;
+    StartCapture(*screen, "Attack1");
+    const std::string instructions = line->GetTextCopy();
+    ASSERT_FALSE(instructions.empty());
+    Frame(*screen, {}, {0});
+    Frame(*screen, {});
+    Frame(*screen, {});
+    ASSERT_FALSE(ControlNamed("Attack2").HasMouseButton()) << "the click was taken from Attack2";
+    const std::string named = ControlNamed("Attack2").GetDisplayName();
+    const std::string shown = line->GetTextCopy();
+    EXPECT_NE(shown, instructions);
+    EXPECT_EQ(shown.rfind(named), shown.size() - named.size()) << shown;
+    EXPECT_EQ(line->mTargetOpacity, 1.0f);
+
+    StartCapture(*screen, "Attack3");
+    EXPECT_EQ(line->GetTextCopy(), instructions);
+    Frame(*screen, {KeyZ});
+    Frame(*screen, {});
+    Frame(*screen, {});
+    EXPECT_EQ(ControlNamed("Attack3").mKeys, (std::vector<KeyCode>{KeyZ}));
+    EXPECT_EQ(line->mTargetOpacity, 0.0f) << "Z was no other control's";
+}
+
 TEST_F(KeyMappingScreenTest, AMenuControlCannotTakeSelectOrCancelInput)
 {
     KeyMappingScreen* screen = Open();
@@ -406,6 +435,7 @@ TEST_F(KeyMappingScreenTest, LeavingWithAnUnboundControlAsksAndTheFileIsWrittenO
     ExitConfirmDialog* dialog = dynamic_cast<ExitConfirmDialog*>(mScreens->GetScreens().back());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetTextKey(), KeyMappingScreen::kUnmappedControlKey);
+    EXPECT_EQ(dialog->GetMouseOverComponent(), dialog->mCancelButton) << "it opens on the answer that stays";
     Answer(dialog->mCancelButton);
     EXPECT_FALSE(Leaving(settings));
     EXPECT_FALSE(Leaving(screen));
