@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace vel
 {
@@ -104,10 +105,11 @@ void ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind, 
     if (!CanShowMessageBoxes())
         return;
     const std::string program = FileSystem::JoinPath(ProgramPath::GetProgramFolder(), kMessageBoxProgram);
-    const char* arguments[] = {KindArgument(kind), caption, text};
+    const std::string game = std::to_string(getpid());
+    const char* arguments[] = {KindArgument(kind), caption, text, game.c_str()};
     Process::StartOptions options;
     options.mOwnProcessGroup = true;
-    const pid_t box = Process::Start(program.c_str(), arguments, 3, options);
+    const pid_t box = Process::Start(program.c_str(), arguments, 4, options);
     if (box < 0)
     {
         VEL_LOG(kLogWarning, "Could not show the message box: %s: %s", program.c_str(), strerror(errno));

@@ -9,7 +9,9 @@
 // takes no signal, so a dialog inside the game could neither be closed nor let a quit signal
 // through. Showing one blocks the calling thread until it is dismissed or a quit signal
 // (QuitSignals.h) comes: the dialog's processes are then stopped and the call returns, so a quit
-// ends a start that waits on a dialog. Any thread; SDL need not be initialised.
+// ends a start that waits on a dialog. The program ends its group itself when the game ends
+// however it ends (killed, crashed): the kernel tells it when the thread that started it is gone,
+// and that thread waits for it. Any thread; SDL need not be initialised.
 #include <sys/types.h>
 
 struct SDL_Window;

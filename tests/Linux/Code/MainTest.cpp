@@ -1,6 +1,7 @@
 // The game program itself, started headless on SDL's offscreen driver with a per-user folder of
 // its own: it draws frames, stops in order on SIGINT with status 0, refuses a second copy on the
 // same per-user folder, and reports modified content.
+#include "Platform/Os/Process.h"
 #include "Support/SettingsFiles.h"
 #include "Support/TempDir.h"
 #include "Support/ToolProcess.h"
@@ -309,59 +310,107 @@ pid_t FindDialogOf(pid_t game)
     return -1;
 }
 
-// On a real display the second copy's message box waits for a click. A termination signal ends the
-// copy while the dialog is up, with the status of a failed start, and the dialog goes with it.
-TEST(GameProgramTest, ATerminationSignalEndsASecondCopyWhileItsMessageBoxIsUp)
+// On a real display a second copy of the game shows its message box and waits for a click: the
+// first copy runs, the second one's box is up (the dialog program and the process that draws the
+// dialog, in the program's group). What the second copy leaves behind when it ends comes to this
+// process (a subreaper) until the test ends.
+class SecondCopysMessageBoxTest : public testing::Test
 {
-    test::VirtualDisplay display;
-    if (!display.Start())
-        GTEST_SKIP() << "no Xvfb";
-    test::TempDir home;
-    GameProcess first;
-    ASSERT_TRUE(first.Start(home.Path(), {}, home.File("first.txt")));
-    ASSERT_TRUE(WaitForText(home, kLogName, kFirstFrameLine, first, kStartTimeoutMs)) << home.Read("first.txt");
-
-    // What the second copy leaves behind when it ends comes to this process.
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    GameProcess second;
-    ASSERT_TRUE(second.Start(home.Path(), {}, home.File("second.txt"), display.GetName()));
-    // The dialog is up once the dialog program has started the process that draws it.
-    pid_t dialog = -1;
-    ASSERT_TRUE(test::WaitFor(
-        [&] {
-            dialog = FindDialogOf(second.GetPid());
-            return (dialog > 0 && DialogProcesses(dialog).size() >= 2) || !second.IsRunning();
-        },
-        std::chrono::milliseconds(kStartTimeoutMs)))
-        << home.Read("second.txt");
-    if (!second.IsRunning())
+protected:
+    void SetUp() override
     {
-        prctl(PR_SET_CHILD_SUBREAPER, 0);
-        first.Signal(SIGTERM);
+        if (!mDisplay.Start())
+            GTEST_SKIP() << "no Xvfb";
+        ASSERT_TRUE(mFirst.Start(mHome.Path(), {}, mHome.File("first.txt")));
+        ASSERT_TRUE(WaitForText(mHome, kLogName, kFirstFrameLine, mFirst, kStartTimeoutMs)) << mHome.Read("first.txt");
+        ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        ASSERT_TRUE(mSecond.Start(mHome.Path(), {}, mHome.File("second.txt"), mDisplay.GetName()));
+        // The dialog is up once the dialog program has started the process that draws it.
+        ASSERT_TRUE(test::WaitFor(
+            [&] {
+                mDialog = FindDialogOf(mSecond.GetPid());
+                return (mDialog > 0 && DialogProcesses(mDialog).size() >= 2) || !mSecond.IsRunning();
+            },
+            std::chrono::milliseconds(kStartTimeoutMs)))
+            << mHome.Read("second.txt");
+        if (mSecond.IsRunning())
+            return;
         // SDL draws its dialog with the display's core fonts (scripts/setup installs them).
-        ASSERT_NE(home.Read("second.txt").find("Could not show the message box"), std::string::npos)
-            << home.Read("second.txt");
+        ASSERT_NE(mHome.Read("second.txt").find("Could not show the message box"), std::string::npos)
+            << mHome.Read("second.txt");
         GTEST_SKIP() << "this display cannot draw a message box";
     }
+    void TearDown() override
+    {
+        // Orphans of the dialog's group are collected; none may be left for the next test.
+        if (mDialog > 0)
+            while (waitpid(-mDialog, nullptr, WNOHANG) > 0)
+            {
+            }
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+        if (!mFirst.IsRunning())
+            return;
+        mFirst.Signal(SIGTERM);
+        int status = 0;
+        ASSERT_TRUE(mFirst.WaitForExit(kStopTimeoutMs, status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << mHome.Read("first.txt");
+    }
 
-    second.Signal(SIGTERM);
+    test::VirtualDisplay mDisplay;
+    test::TempDir mHome;
+    GameProcess mFirst;
+    GameProcess mSecond;
+    pid_t mDialog = -1;
+};
+
+// A termination signal ends the copy while the dialog is up, with the status of a failed start,
+// and the dialog goes with it.
+TEST_F(SecondCopysMessageBoxTest, ATerminationSignalEndsTheCopyAndItsBox)
+{
+    mSecond.Signal(SIGTERM);
     int status = 0;
-    ASSERT_TRUE(second.WaitForExit(kStopTimeoutMs, status)) << home.Read("second.txt");
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << home.Read("second.txt");
+    ASSERT_TRUE(mSecond.WaitForExit(kStopTimeoutMs, status)) << mHome.Read("second.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << mHome.Read("second.txt");
     EXPECT_EQ(WEXITSTATUS(status), 255);
-    const std::string output = home.Read("second.txt");
+    const std::string output = mHome.Read("second.txt");
     EXPECT_TRUE(AppearInOrder(
         output, {"Showing MessageBox: Duplicate EXE Open", "The message box is closed: the game is quitting"}))
         << output;
-    EXPECT_TRUE(DialogProcesses(dialog).empty()) << "the dialog outlived the game";
-    while (waitpid(-dialog, nullptr, WNOHANG) > 0)
-    {
-    }
+    EXPECT_TRUE(DialogProcesses(mDialog).empty()) << "the dialog outlived the game";
+}
 
-    first.Signal(SIGTERM);
-    ASSERT_TRUE(first.WaitForExit(kStopTimeoutMs, status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << home.Read("first.txt");
+// The copy killed (SIGKILL: no handler of its own runs) takes its box with it: the dialog program
+// and the process that draws the dialog end, not left on the screen as orphans.
+TEST_F(SecondCopysMessageBoxTest, TheBoxEndsWhenItsGameIsKilled)
+{
+    mSecond.Signal(SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(mSecond.WaitForExit(kStopTimeoutMs, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const bool ended = test::WaitFor(
+        [&] {
+            while (waitpid(-mDialog, nullptr, WNOHANG) > 0)
+            {
+            }
+            return DialogProcesses(mDialog).empty();
+        },
+        std::chrono::milliseconds(kStopTimeoutMs));
+    EXPECT_TRUE(ended) << "the dialog outlived its killed game";
+    if (!ended)
+        kill(-mDialog, SIGKILL);
+}
+
+// The dialog program watches the game that started it: named another process as its game (as when
+// the game ended before the watch began, the box then another process's child), it ends at once
+// with no dialog tried; a command line without the game is refused.
+TEST(GameProgramTest, TheDialogProgramEndsAtOnceWhenItsGameIsGone)
+{
+    const std::string program = (std::filesystem::path(GameProgramPath()).parent_path() / "Orvane2MessageBox").string();
+    const std::string notItsParent = std::to_string(getpid() + 1);
+    const char* gone[] = {"error", "Caption", "Text", notItsParent.c_str()};
+    EXPECT_EQ(Process::RunProcessFor(program.c_str(), gone, 4, nullptr, kStopTimeoutMs), 3);
+    const char* withoutGame[] = {"error", "Caption", "Text"};
+    EXPECT_EQ(Process::RunProcessFor(program.c_str(), withoutGame, 3, nullptr, kStopTimeoutMs), 2);
 }
 
 TEST(GameProgramTest, ModifiedScriptsAreReported)
