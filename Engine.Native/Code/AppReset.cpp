@@ -6,6 +6,7 @@
 #include "Code/Debug/ConfigOptionFlags.h"
 #include "Code/Debug/ConfigOptionText.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
@@ -40,11 +41,14 @@ constexpr const char* kSpinnerAnimations[][2] = {
 };
 constexpr uint32_t kSpinnerStateCount = sizeof(kSpinnerAnimations) / sizeof(kSpinnerAnimations[0]);
 
-// The options flagged to survive a reset come back after the profile reload; a window size the
+// The options flagged to survive a reset, and those the player chose in the run (the settings files
+// hold them only once they were written), come back after the profile reload; a window size the
 // profile does not hold keeps the current one, and a different one becomes a resolution change.
 void ReloadProfileKeepingFlaggedOptions(App& app)
 {
     ConfigOptions::NameValueList kept = ConfigOptions::CollectValues(kConfigOptionKeepOnReset);
+    const ConfigOptions::NameValueList chosen = ConfigOptions::CollectValues(ConfigOptions::GetPlayerChoices());
+    kept.insert(kept.end(), chosen.begin(), chosen.end());
     const int32_t width = ConfigOptions::X;
     const int32_t height = ConfigOptions::Y;
     ProfileManager::LoadDefaultProfile(ProfileManager::sCurrentProfileName);

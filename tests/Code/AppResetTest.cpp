@@ -7,6 +7,7 @@
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/Debug/ConfigOptionTestSupport.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugOverlay.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/GUI/GenericComponents/GUIComponentAnimation.h"
@@ -157,6 +158,25 @@ TEST_F(AppResetTest, ResetKeepsTheFlaggedOptionsThroughTheProfileReload)
     EXPECT_TRUE(mApp->mResolutionChangePending);
     EXPECT_EQ(mApp->mPendingWidth, 1600);
     EXPECT_EQ(mApp->mPendingHeight, 900);
+}
+
+// The reset after a death reads the settings files again: an option the player chose in the run
+// and that they do not hold (the dashboard switched on by its key) stays as the player set it,
+// death after death, while one set otherwise goes back to the profile's value.
+TEST_F(AppResetTest, ResetKeepsTheOptionsThePlayerChoseInTheRun)
+{
+    ConfigOptions::PerfDash = true;
+    ConfigOptions::NotePlayerChoice("PerfDash");
+    ConfigOptions::AllowPause = false;
+    for (int death = 0; death < 2; ++death)
+    {
+        mApp->Reset(false);
+        EXPECT_TRUE(ConfigOptions::PerfDash) << death;
+        EXPECT_TRUE(ConfigOptions::AllowPause) << death;
+    }
+    ConfigOptions::PerfDash = false;
+    mApp->Reset(false);
+    EXPECT_FALSE(ConfigOptions::PerfDash) << "switched off again, it stays off";
 }
 
 TEST_F(AppResetTest, ResetClearsTheSavePathsUnlessAskedToKeepThem)

@@ -211,6 +211,7 @@ void ConfigOptions::CleanUp()
     sCommandLineOptions.Clear();
     std::vector<const char*>().swap(sCommandLineArguments);
     ForgetCommandLineChanges();
+    ForgetPlayerChoices();
 
     for (std::string* text : {&UserName, &DevSavePathStr, &DevSavePath, &AutoDownloadSavePathStr,
                               &AutoDownloadSavePath, &AutoPlaySaveQueueFolderStr})

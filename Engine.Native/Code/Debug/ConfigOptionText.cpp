@@ -122,6 +122,15 @@ ConfigOptions::NameValueList ConfigOptions::CollectValues(uint32_t mask)
     return values;
 }
 
+ConfigOptions::NameValueList ConfigOptions::CollectValues(const std::vector<std::string>& names)
+{
+    NameValueList values;
+    for (const std::string& name : names)
+        if (const ConfigOption* option = FindOption(name))
+            values.emplace_back(name, PlainText(*option));
+    return values;
+}
+
 void ConfigOptions::SetValues(const NameValueList& values)
 {
     for (const auto& [name, value] : values)

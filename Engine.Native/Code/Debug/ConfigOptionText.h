@@ -34,6 +34,8 @@ bool SetFromString(std::string_view name, const std::string& value);
 // (name, value text) of every option whose flags hold every bit of `mask`, in the registry's
 // iteration order; a String option gives its text without quotes.
 NameValueList CollectValues(uint32_t mask);
+// The (name, value text) of each option named in `names`; a name of no option is left out.
+NameValueList CollectValues(const std::vector<std::string>& names);
 // FromString for each pair whose name is registered, in the list's order.
 void SetValues(const NameValueList& values);
 

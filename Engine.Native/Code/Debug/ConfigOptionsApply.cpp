@@ -55,6 +55,7 @@ void ReloadEffects()
 void TogglePerfDash()
 {
     ConfigOptions::PerfDash = !ConfigOptions::PerfDash;
+    ConfigOptions::NotePlayerChoice("PerfDash");
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.PerfDash = %s", BoolText(ConfigOptions::PerfDash));
 }
 
@@ -62,8 +63,12 @@ void TogglePerfDash()
 void ToggleBenchmarks()
 {
     ConfigOptions::DebugBenchmarks = !ConfigOptions::DebugBenchmarks;
+    ConfigOptions::NotePlayerChoice("DebugBenchmarks");
     if (ConfigOptions::DebugBenchmarks)
+    {
         ConfigOptions::DebugDraw = true;
+        ConfigOptions::NotePlayerChoice("DebugDraw");
+    }
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.DebugBenchmarks = %s",
                 BoolText(ConfigOptions::DebugBenchmarks));
 }
@@ -71,6 +76,7 @@ void ToggleBenchmarks()
 void ToggleEntityInspector()
 {
     ConfigOptions::EntityInspector = !ConfigOptions::EntityInspector;
+    ConfigOptions::NotePlayerChoice("EntityInspector");
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.EntityInspector = %s",
                 BoolText(ConfigOptions::EntityInspector));
 }

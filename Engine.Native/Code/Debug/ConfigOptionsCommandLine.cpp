@@ -23,6 +23,8 @@ struct CommandLineChange
 
 std::mutex sChangesMutex;
 std::vector<CommandLineChange> sChanges;
+// Under sChangesMutex too.
+std::vector<std::string> sPlayerChoices;
 
 std::vector<CommandLineChange>::iterator FindChange(const std::string& name)
 {
@@ -83,6 +85,20 @@ void ConfigOptions::NotePlayerChoice(const std::string& name)
     const auto found = FindChange(name);
     if (found != sChanges.end())
         sChanges.erase(found);
+    if (std::find(sPlayerChoices.begin(), sPlayerChoices.end(), name) == sPlayerChoices.end())
+        sPlayerChoices.push_back(name);
+}
+
+std::vector<std::string> ConfigOptions::GetPlayerChoices()
+{
+    std::lock_guard<std::mutex> lock(sChangesMutex);
+    return sPlayerChoices;
+}
+
+void ConfigOptions::ForgetPlayerChoices()
+{
+    std::lock_guard<std::mutex> lock(sChangesMutex);
+    std::vector<std::string>().swap(sPlayerChoices);
 }
 
 }  // namespace vel

@@ -12,6 +12,10 @@
 // record of that option is dropped and every write takes the option's value, even one equal to what
 // the command line gave. The reset before every profile load empties the record, so each load
 // records afresh. The record has its own lock: loads and writes may run on any thread.
+//
+// The options the player chose in the run (NotePlayerChoice: a settings row, a debug key's switch,
+// a window's close button) are kept by name for the game's reset, which reads the settings files
+// again: what the player chose since they were last written stays (App::Reset).
 #include "Code/Debug/ConfigOption.h"
 #include "Code/Debug/OptionSet.h"
 
@@ -36,8 +40,13 @@ void ForgetCommandLineChanges();
 // named `name` (its registered name) still holds the value the command line gave it. An option
 // changed since is dropped from the record and gives false, as does one never recorded.
 bool FindValueWithoutCommandLine(const std::string& name, const ConfigOption& option, ConfigOptionValue& value);
-// The player chose the value of the option named `name`: it is the one written from now on.
+// The player chose the value of the option named `name`: it is the one written from now on, and
+// the game's reset keeps it.
 void NotePlayerChoice(const std::string& name);
+// The names of the options the player chose in this run, each once, in the order first chosen.
+std::vector<std::string> GetPlayerChoices();
+// Forgets them (the options' clean-up, a test's).
+void ForgetPlayerChoices();
 }  // namespace ConfigOptions
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/AssetRecorder.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/Debug.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/DebugPrint.h"
@@ -466,6 +467,7 @@ void PrevBloomDebugBuffer()
 void ToggleOverlayHardware()
 {
     ConfigOptions::UseOverlayHardware = !ConfigOptions::UseOverlayHardware;
+    ConfigOptions::NotePlayerChoice("UseOverlayHardware");
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions::UseOverlayHardware = %s",
                 TrueFalse(ConfigOptions::UseOverlayHardware));
     VEL_LOG(kLogInfo, "OverlayHardware: %d", ConfigOptions::UseOverlayHardware ? 1 : 0);

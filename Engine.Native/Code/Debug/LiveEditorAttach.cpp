@@ -5,6 +5,7 @@
 #include "Code/DataStructures/ThingData.h"
 #include "Code/Debug/Assert.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugPrint.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Things/Obstacles/Obstacle.h"
@@ -201,6 +202,7 @@ void SetAllAttachmentTallness()
 void ToggleAttachmentMode()
 {
     ConfigOptions::AttachmentMode = !ConfigOptions::AttachmentMode;
+    ConfigOptions::NotePlayerChoice("AttachmentMode");
     DebugPrintf(kDebugPrintCategoryDefault, "ConfigOptions.AttachmentMode = %s",
                 ConfigOptions::AttachmentMode ? "true" : "false");
 }

@@ -1,5 +1,6 @@
 // The performance dashboard's window and warning overlay.
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugGui.h"
 #include "Code/Debug/PerfDash.h"
 #include "Code/Debug/ProfileZone.h"
@@ -38,6 +39,10 @@ constexpr uint64_t kWindowKilobyte = 1024;
 constexpr uint64_t kWindowMegabyte = 1024 * 1024;
 constexpr uint64_t kMegabyteUnitFrom = 0xA00001;
 constexpr float kLowFps = 58.0f;
+// The window's background hides the game behind it: see-through, as the other debug windows are,
+// the game's bright texts (the health and hits over things, the HUD's clock) read through it as if
+// drawn over the dashboard's own.
+constexpr float kWindowBackgroundAlpha = 1.0f;
 constexpr uint32_t kProfilerBits[] = {ProfileZone::kHeavyZoneMask, ProfileZone::kRenderZoneMask,
                                       ProfileZone::kScriptZoneMask, ProfileZone::kAudioZoneMask};
 const uint32_t kHoverMarkerColour = 0xFF0000FFu;    // red, as ImGui packs it
@@ -478,8 +483,13 @@ void PerfDash::DrawWindow(Vector2 designPoint)
                                  ImGuiCond_Always);
     }
     sWasOpen = true;
-    ImGui::SetNextWindowBgAlpha(ConfigOptions::DebugOverlayBackgroundAlpha);
-    if (!ImGui::Begin("Performance Dashboard", &ConfigOptions::PerfDash, ImGuiWindowFlags_NoScrollbar))
+    ImGui::SetNextWindowBgAlpha(kWindowBackgroundAlpha);
+    const bool optionOn = ConfigOptions::PerfDash;
+    const bool shown = ImGui::Begin("Performance Dashboard", &ConfigOptions::PerfDash, ImGuiWindowFlags_NoScrollbar);
+    // The window's close button is the player's choice, as the option's other switches are.
+    if (optionOn && !ConfigOptions::PerfDash)
+        ConfigOptions::NotePlayerChoice("PerfDash");
+    if (!shown)
     {
         ImGui::End();
         return;

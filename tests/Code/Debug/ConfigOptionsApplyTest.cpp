@@ -24,6 +24,7 @@
 #include "Support/FixtureFonts.h"
 #include "Support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -261,6 +262,8 @@ TEST_F(ConfigOptionsApplyTest, InitializeRegistersTheOptionKeys)
     EXPECT_TRUE(press({LeftControl, KeyF}));  // safe: fires without the unsafe option
     EXPECT_TRUE(ConfigOptions::PerfDash);
     EXPECT_TRUE(capture.Contains("ConfigOptions.PerfDash = true"));
+    const std::vector<std::string> chosen = ConfigOptions::GetPlayerChoices();
+    EXPECT_NE(std::find(chosen.begin(), chosen.end(), "PerfDash"), chosen.end()) << "the game's reset keeps it";
     EXPECT_FALSE(press({LeftControl, LeftShift, KeyZ}));
     EXPECT_TRUE(RenderCommands::sDoZPass);
 

@@ -678,6 +678,41 @@ TEST_F(GameRunTest, ThePerformanceDashboardIsDrawnWhileItsOptionIsOn)
     EXPECT_NE(pixels[0], pixels[1]);
 }
 
+// The dashboard's window hides the game behind it, so the texts over things and the HUD never read
+// through it as if drawn over its own: with the whole picture red behind it (the camera's fade),
+// the window's background stays its own dark colour.
+TEST_F(GameRunTest, ThePerformanceDashboardHidesTheGameBehindIt)
+{
+    const test::ToolRun run = Run("wait world 20000\n"
+                                  "step 30\n"
+                                  "lua FadeOut( { Duration = 0, Color = { 255, 0, 0, 255 } } )\n"
+                                  "step 2\n"
+                                  "shot " +
+                                      mFolder.File("behind.png") +
+                                      "\n"
+                                      // Beside the window's check boxes and beside its buttons.
+                                      "probe 384 70\n"
+                                      "probe 500 100\n"
+                                      // Beside the window, the fade.
+                                      "probe 200 300\n"
+                                      "quit\n",
+                                  {"--option", "PerfDash=true", "--", "-DirectLoadShell=false", "-DirectLoad=Courtyard01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const std::vector<std::string> pixels = run.LinesStartingWith("pixel ");
+    ASSERT_EQ(pixels.size(), 3u) << run.mOutput;
+    EXPECT_EQ(pixels[2], "pixel 200 300 = 255 0 0 255");
+    for (size_t i = 0; i < 2; ++i)
+    {
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        ASSERT_EQ(sscanf(pixels[i].c_str(), "pixel %*d %*d = %d %d %d", &r, &g, &b), 3) << pixels[i];
+        EXPECT_LT(r, 64) << pixels[i];
+        EXPECT_EQ(r, g) << pixels[i];
+        EXPECT_EQ(g, b) << pixels[i];
+    }
+}
+
 // The camera fade is drawn in screen pixels: with the camera centred on a hero away from the
 // screen's own centre it still covers the whole frame, every corner alike.
 TEST_F(GameRunTest, TheCameraFadeCoversTheWholeFrameWhereverTheCameraLooks)

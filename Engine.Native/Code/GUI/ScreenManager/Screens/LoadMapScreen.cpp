@@ -4,6 +4,7 @@
 #include "Code/DataStructures/GameDataManager.h"
 #include "Code/DataStructures/MapData/LoadMapScreenCache.h"
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/DebugKeys.h"
 #include "Code/Debug/LiveEditor.h"
 #include "Code/Debug/ProfileZone.h"
@@ -354,6 +355,7 @@ void LoadMapScreen::SortChronological()
 void LoadMapScreen::TogglePostRewardSaves()
 {
     ConfigOptions::LoadMapScreenUsePostReward = !ConfigOptions::LoadMapScreenUsePostReward;
+    ConfigOptions::NotePlayerChoice("LoadMapScreenUsePostReward");
     RefreshPostRewardGlyph();
 }
 
