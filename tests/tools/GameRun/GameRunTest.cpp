@@ -678,6 +678,32 @@ TEST_F(GameRunTest, ThePerformanceDashboardIsDrawnWhileItsOptionIsOn)
     EXPECT_NE(pixels[0], pixels[1]);
 }
 
+// The dashboard switched on by its key (Ctrl+F) stays on through a death: the run going back to
+// its checkpoint reads the settings files again, which never held it.
+TEST_F(GameRunTest, ThePerformanceDashboardStaysOnThroughADeath)
+{
+    const test::ToolRun run =
+        Run("wait world 20000\n"
+            "step 30\n"
+            "keydown LeftControl\n"
+            "key F\n"
+            "keyup LeftControl\n"
+            "step 10\n"
+            "imgui\n"
+            "lua for _, id in pairs( GetIdsByType( { Name = \"Hero\" } ) ) do _hero = id end\n"
+            "lua thread( DemoCombat.Kill, { Id = _hero, Name = \"Hero\", Health = 0 }, { } )\n"
+            "wait LoadScreen 600\n"
+            "step 120\n"
+            "imgui\n"
+            "quit\n",
+            {"--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    const size_t reset = Find(run, "stack [0-9]+ LoadScreen .*");
+    ASSERT_NE(reset, std::string::npos) << run.mOutput;
+    EXPECT_LT(Find(run, "imgui-window «Performance Dashboard» .*"), reset) << run.mOutput;
+    EXPECT_NE(Find(run, "imgui-window «Performance Dashboard» .*", reset), std::string::npos) << run.mOutput;
+}
+
 // The dashboard's window hides the game behind it, so the texts over things and the HUD never read
 // through it as if drawn over its own: with the whole picture red behind it (the camera's fade),
 // the window's background stays its own dark colour.
