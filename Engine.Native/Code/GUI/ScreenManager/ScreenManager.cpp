@@ -91,10 +91,14 @@ ScreenManager::ScreenManager(App* app, RenderTargetManager* renderTargets) : mAp
 ScreenManager::~ScreenManager()
 {
     LiveEditorWindow::CloseAll();
-    std::vector<GameScreen*> screens;
-    screens.swap(mScreens);
-    for (GameScreen* screen : screens)
+    // Top first, each taken off the stack before it goes: a sub-screen leaves while its owner is
+    // still whole, and the screens below still hear of each screen that goes.
+    while (!mScreens.empty())
+    {
+        GameScreen* screen = mScreens.back();
+        mScreens.pop_back();
         DestroyScreen(screen);
+    }
     mScreensToUpdate.clear();
     mScreensToDraw.clear();
     mNotifications.clear();

@@ -9,6 +9,7 @@
 #include "Code/GUI/GenericComponents/GUIComponentButton.h"
 #include "Code/GUI/GenericComponents/GUIComponentTextBox.h"
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/GUI/ScreenManager/Screens/ExitConfirmDialog.h"
@@ -107,6 +108,13 @@ void ScreenManager::DestroyScreen(GameScreen* screen)
     // would otherwise hold every later error back.
     if (screen != nullptr && screen == mErrorChainScreen)
         EndErrorChain();
+    // A screen standing beside this one or opened by it (the credits beside the menu that opened
+    // them) forgets it first: an owner may go while its sub-screen is still on its way out.
+    if (auto* menu = dynamic_cast<MenuScreen*>(screen))
+        for (const std::vector<GameScreen*>* list : {&mScreens, &mUnlinkedScreens})
+            for (GameScreen* other : *list)
+                if (auto* otherMenu = dynamic_cast<MenuScreen*>(other); otherMenu != nullptr && other != screen)
+                    menu->ReleaseSubScreen(otherMenu);
     VEL_DELETE(screen);
 }
 

@@ -327,6 +327,66 @@ TEST_F(MenuScreenTest, TheManagerReloadsItsMenusAndAnswersTheTopMenusMouseOver)
     EXPECT_EQ(mScreens.GetTopMenuFocus(), nullptr) << "the top menu screen is no MenuScreen";
 }
 
+// A screen linked beside another (the credits beside the menu that opened them) never keeps a
+// pointer to it once it is gone, whichever goes first: the owner's plain exit while the sub-screen
+// is still on its way out, or the manager's end, which takes the sub-screen first while its owner is
+// still whole to hear of it.
+TEST_F(MenuScreenTest, AScreenBesideAnotherForgetsItWhenItGoesFirst)
+{
+    class Owner : public test::TestMenu
+    {
+    public:
+        Owner(ScreenManager* manager, std::vector<std::string>* heard) : TestMenu(manager), mHeard(heard)
+        {
+            mAllowDuplicates = true;
+        }
+        void OnSubScreenLeft(MenuScreen& subScreen, SubScreenLeave how) override
+        {
+            // Called from the sub-screen's own destructor: only its place is known here.
+            (void)subScreen;
+            mHeard->push_back(how == SubScreenLeave::Deleted ? "deleted" : "exited");
+        }
+        std::vector<std::string>* mHeard;
+    };
+    class Beside : public test::TestMenu
+    {
+    public:
+        Beside(ScreenManager* manager, MenuScreen* owner, int* released) : TestMenu(manager), mReleased(released)
+        {
+            mAllowDuplicates = true;
+            mLinkedScreen = owner;
+            mTransitionOffTime = TimeSpan(500);
+        }
+        const char* GetName() const override { return "Beside"; }
+        void OnSubScreenOwnerReleased() override { ++*mReleased; }
+        int* mReleased;
+    };
+
+    std::vector<std::string> heard;
+    int released = 0;
+    auto* owner = VEL_NEW(Owner, &mScreens, &heard);
+    mScreens.PushScreen(owner);
+    auto* beside = VEL_NEW(Beside, &mScreens, owner, &released);
+    mScreens.PushScreen(beside);
+    beside->ExitScreen();
+    owner->ExitScreen();
+    mScreens.Update(1.0f / 60.0f);
+    ASSERT_EQ(mScreens.GetScreenAt(mScreens.GetScreenCount() - 1), beside) << "still on its way out";
+    EXPECT_EQ(beside->mLinkedScreen, nullptr);
+    EXPECT_EQ(released, 1);
+
+    std::vector<std::string> heardAtEnd;
+    {
+        ScreenManager screens(nullptr, nullptr);
+        auto* endOwner = VEL_NEW(Owner, &screens, &heardAtEnd);
+        screens.PushScreen(endOwner);
+        auto* sub = VEL_NEW(Beside, &screens, endOwner, &released);
+        sub->SetSubScreenOwner(endOwner);
+        screens.PushScreen(sub);
+    }
+    EXPECT_EQ(heardAtEnd, (std::vector<std::string>{"deleted"}));
+}
+
 TEST_F(MenuScreenTest, ExtentsDrawBoundsSelectionPointsAndProbes)
 {
     std::vector<DrawRequest> requests;

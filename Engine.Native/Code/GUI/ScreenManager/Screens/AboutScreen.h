@@ -33,6 +33,8 @@ public:
     void UpdateArrows();
     // The opacity of a list at height `y` of the picture.
     static float BandOpacity(float y);
+    // The owner went first: nothing of it is kept.
+    void OnSubScreenOwnerReleased() override { mOwnerScreen = nullptr; }
 
     MenuScreen* mOwnerScreen = nullptr;
     GUIComponentTextBox* mCreditH1 = nullptr;
