@@ -490,8 +490,16 @@ Vector2 GUIComponent::GetScreenPosition()
 
 void GUIComponent::MoveBy(Vector2 offset)
 {
-    if (!IsOrigin(offset))
-        SetPosition(mPosition + offset);
+    if (IsOrigin(offset))
+        return;
+    SetPosition(mPosition + offset);
+    // A move under way (or one ended at its destination) is moved with the component, so it does not
+    // carry it back to where it stood before (a menu placed anew in the picture on a window change).
+    if (!IsOrigin(mMoveTarget))
+    {
+        mMoveStart = mMoveStart + offset;
+        mMoveTarget = mMoveTarget + offset;
+    }
 }
 
 void GUIComponent::MoveTo(Vector2 destination, bool jump)

@@ -171,6 +171,7 @@ public:
     Vector2 GetPosition();
     // GetPosition, in screen pixels.
     Vector2 GetScreenPosition();
+    // Moves the component and any move it is making (its start and destination) by `offset`.
     void MoveBy(Vector2 offset);
     // Starts a move to `destination`: a component at (0, 0), a jump, or one still at its record's
     // offset goes there at once. A destination of (0, 0) means no move.

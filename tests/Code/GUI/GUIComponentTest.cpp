@@ -186,6 +186,24 @@ TEST_F(GUIComponentTest, MovesReachTheirDestinationAndNeverPassIt)
     EXPECT_EQ(mComponent.mPosition, Vector2(1.0f, 2.0f));
 }
 
+// A component moved by an offset (a menu placed anew in the picture on a window change) takes its
+// move with it: one that jumped to its place stays where it was moved, and one under way ends at its
+// destination moved the same way.
+TEST_F(GUIComponentTest, AMoveByTakesTheMoveUnderWayWithIt)
+{
+    mComponent.mData.MoveSpeed = 100.0f;
+    mComponent.MoveTo(Vector2(960.0f, 200.0f), true);
+    mComponent.MoveBy(Vector2(0.0f, 180.0f));
+    Step(30);
+    EXPECT_EQ(mComponent.mPosition, Vector2(960.0f, 380.0f));
+
+    mComponent.MoveTo(Vector2(1000.0f, 380.0f), false);
+    Step(6);
+    mComponent.MoveBy(Vector2(0.0f, -180.0f));
+    Step(30);
+    EXPECT_EQ(mComponent.mPosition, Vector2(1000.0f, 200.0f));
+}
+
 TEST_F(GUIComponentTest, SelectionSoundsCallbacksAndColour)
 {
     std::vector<std::string> calls;
