@@ -100,6 +100,13 @@ public:
     // The screens pushed and the errors queued since the last call.
     void PrintNews()
     {
+        // What left is forgotten, so that a new screen at a reused address is seen again.
+        std::erase_if(mSeen, [this](const GameScreen* seen) {
+            for (size_t i = 0; i < mScreens.GetScreenCount(); ++i)
+                if (mScreens.GetScreenAt(i) == seen)
+                    return false;
+            return true;
+        });
         for (size_t i = 0; i < mScreens.GetScreenCount(); ++i)
         {
             GameScreen* screen = mScreens.GetScreenAt(i);

@@ -390,7 +390,7 @@ public:
         for (GameScreen* screen : mScreens.GetScreens())
         {
             mStack.emplace_back(screen, screen->GetName());
-            mBefore.push_back(screen);
+            mBefore.emplace_back(screen, screen->GetName());
         }
         if (AudioManager::mNextChannelId > 0)
             mLastChannelId = AudioManager::mNextChannelId - 1;
@@ -545,7 +545,7 @@ public:
         for (GameScreen* screen : mScreens.GetScreens())
         {
             auto* menu = dynamic_cast<MenuScreen*>(screen);
-            if (menu == nullptr || std::find(mBefore.begin(), mBefore.end(), screen) != mBefore.end())
+            if (menu == nullptr || IsBefore(screen, screen->GetName()))
                 continue;
             for (GUIComponent* component : menu->GetComponents())
                 PrintComponent(*menu, *component);
@@ -569,7 +569,7 @@ private:
         for (int32_t step = 0; step < kWalkLeaveSteps && HasOwnScreens(); ++step)
         {
             for (GameScreen* screen : mScreens.GetScreens())
-                if (std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end() && !screen->IsExiting())
+                if (!IsBefore(screen, screen->GetName()) && !screen->IsExiting())
                     screen->ExitScreen();
             Step(0, {});
         }
@@ -623,10 +623,15 @@ private:
         return std::string(linked->GetName()) + ":" + (indexed ? WalkName(*linked, focus) : NameOf(*linked, *focus));
     }
 
+    bool IsBefore(const GameScreen* screen, const std::string& name) const
+    {
+        return std::find(mBefore.begin(), mBefore.end(), std::make_pair(screen, name)) != mBefore.end();
+    }
+
     bool HasOwnScreens() const
     {
         for (GameScreen* screen : mScreens.GetScreens())
-            if (std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end())
+            if (!IsBefore(screen, screen->GetName()))
                 return true;
         return false;
     }
@@ -802,8 +807,7 @@ private:
         }
         const std::vector<GameScreen*> now = mScreens.GetScreens();
         for (const auto& [screen, name] : mStack)
-            if (std::find(now.begin(), now.end(), screen) == now.end() &&
-                std::find(mBefore.begin(), mBefore.end(), screen) == mBefore.end())
+            if (std::find(now.begin(), now.end(), screen) == now.end() && !IsBefore(screen, name))
                 PrintEvent("exit " + name);
         std::vector<std::pair<GameScreen*, std::string>> stack;
         for (GameScreen* screen : now)
@@ -832,7 +836,9 @@ private:
     InputScript mInput;
     std::vector<std::pair<GameScreen*, std::string>> mStack;
     // The gameplay layer the tool's screens go over (and the launch screen on its way out).
-    std::vector<GameScreen*> mBefore;
+    // By place and name: a screen of the tool's may take the place a screen of these left (the
+    // launch screen's), so the place alone does not tell them apart.
+    std::vector<std::pair<const GameScreen*, std::string>> mBefore;
     std::vector<AudioChannel*> mNewChannels;
     int32_t mLastChannelId = -1;
     bool mQuit = false;
