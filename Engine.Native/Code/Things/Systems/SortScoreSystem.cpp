@@ -13,6 +13,9 @@
 #include "Code/World/GroupManager.h"
 #include "Code/World/World.h"
 
+#include <algorithm>
+#include <compare>
+
 namespace vel
 {
 namespace
@@ -50,6 +53,21 @@ bool MakeNode(IRenderComponent& component, IsometricSceneGraph::Node& node)
     node.Footprint = IsoBox::GetScreenExtent(node.Box);
     node.SortFromParent = component.mSortMode == SortMode::FromParent;
     return true;
+}
+
+// The graph decides a pair given together in one batch twice, once from each side, and keeps the
+// later decision; where the boxes leave the pair open (the same box, or each inside the other) the
+// two decisions differ, so the batch's order settles the pair. The pending set hands the components
+// over in the order of their addresses, which changes from run to run; the batch goes in an order of
+// the world's own instead: ascending tie value, so that the node a tie puts in front (the larger
+// value) decides last, then ascending entity.
+void OrderBatch(std::vector<IsometricSceneGraph::Node>& nodes)
+{
+    // A total order of the floats, so that not even a NaN leaves two nodes unordered.
+    std::sort(nodes.begin(), nodes.end(), [](const IsometricSceneGraph::Node& a, const IsometricSceneGraph::Node& b) {
+        const std::strong_ordering byTie = std::strong_order(a.TieValue, b.TieValue);
+        return byTie != 0 ? byTie < 0 : a.Key.ToWord() < b.Key.ToWord();
+    });
 }
 
 // The loop's body: the system sorts each piece of groups.
@@ -176,6 +194,7 @@ void SortScoreSystem::SortGroups(Span<HashGuid> groups)
                 nodes.push_back(node);
         }
         list.clear();
+        OrderBatch(nodes);
         if (!nodes.empty() && graph.UpdateNodes(Span<const IsometricSceneGraph::Node>(nodes.data(), nodes.size())))
             graph.Sort();
         ProfileZone::End(zone);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,61 @@ TEST_F(SortScoreSystemKindsTest, OverlayEffectsJoinTheGraphEvenWhenTheySortFromT
     EXPECT_EQ(Sorted(*overlay), nullptr) << "without it, sorting from the parent leaves the graph";
     EXPECT_EQ(Sorted(torch), nullptr);
     torch.mAnimation = nullptr;
+}
+
+// The order in which two components are made (so where they live) and in which they are announced,
+// each way round: the draw order must follow from the world alone.
+struct Arrival
+{
+    bool mNearMadeFirst;
+    bool mNearAnnouncedFirst;
+};
+constexpr Arrival kArrivals[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+
+std::string Describe(const Arrival& arrival)
+{
+    return std::string(arrival.mNearMadeFirst ? "near made first, " : "far made first, ") +
+           (arrival.mNearAnnouncedFirst ? "near announced first" : "far announced first");
+}
+
+TEST_F(SortScoreSystemKindsTest, APairTheBoxesLeaveOpenPutsTheNearerInFrontWhateverTheArrival)
+{
+    // Two sprites whose pictures overlap and whose sort boxes are one and the same: neither box is
+    // in front of the other, so the pair is left to the order of the graph's batch.
+    MakeTexture("Spark", 40, 40);
+    const IsoBox shared{100.0f, 140.0f, 200.0f, 240.0f, 0.0f, 30.0f};
+    for (const Arrival& arrival : kArrivals)
+    {
+        SCOPED_TRACE(Describe(arrival));
+        const Vector2 nearAt(500.0f, 520.0f);
+        const Vector2 farAt(500.0f, 500.0f);
+        Animation* first = FreeSprite("Spark", arrival.mNearMadeFirst ? nearAt : farAt);
+        Animation* second = FreeSprite("Spark", arrival.mNearMadeFirst ? farAt : nearAt);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        Animation* nearSprite = arrival.mNearMadeFirst ? first : second;
+        Animation* farSprite = arrival.mNearMadeFirst ? second : first;
+        for (Animation* sprite : {nearSprite, farSprite})
+        {
+            sprite->mSortMode = SortMode::Isometric;
+            sprite->mIsoBox = shared;
+        }
+
+        SortScoreSystem system;
+        system.Add(arrival.mNearAnnouncedFirst ? nearSprite : farSprite);
+        system.Add(arrival.mNearAnnouncedFirst ? farSprite : nearSprite);
+        Job* root = system.SortSetup();
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+
+        const IsometricSceneGraph* graph = system.GetSceneGraph(HashGuid("Standing"));
+        ASSERT_NE(graph, nullptr);
+        const std::optional<int32_t> nearOrder = graph->FindOrder(nearSprite->mEntity);
+        const std::optional<int32_t> farOrder = graph->FindOrder(farSprite->mEntity);
+        ASSERT_TRUE(nearOrder.has_value());
+        ASSERT_TRUE(farOrder.has_value());
+        EXPECT_GT(*nearOrder, *farOrder) << "the sprite nearer the camera is drawn over the other";
+    }
 }
 
 }  // namespace
