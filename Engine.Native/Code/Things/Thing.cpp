@@ -59,6 +59,7 @@ void Thing::UpdateSortKey()
     {
         depth = TruncateToInt32(mGeometry->mSortY);
         mSortValue = static_cast<uint32_t>(depth);
+        UpdateSortBounds();
     }
     else
         depth = static_cast<int32_t>(static_cast<int64_t>(mBounds.y) + mBounds.height);

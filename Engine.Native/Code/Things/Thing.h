@@ -102,7 +102,8 @@ public:
     static constexpr uint64_t kSortKeyFieldMask = (uint64_t{1} << 26) - 1;
     static uint64_t PackSortKey(int32_t depth, int32_t boundsX);
     // Nothing for an invisible thing without light. The depth is the id for sort mode Id, else the
-    // geometry's sort y (also stored as mSortValue), else the bounds' bottom edge.
+    // geometry's sort y (also stored as mSortValue, and the render state is recomputed from the
+    // geometry with it), else the bounds' bottom edge.
     void UpdateSortKey() override;
     // Copies the sort key and render state to the main and attached animations, and the sort key
     // to the light.

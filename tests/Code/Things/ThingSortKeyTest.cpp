@@ -1,8 +1,12 @@
+#include "Code/Helpers/IsoBox.h"
 #include "Code/Things/Light.h"
+#include "Code/Things/Polygon.h"
 #include "Code/Things/Thing.h"
 #include "Support/AssertRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace vel
 {
@@ -65,6 +69,35 @@ TEST(ThingSortKey, IdModeUsesTheIdAndAnInvisibleThingWithoutLightKeepsItsKey)
     thing.mSortMode = SortMode::Isometric;
     thing.UpdateSortKey();
     EXPECT_EQ(thing.mSortKey, Thing::PackSortKey(510, 7));
+    thing.mLight = nullptr;
+}
+
+TEST(ThingSortKey, AThingWithGeometrySortsByItsOutlineAndTakesItsBoxFromIt)
+{
+    Thing thing;
+    Light light;
+    thing.mLight = &light;
+    thing.mBounds = Rectangle(-300, -260, 80, 100);
+    thing.mTallness = 40.0f;
+    const std::vector<Vector2> outline = {{-20.0f, 0.0f}, {0.0f, -10.0f}, {20.0f, 0.0f}, {0.0f, 10.0f}};
+    // Where the thing stands, north of the origin and then south of it: each key recomputes the box.
+    for (const Vector2 location : {Vector2(-260.0f, -180.0f), Vector2(140.0f, 320.0f)})
+    {
+        SCOPED_TRACE(location.y);
+        thing.mGeometry = Polygon::FromPoints(location, outline, 0.0f);
+        const Polygon& geometry = *thing.mGeometry;
+        thing.UpdateSortKey();
+
+        const int32_t depth = static_cast<int32_t>(geometry.mSortY);
+        EXPECT_EQ(thing.mSortValue, static_cast<uint32_t>(depth));
+        EXPECT_EQ(thing.mSortKey, Thing::PackSortKey(depth, thing.mBounds.x));
+        const IsoBox expected = IsoBox::FromScreenPoints(
+            Span<const Vector2>(geometry.mPoints.data(), geometry.mPoints.size()), geometry.mCenter, 0.0f, 40.0f,
+            1.0f, 1.0f);
+        EXPECT_EQ(thing.mIsoBox, expected) << "the sort box is the outline's, standing as tall as the thing";
+        EXPECT_LT(thing.mIsoBox.minX, thing.mIsoBox.maxX);
+        EXPECT_LT(thing.mIsoBox.minY, thing.mIsoBox.maxY);
+    }
     thing.mLight = nullptr;
 }
 

@@ -4,11 +4,16 @@
 #include "Code/Helpers/JobSystem.h"
 #include "Code/Things/Animations/Animation.h"
 #include "Code/Things/LightTestSupport.h"
+#include "Code/Things/Obstacles/GatedBoundsAnimation.h"
+#include "Code/World/DrawListSort.h"
 #include "Code/World/DrawListSortTestSupport.h"
 #include "Support/AssertRecorder.h"
+#include "Support/CallGate.h"
+#include "Support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -304,6 +309,89 @@ TEST_F(SortScoreSystemKindsTest, APairTheBoxesLeaveOpenPutsTheNearerInFrontWhate
         ASSERT_TRUE(nearOrder.has_value());
         ASSERT_TRUE(farOrder.has_value());
         EXPECT_GT(*nearOrder, *farOrder) << "the sprite nearer the camera is drawn over the other";
+    }
+}
+
+// The opening yard's statue and, north of it, the healing font: the statue's head rises over the
+// font in the picture, and the statue stands nearer, so it is drawn after the font.
+class SortScoreSystemYardTest : public test::WorldFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        JobSystem::Cleanup();
+        JobSystem::Initialize(2, 4);
+        ObstacleData& statue = AddObstacleData("Statue", true, false, 48.0f);
+        statue.GetThingData()->mDef.mTallness = 180.0f;
+        ObstacleData& font = AddObstacleData("HealingFont", true, false, 40.0f);
+        font.GetThingData()->mDef.mTallness = 56.0f;
+        font.GetThingData()->mDef.mPoints = {{-20.0f, 0.0f}, {0.0f, -10.0f}, {20.0f, 0.0f}, {0.0f, 10.0f}};
+    }
+
+    void TearDown() override
+    {
+        // The animations are the test's own: no obstacle may take them down with it.
+        for (Obstacle* obstacle : mShown)
+            obstacle->mAnimation = nullptr;
+        JobSystem::Cleanup();
+        JobSystem::Initialize(1, 3);
+        WorldFixture::TearDown();
+    }
+
+    // The obstacle of the record at the location, shown by a picture standing on it.
+    Obstacle& Place(const char* name, Vector2 location)
+    {
+        Obstacle& obstacle = ObstacleOf(Spawn(name, location));
+        obstacle.mAnimation = &mAnimations.emplace_back(location, mPassGate);
+        obstacle.mSortMode = SortMode::Isometric;
+        obstacle.MarkDrawRectDirty();
+        mShown.push_back(&obstacle);
+        return obstacle;
+    }
+
+    test::CallGate mPassGate{1, test::CallGate::Mode::Together};
+    std::deque<test::GatedBoundsAnimation> mAnimations;
+    std::vector<Obstacle*> mShown;
+};
+
+TEST_F(SortScoreSystemYardTest, TheStatueIsDrawnOverTheFontWhateverTheArrival)
+{
+    float offset = 0.0f;
+    for (const Arrival& arrival : kArrivals)
+    {
+        SCOPED_TRACE(Describe(arrival));
+        // Each pair stands apart from the ones before it.
+        const Vector2 statueAt(-260.0f + offset, -180.0f);
+        const Vector2 fontAt(-240.0f + offset, -240.0f);
+        offset += 1000.0f;
+        Obstacle* statue = nullptr;
+        Obstacle* font = nullptr;
+        if (arrival.mNearMadeFirst)
+        {
+            statue = &Place("Statue", statueAt);
+            font = &Place("HealingFont", fontAt);
+        }
+        else
+        {
+            font = &Place("HealingFont", fontAt);
+            statue = &Place("Statue", statueAt);
+        }
+        ASSERT_TRUE(Rectangle::Intersects(statue->GetSortDrawArea(), font->GetSortDrawArea()));
+
+        SortScoreSystem system;
+        system.Add(arrival.mNearAnnouncedFirst ? statue : font);
+        system.Add(arrival.mNearAnnouncedFirst ? font : statue);
+        Job* root = system.SortSetup();
+        JobSystem::Run(root);
+        JobSystem::Wait(root);
+
+        const IsometricSceneGraph* graph = system.GetSceneGraph(kGroup);
+        ASSERT_NE(graph, nullptr);
+        std::vector<IRenderComponent*> drawList = {statue, font};
+        DrawListSort::Sort(drawList, graph);
+        EXPECT_EQ(drawList.front(), font);
+        EXPECT_EQ(drawList.back(), statue) << "the statue covers the font";
     }
 }
 
