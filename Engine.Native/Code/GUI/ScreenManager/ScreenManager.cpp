@@ -239,9 +239,13 @@ void ScreenManager::Update(float dt)
             }
         }
         // Screens removed at once during this visit are past every use now.
-        for (GameScreen* unlinked : mUnlinkedScreens)
+        // Each is taken off the list before it goes: the others still on it hear of it.
+        while (!mUnlinkedScreens.empty())
+        {
+            GameScreen* unlinked = mUnlinkedScreens.front();
+            mUnlinkedScreens.erase(mUnlinkedScreens.begin());
             DestroyScreen(unlinked);
-        mUnlinkedScreens.clear();
+        }
     }
     mInUpdateWalk = false;
 

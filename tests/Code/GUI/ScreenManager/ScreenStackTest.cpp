@@ -4,6 +4,7 @@
 #include "Code/GUI/ScreenManager/ScreenManager.h"
 
 #include "Code/GUI/ScreenManager/GameScreen.h"
+#include "Code/GUI/ScreenManager/MenuScreen.h"
 #include "Code/GUI/ScreenManager/ScreenType.h"
 #include "Code/GUI/ScreenManager/Screens/MainMenuScreen.h"
 #include "Code/Script/ScriptActionArgs.h"
@@ -207,6 +208,32 @@ TEST(ScreenStackTest, ScreensRemovedAtOnceDuringTheWalkAreNeitherVisitedNorTouch
     ASSERT_EQ(screens.GetScreenCount(), 1u);
     EXPECT_EQ(screens.GetScreenAt(0)->GetType(), 0x101u);
     EXPECT_EQ(updates, 1) << "only the gameplay screen was visited after the removal";
+}
+
+// Menus removed at once during the walk, one standing beside the other, go one after the other
+// after the walk: each one's deletion only looks at those still to go, never at one already gone.
+TEST(ScreenStackTest, MenusRemovedAtOnceDuringTheWalkGoOneAfterTheOther)
+{
+    ScreenManager screens(nullptr, nullptr);
+    int updates = 0;
+    int deletions = 0;
+    screens.PushScreen(VEL_NEW(CountingScreen, 0x101, updates, deletions));
+    auto* owner = VEL_NEW(MenuScreen, &screens);
+    owner->mAllowDuplicates = true;
+    screens.PushScreen(owner);
+    auto* beside = VEL_NEW(MenuScreen, &screens);
+    beside->mAllowDuplicates = true;
+    beside->mLinkedScreen = owner;
+    beside->SetSubScreenOwner(owner);
+    screens.PushScreen(beside);
+    ResettingScreen* resetting = VEL_NEW(ResettingScreen, nullptr);
+    resetting->mAction = [&screens] { screens.RemoveAllNonGameplayScreens(false, true, false); };
+    screens.PushScreen(resetting);
+
+    screens.Update(1.0f / 60.0f);
+    ASSERT_EQ(screens.GetScreenCount(), 1u);
+    EXPECT_EQ(screens.GetScreenAt(0)->GetType(), 0x101u);
+    EXPECT_EQ(deletions, 0);
 }
 
 TEST(ScreenStackTest, RemovalsThatAreNotImmediateExitAtOnceAndGoWithTheNextUpdate)
