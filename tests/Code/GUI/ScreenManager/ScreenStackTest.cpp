@@ -214,9 +214,10 @@ TEST(ScreenStackTest, ScreensRemovedAtOnceDuringTheWalkAreNeitherVisitedNorTouch
 // after the walk: each one's deletion only looks at those still to go, never at one already gone.
 TEST(ScreenStackTest, MenusRemovedAtOnceDuringTheWalkGoOneAfterTheOther)
 {
-    ScreenManager screens(nullptr, nullptr);
+    // The counters outlive the manager, whose destructor deletes the screen that counts.
     int updates = 0;
     int deletions = 0;
+    ScreenManager screens(nullptr, nullptr);
     screens.PushScreen(VEL_NEW(CountingScreen, 0x101, updates, deletions));
     auto* owner = VEL_NEW(MenuScreen, &screens);
     owner->mAllowDuplicates = true;
