@@ -1,11 +1,11 @@
 -- What the demo maps do when they load. A new game starts in the opening yard: it fades in, the
--- hero takes up his bow and dash, the enemies start hunting him and the archway at the north end
--- leads on to the crypt, which glows and shakes as its enemies wake; a waystone by the yard's west
--- side names two words whose tooltips show when pointed at; the run's clock runs on every map,
--- with each map's own timer beside it. The courtyard (the map the
--- developers start on) fades in from black, a door creaks open a moment later and the storyteller
--- speaks over a puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is
--- kept for the next map. A name plate floats over the hero there, its title in gold.
+-- hero takes up his bow, its volley and his dash, the enemies start hunting him and the archway at
+-- the north end leads on to the crypt, which glows and shakes as its enemies wake; a waystone by
+-- the yard's west side names two words whose tooltips show when pointed at; the run's clock runs
+-- on every map, with each map's own timer beside it. The courtyard (the map the developers start
+-- on) fades in from black, a door creaks open a moment later and the storyteller speaks over a
+-- puff of dust at the hero's feet, greeting them by name in the log; a checkpoint is kept for the
+-- next map. A name plate floats over the hero there, its title in gold.
 
 -- The archway at the north end of the opening yard: walking under it leads on to the crypt.
 DemoMaps = { OpeningDoorId = 30, DoorReach = 140, NextMap = "Crypt01", WaystoneId = 32 }
@@ -52,9 +52,9 @@ function DemoMaps.WaitForHero()
 	end
 end
 
--- The hero's bow (on two triggers) and dash, on every map of the demo's run.
+-- The hero's bow (on two triggers), its volley and his dash, on every map of the demo's run.
 local function ArmHero()
-	EquipWeapon( { DestinationId = DemoMaps.WaitForHero(), Names = { "HeroBow", "HeroBowKey", "HeroDash" } } )
+	EquipWeapon( { DestinationId = DemoMaps.WaitForHero(), Names = { "HeroBow", "HeroBowKey", "HeroVolley", "HeroDash" } } )
 end
 
 

@@ -9,10 +9,11 @@
 // checkpoint and loads it back at once (tests/play/SaveThenLoad.txt). A last leaves a new game to
 // the autoplay bot for three minutes (tests/play/AutoPlay.txt), and one plays the demo to its end,
 // every enemy of the crypt killed (tests/play/EndOfDemo.txt); and the texts over things stand over
-// the crypt's walls (tests/play/WallText.txt). Three more play the hero's controls: his dash with
+// the crypt's walls (tests/play/WallText.txt). Four more play the hero's controls: his dash with
 // Space and the pad's A (tests/play/Dash.txt), the bow with the keyboard alone
 // (tests/play/KeyShot.txt) and with the pad while the pointer rests elsewhere
-// (tests/play/PadShot.txt).
+// (tests/play/PadShot.txt), and the bow's volley, his special attack, with the pad's Y and the right
+// mouse button (tests/play/Volley.txt).
 #include "Support/Pattern.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
@@ -718,6 +719,116 @@ TEST_F(PlayTest, ThePadsFirstShotFliesWhereTheHeroAimsNotAtThePointer)
     const test::ToolRun run = Play("PadShot.txt", "160x90", {"-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
     ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
     ExpectTheBoltFliesTheWayHeFaces(run, "HeroBow");
+    EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
+    ExpectNoErrors(GameLog());
+}
+
+// The bolts of one volley of the hero's special attack, as tests/play/Volley.txt prints them: the
+// line where the first left, each one's distance from the hero as it left, and the way each flew
+// and how far once it fell.
+struct VolleyBolts
+{
+    size_t mFirstLine = std::string::npos;
+    std::vector<double> mLeft;
+    std::vector<double> mAngles;
+    std::vector<double> mFlown;
+};
+
+std::map<int, VolleyBolts> ReadVolleys(const test::ToolRun& run)
+{
+    std::map<int, VolleyBolts> volleys;
+    for (size_t i = 0; i < run.mLines.size(); ++i)
+    {
+        int volley = 0;
+        double first = 0.0;
+        double second = 0.0;
+        if (sscanf(run.mLines[i].c_str(), "volley bolt %d left %lf", &volley, &first) == 2)
+        {
+            VolleyBolts& bolts = volleys[volley];
+            bolts.mFirstLine = std::min(bolts.mFirstLine, i);
+            bolts.mLeft.push_back(first);
+        }
+        else if (sscanf(run.mLines[i].c_str(), "volley bolt %d fell flying %lf after %lf", &volley, &first, &second) ==
+                 3)
+        {
+            volleys[volley].mAngles.push_back(first);
+            volleys[volley].mFlown.push_back(second);
+        }
+    }
+    return volleys;
+}
+
+// A volley is a fan of five bolts around `aim` (degrees), 12 degrees apart: each left from the
+// hero and flew well away from him before it fell.
+void ExpectAFanAround(const VolleyBolts& bolts, double aim)
+{
+    ASSERT_EQ(bolts.mLeft.size(), 5u);
+    ASSERT_EQ(bolts.mAngles.size(), 5u) << "every bolt fell";
+    for (size_t i = 0; i < bolts.mLeft.size(); ++i)
+    {
+        EXPECT_LT(bolts.mLeft[i], 5.0) << "bolt " << i << " left from the hero";
+        EXPECT_GT(bolts.mFlown[i], 100.0) << "bolt " << i << " flew away from him";
+    }
+    std::vector<double> offsets;
+    for (const double angle : bolts.mAngles)
+        offsets.push_back(std::remainder(angle - aim, 360.0));
+    std::sort(offsets.begin(), offsets.end());
+    const double fan[] = {-24.0, -12.0, 0.0, 12.0, 24.0};
+    for (size_t i = 0; i < offsets.size(); ++i)
+        EXPECT_NEAR(offsets[i], fan[i], 2.0) << "aimed at " << aim;
+}
+
+// The special attack (the right mouse button, the pad's Y) fires the bow's volley, a fan of five
+// bolts: with the pad the way the hero faces, with the mouse toward the pointer up-left of him. A
+// press of either while it cools down fires nothing, then or later; it fires again once it is over.
+// The fan's picture in the air shows its bolts where they fly, none left behind at his bow.
+TEST_F(PlayTest, ThePadsYAndTheRightMouseButtonFireTheVolleyOncePerCooldown)
+{
+    // Big enough a window for a bolt to light a dozen pixels.
+    const test::ToolRun run = Play("Volley.txt", "640x360", {"-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mOutput;
+    ASSERT_NE(Find(run, "shot volley-fan.png 640 360"), std::string::npos) << run.mOutput;
+    size_t atTheBow = 0, ahead = 0, total = 0;
+    ASSERT_EQ(sscanf(run.Line("lit ", 0).c_str(), "lit %zu of %zu", &atTheBow, &total), 2) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("lit ", 1).c_str(), "lit %zu of %zu", &ahead, &total), 2) << run.mOutput;
+    EXPECT_EQ(atTheBow, 0u) << "a bolt is drawn where it left";
+    EXPECT_GE(ahead, 30u) << "the fan is not drawn where it flies";
+    double facing = 0.0;
+    double pointer = 0.0;
+    ASSERT_EQ(sscanf(run.Line("hero faces ").c_str(), "hero faces %lf", &facing), 1) << run.mOutput;
+    ASSERT_EQ(sscanf(run.Line("pointer lies at ").c_str(), "pointer lies at %lf", &pointer), 1) << run.mOutput;
+    ASSERT_GT(std::fabs(std::remainder(pointer - facing, 360.0)), 90.0) << "the pointer lies away from his facing";
+
+    // Each press in the script, in order, and what fired after it: the volley on the first press of
+    // each device and never on a press within its cooldown.
+    const std::vector<std::string> presses = {"pad", "pad again", "click cooling", "click", "click again"};
+    std::vector<size_t> at;
+    for (const std::string& press : presses)
+    {
+        at.push_back(Find(run, press, at.empty() ? 0 : at.back()));
+        ASSERT_NE(at.back(), std::string::npos) << press << "\n" << run.mOutput;
+    }
+    const size_t padShot = Find(run, "fired HeroVolley", at[0]);
+    const size_t clickShot = Find(run, "fired HeroVolley", at[3]);
+    ASSERT_LT(padShot, at[1]) << "the pad's Y fired it\n" << run.mOutput;
+    EXPECT_EQ(Find(run, "fired HeroVolley", padShot + 1), clickShot) << "nothing while it cooled down\n" << run.mOutput;
+    ASSERT_LT(clickShot, at[4]) << "the right mouse button fired it once it had cooled down\n" << run.mOutput;
+    EXPECT_EQ(Find(run, "fired HeroVolley", clickShot + 1), std::string::npos) << "nothing while it cooled down";
+
+    const std::map<int, VolleyBolts> volleys = ReadVolleys(run);
+    ASSERT_EQ(volleys.size(), 2u) << run.mOutput;
+    const VolleyBolts& padVolley = volleys.begin()->second;
+    const VolleyBolts& clickVolley = std::next(volleys.begin())->second;
+    EXPECT_TRUE(padVolley.mFirstLine > at[0] && padVolley.mFirstLine < at[1]) << run.mOutput;
+    EXPECT_TRUE(clickVolley.mFirstLine > at[3] && clickVolley.mFirstLine < at[4]) << run.mOutput;
+    {
+        SCOPED_TRACE("the pad's Y");
+        ExpectAFanAround(padVolley, facing);
+    }
+    {
+        SCOPED_TRACE("the right mouse button");
+        ExpectAFanAround(clickVolley, pointer);
+    }
     EXPECT_EQ(Find(run, "ASSERT .*"), std::string::npos) << run.mOutput;
     ExpectNoErrors(GameLog());
 }

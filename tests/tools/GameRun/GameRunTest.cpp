@@ -211,10 +211,12 @@ TEST_F(GameRunTest, WithFastForwardTheBotPlaysTheHeroAndShowsItsWindowWithoutItN
 {
     const char* const where = "lua local id = GetActiveUnitId( {} ); local l = GetLocation( { Id = id } ); "
                               "print( 'hero ' .. l.X .. ' ' .. l.Y )\n";
+    // The second look comes while the bot still fights in the yard: done with its enemies, it walks
+    // on under the archway, and the crypt's load takes the hero away for a moment.
     const std::string script = std::string("wait world 20000\n"
                                            "lua OnWeaponFired{ function( args ) print( 'fired ' .. "
                                            "tostring( args.name ) ) end }\n") +
-                               where + "step 300\n" + where + "imgui\nquit\n";
+                               where + "step 200\n" + where + "imgui\nquit\n";
     for (const bool fastForward : {true, false})
     {
         const test::ToolRun run =
