@@ -45,6 +45,8 @@ public:
         Tell("RestoreChosenBackup", owner, folder, fileName + " " + backupName);
         return mRestoreResult;
     }
+    // Without files there is no backup to hold.
+    void HoldBackup(const std::string&, const std::string&, const std::string&, bool) override {}
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override
     {
         Tell("Delete", owner, folder, fileName);

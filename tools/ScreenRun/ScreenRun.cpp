@@ -290,6 +290,11 @@ public:
     {
         return mInner.RestoreChosenBackup(owner, folder, fileName, backupName, bytes);
     }
+    void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                    bool held) override
+    {
+        mInner.HoldBackup(owner, folder, fileName, held);
+    }
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override
     {
         return mInner.Delete(owner, folder, fileName);

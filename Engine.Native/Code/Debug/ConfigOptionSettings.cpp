@@ -192,6 +192,12 @@ std::string ConfigOptions::BuildSettingsText(SettingsFile file)
     return text;
 }
 
+bool ConfigOptions::HoldsOption(SettingsFile file, std::string_view name)
+{
+    const ConfigOption* option = FindOption(name);
+    return option != nullptr && BelongsTo(file, option->mFlags);
+}
+
 bool ConfigOptions::WriteSettingsText(FileStream& stream, const std::string& text)
 {
     return stream.Write(text.data(), text.size()) == text.size();

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vel
 {
@@ -56,6 +57,8 @@ enum class SettingsFile : uint8_t
 
 // The file's text from the options' current values.
 std::string BuildSettingsText(SettingsFile file);
+// Whether the file holds the option named `name`; false for a name no option has.
+bool HoldsOption(SettingsFile file, std::string_view name);
 // Write the file's text in one write; false when the stream took fewer bytes.
 bool WriteProfileSettings(FileStream& stream);
 bool WriteGlobalSettings(FileStream& stream);

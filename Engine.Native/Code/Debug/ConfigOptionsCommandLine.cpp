@@ -23,13 +23,27 @@ struct CommandLineChange
 
 std::mutex sChangesMutex;
 std::vector<CommandLineChange> sChanges;
-// Under sChangesMutex too.
-std::vector<std::string> sPlayerChoices;
+// An option the player chose in the run; unwritten while no settings write has carried the value
+// chosen since it was chosen.
+struct PlayerChoice
+{
+    std::string mName;
+    bool mUnwritten = true;
+};
+
+// Under sChangesMutex too, in the order first chosen.
+std::vector<PlayerChoice> sPlayerChoices;
 
 std::vector<CommandLineChange>::iterator FindChange(const std::string& name)
 {
     return std::find_if(sChanges.begin(), sChanges.end(),
                         [&name](const CommandLineChange& change) { return change.mName == name; });
+}
+
+std::vector<PlayerChoice>::iterator FindChoice(const std::string& name)
+{
+    return std::find_if(sPlayerChoices.begin(), sPlayerChoices.end(),
+                        [&name](const PlayerChoice& choice) { return choice.mName == name; });
 }
 }  // namespace
 
@@ -85,20 +99,52 @@ void ConfigOptions::NotePlayerChoice(const std::string& name)
     const auto found = FindChange(name);
     if (found != sChanges.end())
         sChanges.erase(found);
-    if (std::find(sPlayerChoices.begin(), sPlayerChoices.end(), name) == sPlayerChoices.end())
-        sPlayerChoices.push_back(name);
+    const auto chosen = FindChoice(name);
+    if (chosen == sPlayerChoices.end())
+        sPlayerChoices.push_back({name, true});
+    else
+        chosen->mUnwritten = true;
 }
 
 std::vector<std::string> ConfigOptions::GetPlayerChoices()
 {
     std::lock_guard<std::mutex> lock(sChangesMutex);
-    return sPlayerChoices;
+    std::vector<std::string> names;
+    names.reserve(sPlayerChoices.size());
+    for (const PlayerChoice& choice : sPlayerChoices)
+        names.push_back(choice.mName);
+    return names;
 }
 
 void ConfigOptions::ForgetPlayerChoices()
 {
     std::lock_guard<std::mutex> lock(sChangesMutex);
-    std::vector<std::string>().swap(sPlayerChoices);
+    std::vector<PlayerChoice>().swap(sPlayerChoices);
+}
+
+std::vector<std::string> ConfigOptions::TakeUnwrittenPlayerChoices()
+{
+    std::lock_guard<std::mutex> lock(sChangesMutex);
+    std::vector<std::string> names;
+    for (PlayerChoice& choice : sPlayerChoices)
+    {
+        if (!choice.mUnwritten)
+            continue;
+        choice.mUnwritten = false;
+        names.push_back(choice.mName);
+    }
+    return names;
+}
+
+void ConfigOptions::ReturnUnwrittenPlayerChoices(const std::vector<std::string>& names)
+{
+    std::lock_guard<std::mutex> lock(sChangesMutex);
+    for (const std::string& name : names)
+    {
+        const auto found = FindChoice(name);
+        if (found != sPlayerChoices.end())
+            found->mUnwritten = true;
+    }
 }
 
 }  // namespace vel

@@ -15,7 +15,13 @@
 //
 // The options the player chose in the run (NotePlayerChoice: a settings row, a debug key's switch,
 // a window's close button) are kept by name for the game's reset, which reads the settings files
-// again: what the player chose since they were last written stays (App::Reset).
+// again: what the player chose since they were last written stays (App::Reset). The same record
+// tells which of them no settings write has carried yet: a write takes those with its texts
+// (TakeUnwrittenPlayerChoices), and a settings file written with one holds settings of the
+// player's own, which ends the hold of its backup (IPlatformSaveDevice::HoldBackup). A write that
+// fails gives its choices back, as does the reset for the values it puts back after the reload; a
+// profile load otherwise replaces the values chosen, so it takes them unwritten (they are gone).
+// Only the options' clean-up forgets the record.
 #include "Code/Debug/ConfigOption.h"
 #include "Code/Debug/OptionSet.h"
 
@@ -47,6 +53,12 @@ void NotePlayerChoice(const std::string& name);
 std::vector<std::string> GetPlayerChoices();
 // Forgets them (the options' clean-up, a test's).
 void ForgetPlayerChoices();
+// The names of the player's choices no settings write has carried since they were chosen, each
+// once, in the order first chosen; from now on they count as carried.
+std::vector<std::string> TakeUnwrittenPlayerChoices();
+// The choices named are unwritten again (a write that did not land, a value put back after a
+// reload); a name the record does not hold (forgotten since) is left out.
+void ReturnUnwrittenPlayerChoices(const std::vector<std::string>& names);
 }  // namespace ConfigOptions
 
 }  // namespace vel

@@ -56,6 +56,14 @@ public:
     virtual uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder,
                                         const std::string& fileName, const std::string& backupName,
                                         const std::string& bytes) = 0;
+    // Holds the file's backup (`held`) or ends its hold. A caller holds it when a load found the
+    // file empty or damaged and it writes its defaults in its place: no save of the file then
+    // replaces the backup, in this run or a later one, until the hold ends, which the caller asks
+    // for once the player saved settings of their own in the file, and which a load ends by itself
+    // when the file it reads whole is not one the game wrote while holding (a file put back).
+    // Saves are never held. A device that keeps no backups does nothing.
+    virtual void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                            bool held) = 0;
     // True when the file is gone afterwards (a missing file counts as deleted).
     virtual bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;
     virtual bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) = 0;

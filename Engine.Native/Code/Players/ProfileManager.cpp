@@ -4,6 +4,7 @@
 #include "Code/Debug/ConfigOptionSettings.h"
 #include "Code/Debug/ConfigOptions.h"
 #include "Code/Debug/ConfigOptionsApply.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/GUI/Input/Controls.h"
 #include "Code/GUI/ScreenManager/SaveLoadError.h"
 #include "Code/GUI/ScreenManager/ScreenManager.h"
@@ -58,27 +59,14 @@ std::string SharedFileName(const char* name)
     return std::string(name) + ProfileManager::kSettingsExtension;
 }
 
-// Settings files that exist but could not be read at their last load, per device. Writes leave
-// them alone, so that a hand-edited file with a mistake is not replaced by defaults.
-std::mutex sUnreadableMutex;
-std::set<std::pair<const IPlatformSaveDevice*, std::string>> sUnreadableFiles;
-
-void MarkUnreadable(const IPlatformSaveDevice* device, const std::string& fileName, bool unreadable)
-{
-    std::lock_guard<std::mutex> lock(sUnreadableMutex);
-    if (unreadable)
-        sUnreadableFiles.emplace(device, fileName);
-    else
-        sUnreadableFiles.erase({device, fileName});
-}
-
 // Settings and controls files that loads found damaged (empty or unreadable) since the last
-// report, by name; under sUnreadableMutex.
+// report, by name.
+std::mutex sDamagedMutex;
 std::set<std::string> sDamagedFiles;
 
 void NoteDamaged(const std::string& fileName)
 {
-    std::lock_guard<std::mutex> lock(sUnreadableMutex);
+    std::lock_guard<std::mutex> lock(sDamagedMutex);
     sDamagedFiles.insert(fileName);
 }
 
@@ -91,16 +79,12 @@ const char* DamagedFileTextKey(const std::string& fileName)
     return fileName.ends_with(ProfileManager::kSettingsExtension) ? "ProfileErrorCorrupt" : "ControlsErrorCorrupt";
 }
 
-bool IsUnreadable(const IPlatformSaveDevice* device, const std::string& fileName)
-{
-    std::lock_guard<std::mutex> lock(sUnreadableMutex);
-    return sUnreadableFiles.count({device, fileName}) != 0;
-}
-
 struct SettingsSnapshot
 {
     std::string mFileName;
     std::string mText;
+    // The text holds an option the player chose since the write before.
+    bool mPlayersChoice = false;
 };
 
 using SettingsSnapshots = std::array<SettingsSnapshot, kSettingsFileCount>;
@@ -116,18 +100,14 @@ void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snaps
     bool allOk = true;
     for (const SettingsSnapshot& snapshot : snapshots)
     {
-        if (IsUnreadable(device, snapshot.mFileName))
-        {
-            VEL_LOG(kLogError, "Settings file %s could not be read at its last load; it is kept and not overwritten",
-                    snapshot.mFileName.c_str());
-            allOk = false;
-            continue;
-        }
         const std::string& text = snapshot.mText;
         const uint8_t status = device->Save(
             ProfileManager::kProfilesContainer, "", snapshot.mFileName, ProfileManager::kProfileDescription,
             [&text](FileStream& stream) { return ConfigOptions::WriteSettingsText(stream, text); });
         allOk = allOk && status == kSaveResultOk;
+        // The player's own settings are on disk: the next save keeps them as the backup.
+        if (status == kSaveResultOk && snapshot.mPlayersChoice)
+            device->HoldBackup(ProfileManager::kProfilesContainer, "", snapshot.mFileName, false);
     }
     if (allOk)
         VEL_LOG(kLogInfo, "profile write done");
@@ -317,24 +297,29 @@ uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std:
 {
     // Read outside the write lock: the reader applies options, which may save the profile.
     MakeWaitingWrites();
+    // A damaged file gave nothing, so the saves write the defaults and the player's new settings
+    // over it, while the device holds its backup, the last good file, against what they write, in
+    // this run and the later ones. The hold is asked for inside the load, under the device's lock,
+    // so that no save of the file comes between.
     bool read = true;
-    uint8_t status = device->Load(kProfilesContainer, "", fileName, [&read, &reader](FileStream& stream) {
-        read = reader(stream);
-        return read;
-    });
+    uint8_t status =
+        device->Load(kProfilesContainer, "", fileName, [device, &fileName, &read, &reader](FileStream& stream) {
+            read = reader(stream);
+            if (!read)
+                device->HoldBackup(kProfilesContainer, "", fileName, true);
+            return read;
+        });
     if (status == kSaveResultOk && !read)
         status = kSaveResultCorrupt;
     // The device answers for an empty file as for a missing one. These files are never written
-    // empty, so one found empty lost what it held (a full disk, a crash): it is damaged. Unlike a
-    // damaged one it holds nothing to look into, so saves write it again, while the device holds
-    // its backup against what they write, in this run and the later ones.
-    const bool empty = status == kSaveResultFailed && device->Exists(kProfilesContainer, "", fileName);
-    if (empty)
+    // empty, so one found empty lost what it held (a full disk, a crash): it is damaged too. Its
+    // hold may follow the load: a save coming between finds nothing to back up.
+    if (status == kSaveResultFailed && device->Exists(kProfilesContainer, "", fileName))
     {
         VEL_LOG(kLogError, "%s is empty; its backup is kept", fileName.c_str());
+        device->HoldBackup(kProfilesContainer, "", fileName, true);
         status = kSaveResultCorrupt;
     }
-    MarkUnreadable(device, fileName, status == kSaveResultCorrupt && !empty);
     if (status == kSaveResultCorrupt)
         NoteDamaged(fileName);
     return status;
@@ -344,7 +329,7 @@ void ProfileManager::ReportDamagedFiles(ScreenManager* screens)
 {
     std::set<std::string> damaged;
     {
-        std::lock_guard<std::mutex> lock(sUnreadableMutex);
+        std::lock_guard<std::mutex> lock(sDamagedMutex);
         damaged.swap(sDamagedFiles);
     }
     if (screens == nullptr)
@@ -352,11 +337,6 @@ void ProfileManager::ReportDamagedFiles(ScreenManager* screens)
     for (const std::string& fileName : damaged)
         screens->ReportError({"SaveErrorCorrupt", DamagedFileTextKey(fileName), fileName, kProfilesContainer, "",
                               sLocalSaveDevice});
-}
-
-bool ProfileManager::IsKeptForInspection(const IPlatformSaveDevice* device, const std::string& fileName)
-{
-    return IsUnreadable(device, fileName);
 }
 
 uint8_t ProfileManager::SaveProfile(const std::string& name, bool showSaveSpinner, IPlatformSaveDevice* device,
@@ -406,18 +386,26 @@ void ProfileManager::CleanUp()
     std::string().swap(sCurrentProfileName);
     std::string().swap(sCurrentSavePath);
     std::string().swap(sPreviousSavePath);
-    std::lock_guard<std::mutex> lock(sUnreadableMutex);
-    sUnreadableFiles.clear();
+    std::lock_guard<std::mutex> lock(sDamagedMutex);
     sDamagedFiles.clear();
 }
 
 void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async)
 {
-    SettingsSnapshots snapshots = {{
-        {name + kSettingsExtension, ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Profile)},
-        {SharedFileName(kGlobalSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Global)},
-        {SharedFileName(kDebugSettingsName), ConfigOptions::BuildSettingsText(ConfigOptions::SettingsFile::Debug)},
-    }};
+    // The choices go with the texts that hold them; a write the game makes by itself (a window
+    // size, a preset, the defaults) carries none.
+    const std::vector<std::string> choices = ConfigOptions::TakeUnwrittenPlayerChoices();
+    const auto snapshot = [&choices](std::string fileName, ConfigOptions::SettingsFile file) {
+        const bool chosen = std::any_of(choices.begin(), choices.end(), [file](const std::string& option) {
+            return ConfigOptions::HoldsOption(file, option);
+        });
+        return SettingsSnapshot{std::move(fileName), ConfigOptions::BuildSettingsText(file), chosen};
+    };
+    SettingsSnapshots snapshots = {
+        snapshot(name + kSettingsExtension, ConfigOptions::SettingsFile::Profile),
+        snapshot(SharedFileName(kGlobalSettingsName), ConfigOptions::SettingsFile::Global),
+        snapshot(SharedFileName(kDebugSettingsName), ConfigOptions::SettingsFile::Debug),
+    };
     const WriteOrder::Ticket write = WriteOrder::Queue(
         kSettingsWriteOrder, [device, snapshots = std::move(snapshots)] { WriteProfileJob(device, snapshots); });
     // The item keeps its write waiting while it lives, whoever then makes it.

@@ -5,11 +5,12 @@
 //
 // Loading resets every option, reads the profile, global and debug files in that order (a later
 // file overrides an earlier one) and applies the command line again, so that it wins; the command
-// line's values are never written (ConfigOptionsCommandLine.h). A file that exists but does not
-// parse is reported (its load status becomes 2) and is then kept as it is: writes leave it alone
-// until a later load reads it again or finds it gone. An empty file is reported the same way but
-// written again, its backup held by the device through this run and the later ones (PCSaveDevice.h).
-// A missing file is no fault (a slot never played, a first start) and is logged as information.
+// line's values are never written (ConfigOptionsCommandLine.h). A file that exists but is empty or
+// does not parse is reported (its load status becomes 2) and written again like any other: its
+// backup, the last good file, is held by the device through this run and the later ones
+// (PCSaveDevice.h) until the player saved settings of their own in it (a write carrying a choice
+// noted with ConfigOptions::NotePlayerChoice), after which its next save backs up as usual. A
+// missing file is no fault (a slot never played, a first start) and is logged as information.
 //
 // Writing takes a snapshot of the three settings texts on the calling thread and saves them as
 // three device saves, either at once or as one work item on the loading task scheduler; the
@@ -85,11 +86,10 @@ public:
     static uint8_t Load(const std::string& name, IPlatformSaveDevice* device);
     // Loads `fileName` of the container "Profiles" from `device` through `reader`, which answers
     // whether the bytes were whole: 3 read, 1 missing, 2 damaged (it cannot be opened, is empty,
-    // or the reader refused it). A damaged file that is not empty is kept for inspection until a
-    // later load reads it or finds it gone: the settings and controls writers leave it alone.
+    // or the reader refused it). The device holds a damaged file's backup (IPlatformSaveDevice::
+    // HoldBackup); the writers write over the file.
     static uint8_t LoadProfilesFile(IPlatformSaveDevice* device, const std::string& fileName,
                                     const std::function<bool(FileStream& stream)>& reader);
-    static bool IsKeptForInspection(const IPlatformSaveDevice* device, const std::string& fileName);
     // Queues with `screens` one "SaveErrorCorrupt" (container "Profiles") for each settings or
     // controls file the loads found damaged since the last report: the error names the file, and
     // its message is the key of the dialog text of the file's kind ("SettingsErrorCorrupt" for the
@@ -107,11 +107,12 @@ public:
     static std::vector<std::string> ListSettingsFiles(IPlatformSaveDevice* device);
     // The device in use exists and AllowSaveLoad is on.
     static bool CanSaveLoad();
-    // Empties the current profile's name and forgets which settings files could not be read.
+    // Empties the current profile's name and forgets the damaged files not yet reported.
     static void CleanUp();
 
-    // Snapshots the settings texts now; writes them at once or, when `async`, on the loading task
-    // scheduler.
+    // Snapshots the settings texts now, with the player's choices noted since the last snapshot;
+    // writes them at once or, when `async`, on the loading task scheduler. A file written with a
+    // choice of the player's ends the hold of its backup.
     static void QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async);
     // Reads a whole settings file from the stream's position and applies it. A text that does not
     // parse, or is not one object, is logged with the parser's message and `fileName` and gives

@@ -153,8 +153,8 @@ bool CopyToBackup(const std::string& fullPath, const std::string& backupPath, st
 
 // Whether the bytes read as what the file's name makes it: a save ("*.sav") a whole container of
 // this save version whose checksum holds, a checkpoint marker ("*.v.sav") a marker of this
-// version. Other files (settings, controls) are not looked into here: their loads keep a damaged
-// one from being written, and the device holds the backup of one found empty.
+// version. Other files (settings, controls) are not looked into here: their loads hold the backup
+// of one they found empty or damaged.
 bool ReadsAsItsKind(const std::string& fileName, const std::string& relative, std::string_view bytes)
 {
     if (!fileName.ends_with(kSaveNameExtension))
@@ -168,9 +168,9 @@ bool ReadsAsItsKind(const std::string& fileName, const std::string& relative, st
 }
 
 // The files whose backups the device holds while they hold nothing worth keeping: settings and
-// controls, which the game writes again from their defaults when it finds them empty. A save is
-// never held: one written over an empty save is a game's own progress, and a save that does not
-// read as one replaces no backup anyway.
+// controls, which the game writes again from their defaults when it finds them empty or damaged. A
+// save is never held: one written over an empty save is a game's own progress, and a save that does
+// not read as one replaces no backup anyway.
 bool IsHeldKind(const std::string& fileName)
 {
     return !fileName.ends_with(kSaveNameExtension);
@@ -368,30 +368,42 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
         return kSaveResultCorrupt;
     }
     if (stream.GetSize() == 0)
-    {
-        // What the caller writes in its place is made from nothing (defaults), so neither it nor
-        // anything saved over it stands in for the backup, in this run or a later one: that keeps
-        // the last version worth keeping.
-        if (IsHeldKind(fileName))
-            HoldBackup(relative);
         return kSaveResultFailed;
-    }
-    if (IsHeldKind(fileName))
+    // Only a file its reader takes whole can end a hold: a damaged one holds nothing worth keeping.
+    if (reader(stream) && IsHeldKind(fileName))
         CheckHold(relative);
-    reader(stream);
     return kSaveResultOk;
 }
 
-void PCSaveDevice::HoldBackup(const std::string& relative)
+void PCSaveDevice::HoldBackup(const std::string&, const std::string& folder, const std::string& fileName, bool held)
 {
-    const std::string fullPath = SavePath(relative);
-    if (mHeldBackups.count(relative) != 0 || !FileSystem::Exists(fullPath + std::string(kBackupNameExtension)))
+    std::string relative;
+    if (!mBackupsEnabled || !IsHeldKind(fileName) || !MakeRelativePath(folder, fileName, relative))
+        return;
+    MutexLock lock(mLock);
+    if (held)
+    {
+        Hold(relative);
+    }
+    else if (IsHeld(fileName, relative))
+    {
+        VEL_LOG(kLogInfo, "%s holds settings the player saved; its backup is no longer held", relative.c_str());
+        EndHold(relative);
+    }
+}
+
+void PCSaveDevice::Hold(const std::string& relative)
+{
+    if (mHeldBackups.count(relative) != 0)
         return;
     mHeldBackups.insert(relative);
+    const std::string fullPath = SavePath(relative);
     std::vector<std::string> fingerprints;
     if (ReadHoldMarker(fullPath, fingerprints))
         return;
-    VEL_LOG(kLogInfo, "%s is empty: its backup is held until a file the game did not write from nothing is loaded",
+    VEL_LOG(kLogInfo,
+            "%s is empty or damaged: its backup is held until the player saves settings there or a file the game "
+            "did not write is loaded",
             relative.c_str());
     if (!WriteFileCrashSafe(HoldMarkerPath(fullPath), std::string_view()))
         VEL_LOG(kLogError, "The hold of %s's backup could not be marked (%s); it lasts for this run only",
@@ -413,8 +425,13 @@ void PCSaveDevice::CheckHold(const std::string& relative)
     }
     VEL_LOG(kLogInfo, "%s is not what the game wrote while it held the backup; the backup is no longer held",
             relative.c_str());
+    EndHold(relative);
+}
+
+void PCSaveDevice::EndHold(const std::string& relative)
+{
     mHeldBackups.erase(relative);
-    if (unlink(FileSystem::ToSystemPath(HoldMarkerPath(fullPath)).c_str()) != 0 && errno != ENOENT)
+    if (unlink(FileSystem::ToSystemPath(HoldMarkerPath(SavePath(relative))).c_str()) != 0 && errno != ENOENT)
         VEL_LOG(kLogError, "Could not remove the hold mark of %s: %s", relative.c_str(), strerror(errno));
 }
 

@@ -12,11 +12,13 @@
 // removes its temporary file, leaves the file it would have replaced as it was, and queues one
 // "SaveErrorPC" naming the save itself. Temporary files a killed save left are removed by Init.
 // Only a version worth keeping replaces a backup: never an empty file, nor a save or marker that
-// does not read as one of this save version. A settings or controls file a load finds empty holds
-// its backup: what the game writes in its place is made from nothing, so no save of it replaces
-// the backup, in this run or a later one, until a load finds a file there that the game did not
-// write while it held the backup (a file the player put back). The hold is marked on disk beside
-// the file ("<file>.held", the size and time of the files the game wrote meanwhile).
+// does not read as one of this save version. A file its caller holds (HoldBackup: a settings or
+// controls file a load found empty or damaged) keeps its backup: what the game writes in its place
+// is made from the defaults, so no save of it replaces the backup, in this run or a later one,
+// until the caller ends the hold (the player saved settings of their own there) or a load reads a
+// file there whole that the game did not write while it held the backup (a file the player put
+// back). The save after the hold's end backs up as usual. The hold is marked on disk beside the
+// file ("<file>.held", the size and time of the files the game wrote meanwhile).
 //
 // A restore of a chosen backup keeps the save it replaces as the newest numbered backup, so that a
 // second restore can undo it.
@@ -60,6 +62,8 @@ public:
     uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                                 const std::string& backupName, const std::string& bytes) override;
+    void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                    bool held) override;
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) override;
@@ -84,11 +88,12 @@ private:
     // path is absolute or climbs above the save folder.
     static bool MakeRelativePath(const std::string& folder, const std::string& fileName, std::string& relative);
     void MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath);
-    // A load found the file empty: its backup is held, and marked so on disk.
-    void HoldBackup(const std::string& relative);
-    // A load found the file whole: a hold marked on disk stays when the file is one the game wrote
+    // The file's backup is held, and marked so on disk.
+    void Hold(const std::string& relative);
+    // A load read the file whole: a hold marked on disk stays when the file is one the game wrote
     // while holding, and ends otherwise.
     void CheckHold(const std::string& relative);
+    void EndHold(const std::string& relative);
     bool IsHeld(const std::string& fileName, const std::string& relative);
     // Adds the fingerprint of the file a held save is putting in place to the hold's mark.
     void MarkHeldSave(const std::string& relative, const std::string& written);

@@ -114,6 +114,8 @@ uint8_t ScriptedRemoteSaveDevice::RestoreChosenBackup(const std::string&, const 
     return kSaveResultNone;
 }
 
+void ScriptedRemoteSaveDevice::HoldBackup(const std::string&, const std::string&, const std::string&, bool) {}
+
 bool ScriptedRemoteSaveDevice::Delete(const std::string& owner, const std::string&, const std::string& fileName)
 {
     std::lock_guard<std::mutex> lock(mLock);

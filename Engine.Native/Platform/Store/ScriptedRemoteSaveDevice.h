@@ -46,6 +46,9 @@ public:
     uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                                 const std::string& backupName, const std::string& bytes) override;
+    // The device keeps no backups: nothing to hold.
+    void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
+                    bool held) override;
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) override;

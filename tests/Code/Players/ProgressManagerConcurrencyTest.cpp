@@ -74,6 +74,10 @@ public:
     {
         return mDevice.RestoreChosenBackup(o, f, n, backup, bytes);
     }
+    void HoldBackup(const std::string& o, const std::string& f, const std::string& n, bool held) override
+    {
+        mDevice.HoldBackup(o, f, n, held);
+    }
     bool Delete(const std::string& o, const std::string& f, const std::string& n) override
     {
         return mDevice.Delete(o, f, n);

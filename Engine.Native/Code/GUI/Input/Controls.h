@@ -74,10 +74,10 @@ public:
     // Releases the controls' key storage and empties the registry.
     static void Shutdown();
 
-    // Writes the profile's controls file with the records of `controlsToSave`, in order. Nothing
-    // is written without a local save device, with AllowSaveLoad off, when the records do not fit
-    // the file's room, or over a file its last load found damaged (both logged; the previous file
-    // stays).
+    // Writes the profile's controls file with the records of `controlsToSave`, in order: the
+    // mapping the player saved, so a backup held since a load found the file damaged is no longer
+    // held once it is on disk. Nothing is written without a local save device, with AllowSaveLoad
+    // off, or when the records do not fit the file's room (logged; the previous file stays).
     static void SaveControlsFile(const std::string& profileName, const std::vector<Control*>& controlsToSave);
     // Reads and applies the profile's controls file and waits for it (through App::WaitForJob when
     // `keepTicking`). 0 when no read was tried (no local save device, AllowSaveLoad off), 1 when the

@@ -29,7 +29,7 @@ bool CanUseControlsFile()
 }
 
 // A file that does not read whole applies nothing: the controls keep the defaults the caller put
-// in force, and the file stays as it is for a look at what went wrong.
+// in force, and the device holds the file's backup until the player saves controls of their own.
 void LoadControlsFileJob(const std::string& profileName, uint8_t& result)
 {
     const std::string fileName =
@@ -49,12 +49,6 @@ void Controls::SaveControlsFile(const std::string& profileName, const std::vecto
     if (!CanUseControlsFile())
         return;
     const std::string fileName = profileName + kControlsFileExtension;
-    if (ProfileManager::IsKeptForInspection(sLocalSaveDevice, fileName))
-    {
-        VEL_LOG(kLogError, "Controls file %s could not be read at its last load; it is kept and not overwritten",
-                fileName.c_str());
-        return;
-    }
     if (App::Exists())
         App::Instance()->ResetCloudSaveSpinner();
 
@@ -76,8 +70,10 @@ void Controls::SaveControlsFile(const std::string& profileName, const std::vecto
         VEL_LOG(kLogError, "The controls of %s do not fit the controls file; it is not saved", profileName.c_str());
         return;
     }
-    sLocalSaveDevice->Save(ProfileManager::kProfilesContainer, "", fileName, ProfileManager::kProfileDescription,
-                           [&data](FileStream& stream) { return data.Write(stream); });
+    // The controls saved are the player's own mapping: once on disk, the next save backs them up.
+    if (sLocalSaveDevice->Save(ProfileManager::kProfilesContainer, "", fileName, ProfileManager::kProfileDescription,
+                               [&data](FileStream& stream) { return data.Write(stream); }) == kSaveResultOk)
+        sLocalSaveDevice->HoldBackup(ProfileManager::kProfilesContainer, "", fileName, false);
 }
 
 uint8_t Controls::LoadControlsFile(const std::string& profileName, bool keepTicking)

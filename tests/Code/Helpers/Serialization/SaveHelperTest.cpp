@@ -69,6 +69,7 @@ public:
     {
         return kSaveResultNone;
     }
+    void HoldBackup(const std::string&, const std::string&, const std::string&, bool) override {}
     bool Delete(const std::string&, const std::string&, const std::string&) override { return true; }
     bool Exists(const std::string&, const std::string&, const std::string&) override { return mHasFile; }
     std::string GetPath(const std::string&, const std::string& folder, const std::string& fileName) override
