@@ -56,12 +56,15 @@ public:
     virtual uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder,
                                         const std::string& fileName, const std::string& backupName,
                                         const std::string& bytes) = 0;
-    // Holds the file's backup (`held`) or ends its hold. A caller holds it when a load found the
-    // file empty or damaged and it writes its defaults in its place: no save of the file then
-    // replaces the backup, in this run or a later one, until the hold ends, which the caller asks
-    // for once the player saved settings of their own in the file, and which a load ends by itself
-    // when the file it reads whole is not one the game wrote while holding (a file put back).
-    // Saves are never held. A device that keeps no backups does nothing.
+    // Holds the file's backup (`held`) or ends its hold. A settings or controls file a load found
+    // damaged (its reader refused it) is written again from the defaults; its caller holds the
+    // backup from inside the reader, so that no save comes between, and the device's Load holds by
+    // itself that of one it finds empty. While held, no save of the file replaces the backup, in
+    // this run or a later one, until the hold ends: the caller ends it once the player's own
+    // settings are in the file, and a load ends it by itself when the file its reader takes whole
+    // is not one the game wrote while holding (a file put back). Saves (".sav") are never held. A
+    // device calls the reader holding its lock, so this must not wait for a lock its Load holds
+    // around the reader (a recursive one, or none). A device that keeps no backups does nothing.
     virtual void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                             bool held) = 0;
     // True when the file is gone afterwards (a missing file counts as deleted).

@@ -368,8 +368,16 @@ uint8_t PCSaveDevice::Load(const std::string&, const std::string& folder, const 
         return kSaveResultCorrupt;
     }
     if (stream.GetSize() == 0)
+    {
+        // What the caller writes in its place is made from nothing (defaults), so neither it nor
+        // anything saved over it stands in for the backup, in this run or a later one: that keeps
+        // the last version worth keeping. Held here, under the lock, no save comes between.
+        if (mBackupsEnabled && IsHeldKind(fileName))
+            Hold(relative);
         return kSaveResultFailed;
-    // Only a file its reader takes whole can end a hold: a damaged one holds nothing worth keeping.
+    }
+    // Only a file its reader takes whole can end a hold: a damaged one holds nothing worth keeping,
+    // and its reader asks for the hold itself.
     if (reader(stream) && IsHeldKind(fileName))
         CheckHold(relative);
     return kSaveResultOk;
@@ -396,14 +404,24 @@ void PCSaveDevice::Hold(const std::string& relative)
 {
     if (mHeldBackups.count(relative) != 0)
         return;
-    mHeldBackups.insert(relative);
     const std::string fullPath = SavePath(relative);
+    const std::string backupPath = fullPath + std::string(kBackupNameExtension);
+    if (!FileSystem::Exists(backupPath))
+    {
+        // Without a backup the file itself is all that is left of what was there: a damaged one is
+        // kept as the backup before anything is written over it; an empty one holds nothing.
+        std::string bytes;
+        if (!ReadWholeFile(fullPath, bytes) || bytes.empty() || !CopyToBackup(fullPath, backupPath, bytes))
+            return;
+        VEL_LOG(kLogInfo, "%s has no backup: the file as it is becomes its backup", relative.c_str());
+    }
+    mHeldBackups.insert(relative);
     std::vector<std::string> fingerprints;
     if (ReadHoldMarker(fullPath, fingerprints))
         return;
     VEL_LOG(kLogInfo,
-            "%s is empty or damaged: its backup is held until the player saves settings there or a file the game "
-            "did not write is loaded",
+            "%s is empty or damaged: its backup is held until the player saves settings of their own there or a "
+            "file the game did not write is loaded",
             relative.c_str());
     if (!WriteFileCrashSafe(HoldMarkerPath(fullPath), std::string_view()))
         VEL_LOG(kLogError, "The hold of %s's backup could not be marked (%s); it lasts for this run only",

@@ -12,13 +12,15 @@
 // removes its temporary file, leaves the file it would have replaced as it was, and queues one
 // "SaveErrorPC" naming the save itself. Temporary files a killed save left are removed by Init.
 // Only a version worth keeping replaces a backup: never an empty file, nor a save or marker that
-// does not read as one of this save version. A file its caller holds (HoldBackup: a settings or
-// controls file a load found empty or damaged) keeps its backup: what the game writes in its place
-// is made from the defaults, so no save of it replaces the backup, in this run or a later one,
-// until the caller ends the hold (the player saved settings of their own there) or a load reads a
-// file there whole that the game did not write while it held the backup (a file the player put
-// back). The save after the hold's end backs up as usual. The hold is marked on disk beside the
-// file ("<file>.held", the size and time of the files the game wrote meanwhile).
+// does not read as one of this save version. A settings or controls file (any file but a ".sav")
+// its load finds empty, or whose reader refuses it and asks for the hold (HoldBackup, from inside
+// the reader), keeps its backup: what the game writes in its place is made from the defaults, so no
+// save of it replaces the backup, in this run or a later one, until the caller ends the hold (the
+// player's own settings are in the file) or a load reads a file there whole that the game did not
+// write while it held the backup (a file the player put back). The save after the hold's end backs
+// up as usual. A damaged file without a backup becomes its backup as the hold begins, so that what
+// was there is kept; an empty one without a backup holds nothing. The hold is marked on disk beside
+// the file ("<file>.held", the size and time of the files the game wrote meanwhile).
 //
 // A restore of a chosen backup keeps the save it replaces as the newest numbered backup, so that a
 // second restore can undo it.
@@ -62,6 +64,7 @@ public:
     uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                                 const std::string& backupName, const std::string& bytes) override;
+    // Callable from inside a reader of Load: the lock it takes is the one Load holds, recursive.
     void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                     bool held) override;
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;
@@ -88,11 +91,13 @@ private:
     // path is absolute or climbs above the save folder.
     static bool MakeRelativePath(const std::string& folder, const std::string& fileName, std::string& relative);
     void MakeBackups(const std::string& fileName, const std::string& relative, const std::string& fullPath);
-    // The file's backup is held, and marked so on disk.
+    // The file's backup is held, and marked so on disk; a file without a backup becomes its backup
+    // first, unless it is empty (nothing is held then).
     void Hold(const std::string& relative);
     // A load read the file whole: a hold marked on disk stays when the file is one the game wrote
     // while holding, and ends otherwise.
     void CheckHold(const std::string& relative);
+    // Forgets the hold and removes its mark.
     void EndHold(const std::string& relative);
     bool IsHeld(const std::string& fileName, const std::string& relative);
     // Adds the fingerprint of the file a held save is putting in place to the hold's mark.

@@ -46,7 +46,8 @@ public:
     uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override;
     uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                                 const std::string& backupName, const std::string& bytes) override;
-    // The device keeps no backups: nothing to hold.
+    // The device keeps no backups: nothing to hold. It takes no lock, as it may be called from
+    // inside a reader, which Load runs holding the lock.
     void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
                     bool held) override;
     bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override;

@@ -385,6 +385,43 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
     EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("new"));
 }
 
+// A reader that refuses a file holds its backup from inside the load: the saves after it keep the
+// backup, and a later load its reader refuses as well ends nothing, whoever put that file there.
+// The hold ends when the caller says so (the player's own settings are in the file), and the save
+// after that backs up as usual. A save is never held.
+TEST_F(PCSaveDeviceTest, AHoldTheReaderAsksForLastsUntilTheCallerEndsIt)
+{
+    mFolder.Write("Profile1.ctrls", "damaged");
+    mFolder.Write("Profile1.ctrls.bak", "good");
+    const auto refuseAndHold = [this](FileStream&) {
+        mDevice.HoldBackup("Profiles", "", "Profile1.ctrls", true);
+        return false;
+    };
+    EXPECT_EQ(mDevice.Load("Profiles", "", "Profile1.ctrls", refuseAndHold), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.ctrls", "defaults"), kSaveResultOk);
+    mFolder.Write("Profile1.ctrls", "damaged again");
+    EXPECT_EQ(mDevice.Load("Profiles", "", "Profile1.ctrls", [](FileStream&) { return false; }), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.ctrls", "defaults 2"), kSaveResultOk);
+    ASSERT_EQ(SaveText("Profile1.ctrls", "the player's"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.ctrls.bak"), "good");
+
+    LogCapture log;
+    mDevice.HoldBackup("Profiles", "", "Profile1.ctrls", false);
+    EXPECT_TRUE(log.Contains("Profile1.ctrls holds settings the player saved; its backup is no longer held"));
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile1.ctrls.held")));
+    ASSERT_EQ(SaveText("Profile1.ctrls", "the player's, changed"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.ctrls.bak"), "the player's");
+    mDevice.HoldBackup("Profiles", "", "Profile1.ctrls", false);
+    ASSERT_EQ(SaveText("Profile1.ctrls", "changed again"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.ctrls.bak"), "the player's, changed");
+
+    mFolder.Write("Profile1.sav", SealedSave("good"));
+    mDevice.HoldBackup("Profiles", "", "Profile1.sav", true);
+    ASSERT_EQ(SaveText("Profile1.sav", SealedSave("new")), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.sav.bak"), SealedSave("good"));
+    EXPECT_FALSE(FileSystem::Exists(mFolder.File("Profile1.sav.held")));
+}
+
 // A save or marker that does not read as one (bytes damaged, cut short, or not a save at all) is
 // never copied over its backups, the run's numbered backup included: a save made over it keeps the
 // last good one. A whole save backs up as before.
