@@ -42,17 +42,20 @@ constexpr const char* kSpinnerAnimations[][2] = {
 constexpr uint32_t kSpinnerStateCount = sizeof(kSpinnerAnimations) / sizeof(kSpinnerAnimations[0]);
 
 // The options flagged to survive a reset, and those the player chose in the run (the settings files
-// hold them only once they were written), come back after the profile reload; a window size the
-// profile does not hold keeps the current one, and a different one becomes a resolution change.
+// hold them only once they were written), come back after the profile reload, the choices no write
+// has carried yet still waiting for one; a window size the profile does not hold keeps the current
+// one, and a different one becomes a resolution change.
 void ReloadProfileKeepingFlaggedOptions(App& app)
 {
     ConfigOptions::NameValueList kept = ConfigOptions::CollectValues(kConfigOptionKeepOnReset);
     const ConfigOptions::NameValueList chosen = ConfigOptions::CollectValues(ConfigOptions::GetPlayerChoices());
     kept.insert(kept.end(), chosen.begin(), chosen.end());
+    const std::vector<std::string> unwritten = ConfigOptions::TakeUnwrittenPlayerChoices();
     const int32_t width = ConfigOptions::X;
     const int32_t height = ConfigOptions::Y;
     ProfileManager::LoadDefaultProfile(ProfileManager::sCurrentProfileName);
     ConfigOptions::SetValues(kept);
+    ConfigOptions::ReturnUnwrittenPlayerChoices(unwritten);
     if (ConfigOptions::X < 1)
         ConfigOptions::X = width;
     if (ConfigOptions::Y < 1)

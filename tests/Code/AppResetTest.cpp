@@ -179,6 +179,25 @@ TEST_F(AppResetTest, ResetKeepsTheOptionsThePlayerChoseInTheRun)
     EXPECT_FALSE(ConfigOptions::PerfDash) << "switched off again, it stays off";
 }
 
+// A choice the player made before a death, not yet written, is written by the next settings save
+// after the reset's reload as the player's own: written over a damaged settings file, it ends the
+// hold of that file's backup, which is still the last good file.
+TEST_F(AppResetTest, AChoiceTheResetKeepsEndsTheBackupsHoldWithTheNextWrite)
+{
+    const std::string good = "{\n  DebugDraw = true\n}\n";
+    mSaves.Write("DebugSettingsWin.sjson", "{\n  PerfDash = tr");
+    mSaves.Write("DebugSettingsWin.sjson.bak", good);
+    ProfileManager::LoadDefaultProfile("Profile1");
+    ConfigOptions::PerfDash = true;
+    ConfigOptions::NotePlayerChoice("PerfDash");
+    mApp->Reset(false);
+    ASSERT_TRUE(ConfigOptions::PerfDash);
+    ProfileManager::SaveProfileLocal("Profile1", false, false);
+    EXPECT_NE(mSaves.Read("DebugSettingsWin.sjson").find("PerfDash = true"), std::string::npos);
+    EXPECT_EQ(mSaves.Read("DebugSettingsWin.sjson.bak"), good);
+    EXPECT_FALSE(FileSystem::Exists(mSaves.File("DebugSettingsWin.sjson.held"))) << "the hold has ended";
+}
+
 TEST_F(AppResetTest, ResetClearsTheSavePathsUnlessAskedToKeepThem)
 {
     const DateTime loaded(2026, 12, 15, 17, 30, 0);

@@ -83,8 +83,8 @@ struct SettingsSnapshot
 {
     std::string mFileName;
     std::string mText;
-    // The text holds an option the player chose since the write before.
-    bool mPlayersChoice = false;
+    // The options of this file the player chose that no write carried before this one.
+    std::vector<std::string> mChoices;
 };
 
 using SettingsSnapshots = std::array<SettingsSnapshot, kSettingsFileCount>;
@@ -105,9 +105,14 @@ void WriteProfileJob(IPlatformSaveDevice* device, const SettingsSnapshots& snaps
             ProfileManager::kProfilesContainer, "", snapshot.mFileName, ProfileManager::kProfileDescription,
             [&text](FileStream& stream) { return ConfigOptions::WriteSettingsText(stream, text); });
         allOk = allOk && status == kSaveResultOk;
-        // The player's own settings are on disk: the next save keeps them as the backup.
-        if (status == kSaveResultOk && snapshot.mPlayersChoice)
+        if (snapshot.mChoices.empty())
+            continue;
+        // The player's own settings are on disk: the next save keeps them as the backup. A file
+        // that did not land leaves its choices to the next write.
+        if (status == kSaveResultOk)
             device->HoldBackup(ProfileManager::kProfilesContainer, "", snapshot.mFileName, false);
+        else
+            ConfigOptions::ReturnUnwrittenPlayerChoices(snapshot.mChoices);
     }
     if (allOk)
         VEL_LOG(kLogInfo, "profile write done");
@@ -264,6 +269,9 @@ uint8_t ProfileManager::Load(const std::string& name, IPlatformSaveDevice* devic
     }
     VEL_LOG(kLogInfo, "ProfileManager::Load(): %s ", name.c_str());
     ConfigOptions::RestoreAllDefaults();
+    // The values the player chose and no write carried are gone with the reset: what the files give
+    // is not the player's new choice (App::Reset puts its choices back itself).
+    ConfigOptions::TakeUnwrittenPlayerChoices();
 
     const std::string fileNames[kSettingsFileCount] = {
         PlatformFile::ChangeExtension(name, kSettingsExtension),
@@ -299,8 +307,9 @@ uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std:
     MakeWaitingWrites();
     // A damaged file gave nothing, so the saves write the defaults and the player's new settings
     // over it, while the device holds its backup, the last good file, against what they write, in
-    // this run and the later ones. The hold is asked for inside the load, under the device's lock,
-    // so that no save of the file comes between.
+    // this run and the later ones. The hold is asked for inside the load, under the device's lock
+    // (the devices call the reader holding it, and take it again from it), so that no save of the
+    // file comes between.
     bool read = true;
     uint8_t status =
         device->Load(kProfilesContainer, "", fileName, [device, &fileName, &read, &reader](FileStream& stream) {
@@ -311,13 +320,12 @@ uint8_t ProfileManager::LoadProfilesFile(IPlatformSaveDevice* device, const std:
         });
     if (status == kSaveResultOk && !read)
         status = kSaveResultCorrupt;
-    // The device answers for an empty file as for a missing one. These files are never written
-    // empty, so one found empty lost what it held (a full disk, a crash): it is damaged too. Its
-    // hold may follow the load: a save coming between finds nothing to back up.
+    // The device answers for an empty file as for a missing one, and holds its backup in the load.
+    // These files are never written empty, so one found empty lost what it held (a full disk, a
+    // crash): it is damaged too.
     if (status == kSaveResultFailed && device->Exists(kProfilesContainer, "", fileName))
     {
         VEL_LOG(kLogError, "%s is empty; its backup is kept", fileName.c_str());
-        device->HoldBackup(kProfilesContainer, "", fileName, true);
         status = kSaveResultCorrupt;
     }
     if (status == kSaveResultCorrupt)
@@ -392,14 +400,14 @@ void ProfileManager::CleanUp()
 
 void ProfileManager::QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async)
 {
-    // The choices go with the texts that hold them; a write the game makes by itself (a window
-    // size, a preset, the defaults) carries none.
+    // The player's choices go with the texts that hold them; a write the game makes by itself (a
+    // window size, a preset, the defaults) carries none.
     const std::vector<std::string> choices = ConfigOptions::TakeUnwrittenPlayerChoices();
     const auto snapshot = [&choices](std::string fileName, ConfigOptions::SettingsFile file) {
-        const bool chosen = std::any_of(choices.begin(), choices.end(), [file](const std::string& option) {
-            return ConfigOptions::HoldsOption(file, option);
-        });
-        return SettingsSnapshot{std::move(fileName), ConfigOptions::BuildSettingsText(file), chosen};
+        std::vector<std::string> held;
+        std::copy_if(choices.begin(), choices.end(), std::back_inserter(held),
+                     [file](const std::string& option) { return ConfigOptions::HoldsOption(file, option); });
+        return SettingsSnapshot{std::move(fileName), ConfigOptions::BuildSettingsText(file), std::move(held)};
     };
     SettingsSnapshots snapshots = {
         snapshot(name + kSettingsExtension, ConfigOptions::SettingsFile::Profile),

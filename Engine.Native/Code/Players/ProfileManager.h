@@ -82,12 +82,14 @@ public:
     // Loads the three settings files of `name` from `device`: 3 when the profile's own file was
     // read, 2 when any of the three exists but is corrupt, empty or unreadable, else the profile file's
     // status (1: not written yet). Without a device, or with AllowSaveLoad off, nothing is read
-    // and the result is 3.
+    // and the result is 3. The player's choices no write carried are no longer the options'
+    // values, so they count as carried (App::Reset gives back those it puts back).
     static uint8_t Load(const std::string& name, IPlatformSaveDevice* device);
     // Loads `fileName` of the container "Profiles" from `device` through `reader`, which answers
     // whether the bytes were whole: 3 read, 1 missing, 2 damaged (it cannot be opened, is empty,
-    // or the reader refused it). The device holds a damaged file's backup (IPlatformSaveDevice::
-    // HoldBackup); the writers write over the file.
+    // or the reader refused it). The device holds a damaged or empty file's backup
+    // (IPlatformSaveDevice::HoldBackup: asked from inside the reader, so no save comes between),
+    // and the settings and controls writers write over the file like any other.
     static uint8_t LoadProfilesFile(IPlatformSaveDevice* device, const std::string& fileName,
                                     const std::function<bool(FileStream& stream)>& reader);
     // Queues with `screens` one "SaveErrorCorrupt" (container "Profiles") for each settings or
@@ -110,9 +112,10 @@ public:
     // Empties the current profile's name and forgets the damaged files not yet reported.
     static void CleanUp();
 
-    // Snapshots the settings texts now, with the player's choices noted since the last snapshot;
-    // writes them at once or, when `async`, on the loading task scheduler. A file written with a
-    // choice of the player's ends the hold of its backup.
+    // Snapshots the settings texts now, each with the player's choices of its options that no
+    // write carried yet (ConfigOptions::TakeUnwrittenPlayerChoices); writes them at once or, when
+    // `async`, on the loading task scheduler. A file written with a choice of the player's ends the
+    // hold of its backup; a file whose save fails gives its choices back for the next write.
     static void QueueProfileWrite(IPlatformSaveDevice* device, const std::string& name, bool async);
     // Reads a whole settings file from the stream's position and applies it. A text that does not
     // parse, or is not one object, is logged with the parser's message and `fileName` and gives

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -283,7 +284,9 @@ TEST_F(ProfileManagerTest, ALaterFileOverridesTheSameNameInAnEarlierOne)
     EXPECT_TRUE(ConfigOptions::VSync);
 }
 
-TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndKept)
+// A settings file that does not parse is reported and gives no option; the writes write it again
+// like any other, and one that had no backup is kept as its backup first.
+TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndWrittenAgainKeepingItsBytesAsTheBackup)
 {
     const std::string truncated = "{\n  MasterVolume = 0.25\n  VSync = fal";
     const std::string bareName = "MasterVolume = 0.25\n";
@@ -299,11 +302,13 @@ TEST_F(ProfileManagerTest, ACorruptFileIsReportedAndKept)
 
     ConfigOptions::EasyMode = true;
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
-    EXPECT_EQ(Read(kGlobalFile), truncated);
-    EXPECT_EQ(Read(kDebugFile), bareName);
+    EXPECT_EQ(Read(kGlobalFile), kEmptyFile);
+    EXPECT_EQ(Read(kDebugFile), kEmptyFile);
     EXPECT_EQ(Read(kProfileFile), "{\n  EasyMode = true\n}\n");
-    EXPECT_TRUE(capture.Contains("Settings file GlobalSettingsWin.sjson could not be read at its last load"));
-    EXPECT_TRUE(capture.Contains("Async profile device save error!"));
+    EXPECT_TRUE(capture.Contains("profile write done"));
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(std::string(kGlobalFile) + ".bak"), truncated) << "the bytes that were there";
+    EXPECT_EQ(Read(std::string(kDebugFile) + ".bak"), bareName);
 
     // Mended by hand (or deleted), the files are read and written again.
     Write(kGlobalFile, "{\n  MasterVolume = 0.25\n}\n");
@@ -345,11 +350,10 @@ TEST_F(ProfileManagerTest, EachDamagedFileIsReportedWithItsKindAndName)
     EXPECT_TRUE(later.GetQueuedErrors().empty());
 }
 
-// An empty or damaged settings file is reported as damaged. Its backup keeps the player's last good
-// settings when the file is found empty (it loads the defaults and is written again) or damaged (it
-// is kept as it is), through every save and load of the run and of every later start that loads
-// what the game wrote in its place; a file the player puts back ends that, and its next save
-// refreshes the backup.
+// An empty or damaged settings file is reported as damaged, loads the defaults and is written again.
+// Its backup keeps the player's last good settings through every save the game makes by itself and
+// every load of the run and of every later start that loads what the game wrote in its place; a
+// file the player puts back ends that, and its next save refreshes the backup.
 TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
 {
     const std::string good = "{\n  MasterVolume = 0.25\n}\n";
@@ -380,12 +384,12 @@ TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
     for (int save = 0; save < 2; ++save)
         ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(kGlobalFile), kEmptyFile);
-    EXPECT_EQ(Read(kDebugFile), damaged);
+    EXPECT_EQ(Read(kDebugFile), kEmptyFile);
     EXPECT_EQ(Read(globalBackup), good);
     EXPECT_EQ(Read(debugBackup), good);
 
-    // A profile switch or a game reset loads the files again in the same run.
-    EXPECT_EQ(Start(), kSaveResultCorrupt) << "the debug file is still damaged";
+    // A profile switch or a game reset loads the files again in the same run: what the game wrote.
+    EXPECT_EQ(Start(), kSaveResultOk);
     ConfigOptions::MasterVolume = 0.5f;
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(kGlobalFile), "{\n  MasterVolume = 0.500000\n}\n");
@@ -404,6 +408,7 @@ TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
         ASSERT_NO_FATAL_FAILURE(restart());
         ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
         EXPECT_EQ(Read(globalBackup), good);
+        EXPECT_EQ(Read(debugBackup), good);
     }
 
     // The player's own file put back: its saves back up as usual.
@@ -412,6 +417,195 @@ TEST_F(ProfileManagerTest, AnEmptyOrDamagedSettingsFileNeverOverwritesItsBackup)
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
     EXPECT_EQ(Read(globalBackup), putBack) << "the whole file it replaced";
+}
+
+// A profile's settings file that does not parse is written again. A change the player makes (a
+// settings row) is written over it while the last good file stays its backup, and that write ends
+// the backup's hold: the save after it backs up the player's file, in this run and the next. The
+// writes the game makes by itself (a value it sets, the player's choice of another file's option)
+// keep the hold, through a load of what the game wrote too.
+TEST_F(ProfileManagerTest, ThePlayersChangeIsWrittenOverADamagedFileAndEndsItsBackupsHold)
+{
+    const std::string good = "{\n  Subtitles = false\n}\n";
+    const std::string backup = std::string(kProfileFile) + ".bak";
+    const std::string mark = std::string(kProfileFile) + ".held";
+    Write(kProfileFile, "{\n  Subtitles = fal");
+    Write(backup, good);
+    EXPECT_EQ(Start(), kSaveResultCorrupt);
+    EXPECT_TRUE(ConfigOptions::Subtitles) << "the damaged file gave nothing";
+
+    ConfigOptions::HUDOpacity = 0.5f;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(kProfileFile), "{\n  HUDOpacity = 0.500000\n}\n");
+    ConfigOptions::MasterVolume = 0.25f;
+    ConfigOptions::NotePlayerChoice("MasterVolume");
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Start(), kSaveResultOk);
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(backup), good);
+    EXPECT_NE(Read(mark), "<missing>") << "the game's own writes keep the hold";
+
+    ConfigOptions::EasyMode = true;
+    ConfigOptions::NotePlayerChoice("EasyMode");
+    LogCapture capture;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    const std::string players = Read(kProfileFile);
+    EXPECT_NE(players.find("EasyMode = true"), std::string::npos) << players;
+    EXPECT_EQ(Read(backup), good) << "the last good file is still the backup";
+    EXPECT_EQ(Read(mark), "<missing>") << "the hold has ended";
+    EXPECT_TRUE(capture.Contains("Profile1.sjson holds settings the player saved; its backup is no longer held"));
+
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(backup), players) << "the next save backs up the player's file";
+    mDevice.Shutdown();
+    ProfileManager::CleanUp();
+    ASSERT_TRUE(mDevice.Init());
+    EXPECT_EQ(Start(), kSaveResultOk);
+    EXPECT_TRUE(ConfigOptions::EasyMode);
+    ConfigOptions::Rumble = false;
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    EXPECT_EQ(Read(backup), players) << "and so do the next run's";
+}
+
+// The local device with a test in front of it: the saves of the file `mFailing` names fail, and
+// `mAfterLoad` runs as each load has left the device, before its caller goes on (where another
+// thread's save could come).
+class InterposedSaveDevice final : public IPlatformSaveDevice
+{
+public:
+    uint8_t Load(const std::string& o, const std::string& f, const std::string& n, const SaveReader& reader) override
+    {
+        const uint8_t status = mDevice.Load(o, f, n, reader);
+        if (mAfterLoad)
+            mAfterLoad(n);
+        return status;
+    }
+    uint8_t Save(const std::string& o, const std::string& f, const std::string& n, const std::string& text,
+                 const SaveWriter& writer) override
+    {
+        if (n == mFailing)
+            return kSaveResultNone;
+        return mDevice.Save(o, f, n, text, writer);
+    }
+    bool HasBackup(const std::string& o, const std::string& f, const std::string& n) override
+    {
+        return mDevice.HasBackup(o, f, n);
+    }
+    uint8_t RestoreBackup(const std::string& o, const std::string& f, const std::string& n) override
+    {
+        return mDevice.RestoreBackup(o, f, n);
+    }
+    uint8_t RestoreChosenBackup(const std::string& o, const std::string& f, const std::string& n,
+                                const std::string& backup, const std::string& bytes) override
+    {
+        return mDevice.RestoreChosenBackup(o, f, n, backup, bytes);
+    }
+    void HoldBackup(const std::string& o, const std::string& f, const std::string& n, bool held) override
+    {
+        mDevice.HoldBackup(o, f, n, held);
+    }
+    bool Delete(const std::string& o, const std::string& f, const std::string& n) override
+    {
+        return mDevice.Delete(o, f, n);
+    }
+    bool Exists(const std::string& o, const std::string& f, const std::string& n) override
+    {
+        return mDevice.Exists(o, f, n);
+    }
+    std::string GetPath(const std::string& o, const std::string& f, const std::string& n) override
+    {
+        return mDevice.GetPath(o, f, n);
+    }
+    DateTime GetModifiedTime(const std::string& o, const std::string& f, const std::string& n) override
+    {
+        return mDevice.GetModifiedTime(o, f, n);
+    }
+    std::vector<std::string> ListFiles(const std::string& o, const std::string& f, const std::string& p) override
+    {
+        return mDevice.ListFiles(o, f, p);
+    }
+
+    explicit InterposedSaveDevice(PCSaveDevice& device) : mDevice(device) {}
+    PCSaveDevice& mDevice;
+    std::string mFailing;
+    std::function<void(const std::string& fileName)> mAfterLoad;
+};
+
+// A save of a settings file that comes right after a load found it damaged or empty (another
+// thread's, before the load's caller went on) already finds the backup held: it replaces nothing,
+// and the hold goes on in the next run, which loads what that save wrote.
+TEST_F(ProfileManagerTest, ASaveRightAfterTheLoadOfADamagedFileFindsItsBackupHeld)
+{
+    const std::string good = "{\n  Subtitles = false\n}\n";
+    const std::string backup = std::string(kProfileFile) + ".bak";
+    InterposedSaveDevice device(mDevice);
+    sLocalSaveDevice = &device;
+    bool interpose = true;
+    device.mAfterLoad = [this, &interpose](const std::string& fileName) {
+        if (interpose && fileName == kProfileFile)
+            mDevice.Save(ProfileManager::kProfilesContainer, "", fileName, ProfileManager::kProfileDescription,
+                         [](FileStream& stream) {
+                             const std::string text = kEmptyFile;
+                             return stream.Write(text.data(), text.size()) == text.size();
+                         });
+    };
+    for (const char* found : {"{\n  Subtitles = fal", ""})
+    {
+        SCOPED_TRACE(found);
+        Write(kProfileFile, found);
+        Write(backup, good);
+        interpose = true;
+        EXPECT_EQ(Start(), kSaveResultCorrupt);
+        interpose = false;
+        EXPECT_EQ(Read(kProfileFile), kEmptyFile);
+        EXPECT_EQ(Read(backup), good);
+
+        mDevice.Shutdown();
+        ASSERT_TRUE(mDevice.Init());
+        EXPECT_EQ(Start(), kSaveResultOk);
+        ConfigOptions::Rumble = false;
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+        EXPECT_EQ(Read(backup), good);
+        std::remove((mUserFolder + "/" + kProfileFile + ".held").c_str());
+        mDevice.Shutdown();
+        ASSERT_TRUE(mDevice.Init());
+    }
+}
+
+// The player's change reaches the file with the first write that lands: a write whose save of the
+// file fails leaves it to the next, which ends the hold. A profile load in between replaces the
+// value chosen, so a write after it carries no choice of the player's and keeps the hold.
+TEST_F(ProfileManagerTest, TheHoldEndsWithTheFirstWriteThatPutsThePlayersChangeOnDisk)
+{
+    const std::string good = "{\n  Subtitles = false\n}\n";
+    const std::string backup = std::string(kProfileFile) + ".bak";
+    const std::string mark = std::string(kProfileFile) + ".held";
+    InterposedSaveDevice failing(mDevice);
+    sLocalSaveDevice = &failing;
+    for (const bool failFirst : {false, true})
+    {
+        SCOPED_TRACE(failFirst);
+        Write(kProfileFile, "{\n  Subtitles = fal");
+        Write(backup, good);
+        EXPECT_EQ(Start(), kSaveResultCorrupt);
+        ConfigOptions::EasyMode = true;
+        ConfigOptions::NotePlayerChoice("EasyMode");
+        EXPECT_EQ(Start(), kSaveResultCorrupt) << "a profile load before any write";
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+        EXPECT_NE(Read(mark), "<missing>") << "the write holds the defaults, not the player's change";
+
+        ConfigOptions::EasyMode = true;
+        ConfigOptions::NotePlayerChoice("EasyMode");
+        failing.mFailing = failFirst ? kProfileFile : "";
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+        EXPECT_EQ(Read(mark) == "<missing>", !failFirst);
+        failing.mFailing.clear();
+        ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+        EXPECT_EQ(Read(mark), "<missing>");
+        EXPECT_EQ(Read(backup), failFirst ? good : Read(kProfileFile));
+        EXPECT_EQ(Read(kProfileFile), "{\n  EasyMode = true\n}\n");
+        std::remove((mUserFolder + "/" + backup).c_str());
+    }
 }
 
 TEST_F(ProfileManagerTest, WithSaveLoadOffNothingIsReadOrWritten)

@@ -74,15 +74,18 @@ public:
     // Releases the controls' key storage and empties the registry.
     static void Shutdown();
 
-    // Writes the profile's controls file with the records of `controlsToSave`, in order: the
-    // mapping the player saved, so a backup held since a load found the file damaged is no longer
-    // held once it is on disk. Nothing is written without a local save device, with AllowSaveLoad
-    // off, or when the records do not fit the file's room (logged; the previous file stays).
+    // Writes the profile's controls file with the records of `controlsToSave`, in order, also over
+    // a file its last load found damaged. What it writes is the mapping the player saved, so once
+    // it is on disk the backup the device held since such a load (the last good file) is no longer
+    // held, and the next save backs it up. Nothing is written without a local save device, with
+    // AllowSaveLoad off, or when the records do not fit the file's room (logged; the previous file
+    // stays).
     static void SaveControlsFile(const std::string& profileName, const std::vector<Control*>& controlsToSave);
     // Reads and applies the profile's controls file and waits for it (through App::WaitForJob when
     // `keepTicking`). 0 when no read was tried (no local save device, AllowSaveLoad off), 1 when the
     // file is missing, 2 when it is damaged (it cannot be opened, is empty or does not read whole:
-    // nothing of it applies, it is logged and kept as it is), 3 read.
+    // nothing of it applies, it is logged, and the device holds its backup until the player saves
+    // controls of their own), 3 read.
     static uint8_t LoadControlsFile(const std::string& profileName, bool keepTicking);
     // Reads a file from the reader's position (after the container header): true when its records
     // fill the rest of the bytes exactly. Only then, and only while saved controls may apply, are

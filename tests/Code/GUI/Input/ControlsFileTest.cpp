@@ -1,4 +1,5 @@
 #include "Code/Debug/ConfigOptions.h"
+#include "Code/Debug/ConfigOptionsCommandLine.h"
 #include "Code/Debug/RegisteredDefaults.h"
 #include "Code/GUI/Input/Control.h"
 #include "Code/GUI/Input/Controls.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -187,10 +189,10 @@ TEST_F(ControlsFileTest, AFileWithoutTheMagicIsTheOlderForm)
     EXPECT_EQ(rush.mMouseButton, kMouseButtonNone);
 }
 
-// A file that does not read whole is damaged: nothing of it applies, it is logged, reported as 2
-// and kept as it is through the run (a rebinding does not replace it), and a whole file loads
-// again once it is mended.
-TEST_F(ControlsFileTest, AFileThatDoesNotReadWholeIsDamagedAndKept)
+// A file that does not read whole is damaged: nothing of it applies, it is logged and reported as
+// 2. A rebinding the player saves is written over it, and its bytes, which had no backup, are
+// kept as the backup; a whole file loads again.
+TEST_F(ControlsFileTest, AFileThatDoesNotReadWholeIsDamagedAndItsBytesAreKept)
 {
     const Bytes two = ControlsFile(2, {Record("Attack1", {87}, 0, 0, 0), Record("Attack2", {81}, 0, 0, 0)});
     Bytes cut = two;
@@ -236,11 +238,11 @@ TEST_F(ControlsFileTest, AFileThatDoesNotReadWholeIsDamagedAndKept)
         EXPECT_TRUE(errors.Contains("Controls file Profile1.ctrls is damaged; the default controls are used"));
 
         Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
-        if (!entry.mFile.empty())
-        {
-            EXPECT_EQ(ReadFile("Profile1.ctrls"), entry.mFile) << "kept for inspection";
-            EXPECT_TRUE(errors.Contains("it is kept and not overwritten"));
-        }
+        EXPECT_EQ(ReadFile("Profile1.ctrls").size(), 42u) << "the player's mapping is written";
+        EXPECT_EQ(mFolder.Read("Profile1.ctrls.bak"), std::string(entry.mFile.begin(), entry.mFile.end()))
+            << "an empty file has nothing to keep";
+        std::filesystem::remove(mFolder.File("Profile1.ctrls.bak"));
+        EXPECT_FALSE(std::filesystem::exists(mFolder.File("Profile1.ctrls.held")));
     }
 
     WriteFile("Profile1.ctrls", ControlsFile(1, {Record("Attack1", {87}, 0, 0, 0)}));
@@ -248,6 +250,39 @@ TEST_F(ControlsFileTest, AFileThatDoesNotReadWholeIsDamagedAndKept)
     EXPECT_EQ(FileControl("Attack1").mKeys, std::vector<KeyCode>{KeyboardButtonId::KeyW});
     Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
     EXPECT_EQ(ReadFile("Profile1.ctrls").size(), 42u) << "a whole file is written again";
+}
+
+// A damaged controls file keeps its last good backup while the game runs on the defaults: its
+// loads, the settings writes (the player's choices included: they are not the controls) and a
+// restart keep the hold. The mapping the player saves is written over the file, the backup still
+// the last good file, and ends the hold: the next save backs up the player's file.
+TEST_F(ControlsFileTest, TheMappingThePlayerSavesEndsTheHoldOfADamagedFilesBackup)
+{
+    const Bytes good = ControlsFile(1, {Record("Attack1", {87}, 0, 0, 0)});
+    Bytes damaged = good;
+    damaged.resize(damaged.size() - 3);
+    WriteFile("Profile1.ctrls", damaged);
+    WriteFile("Profile1.ctrls.bak", good);
+    const auto held = [this] { return std::filesystem::exists(mFolder.File("Profile1.ctrls.held")); };
+    for (int load = 0; load < 2; ++load)
+        EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultCorrupt) << load;
+    ConfigOptions::EasyMode = true;
+    ConfigOptions::NotePlayerChoice("EasyMode");
+    ASSERT_EQ(ProfileManager::SaveProfileLocal("Profile1", false, false), kSaveResultOk);
+    mDevice.Shutdown();
+    ASSERT_TRUE(mDevice.Init());
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultCorrupt);
+    EXPECT_TRUE(held());
+    EXPECT_EQ(ReadFile("Profile1.ctrls.bak"), good);
+
+    Controls::SaveControlsFile("Profile1", {&FileControl("Rush")});
+    const Bytes players = ReadFile("Profile1.ctrls");
+    EXPECT_EQ(players.size(), 42u);
+    EXPECT_EQ(ReadFile("Profile1.ctrls.bak"), good) << "the last good file is still the backup";
+    EXPECT_FALSE(held());
+    EXPECT_EQ(Controls::LoadControlsFile("Profile1", false), kSaveResultOk);
+    Controls::SaveControlsFile("Profile1", {&FileControl("Attack1")});
+    EXPECT_EQ(ReadFile("Profile1.ctrls.bak"), players) << "the next save backs up the player's file";
 }
 
 // A count of 2^31 or more is a file of no records.
