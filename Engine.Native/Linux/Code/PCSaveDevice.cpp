@@ -402,8 +402,6 @@ void PCSaveDevice::HoldBackup(const std::string&, const std::string& folder, con
 
 void PCSaveDevice::Hold(const std::string& relative)
 {
-    if (mHeldBackups.count(relative) != 0)
-        return;
     const std::string fullPath = SavePath(relative);
     const std::string backupPath = fullPath + std::string(kBackupNameExtension);
     if (!FileSystem::Exists(backupPath))
@@ -416,14 +414,23 @@ void PCSaveDevice::Hold(const std::string& relative)
         VEL_LOG(kLogInfo, "%s has no backup: the file as it is becomes its backup", relative.c_str());
     }
     mHeldBackups.insert(relative);
+    // The file found counts with those the game writes while holding: a load of it again, through
+    // a reader that does not look into it (a checksum's), is no file put back.
     std::vector<std::string> fingerprints;
-    if (ReadHoldMarker(fullPath, fingerprints))
+    const bool marked = ReadHoldMarker(fullPath, fingerprints);
+    const std::string found = Fingerprint(fullPath);
+    if (marked && std::find(fingerprints.begin(), fingerprints.end(), found) != fingerprints.end())
         return;
-    VEL_LOG(kLogInfo,
-            "%s is empty or damaged: its backup is held until the player saves settings of their own there or a "
-            "file the game did not write is loaded",
-            relative.c_str());
-    if (!WriteFileCrashSafe(HoldMarkerPath(fullPath), std::string_view()))
+    if (!marked)
+        VEL_LOG(kLogInfo,
+                "%s is empty or damaged: its backup is held until the player saves settings of their own there or "
+                "a file the game did not write is loaded",
+                relative.c_str());
+    fingerprints.push_back(found);
+    std::string text;
+    for (const std::string& fingerprint : fingerprints)
+        text += fingerprint + "\n";
+    if (!WriteFileCrashSafe(HoldMarkerPath(fullPath), text))
         VEL_LOG(kLogError, "The hold of %s's backup could not be marked (%s); it lasts for this run only",
                 relative.c_str(), strerror(errno));
 }

@@ -20,7 +20,8 @@
 // write while it held the backup (a file the player put back). The save after the hold's end backs
 // up as usual. A damaged file without a backup becomes its backup as the hold begins, so that what
 // was there is kept; an empty one without a backup holds nothing. The hold is marked on disk beside
-// the file ("<file>.held", the size and time of the files the game wrote meanwhile).
+// the file ("<file>.held", the size and time of the file found and of those the game wrote
+// meanwhile, so that a load of any of them, through whatever reader, is no file put back).
 //
 // A restore of a chosen backup keeps the save it replaces as the newest numbered backup, so that a
 // second restore can undo it.

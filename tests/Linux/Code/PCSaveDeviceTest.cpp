@@ -386,7 +386,8 @@ TEST_F(PCSaveDeviceTest, AnEmptyFileNeverTakesTheBackupsPlace)
 }
 
 // A reader that refuses a file holds its backup from inside the load: the saves after it keep the
-// backup, and a later load its reader refuses as well ends nothing, whoever put that file there.
+// backup, and neither a load of that file through a reader that does not look into it nor a later
+// load its reader refuses ends the hold, whoever put that file there.
 // The hold ends when the caller says so (the player's own settings are in the file), and the save
 // after that backs up as usual. A save is never held.
 TEST_F(PCSaveDeviceTest, AHoldTheReaderAsksForLastsUntilTheCallerEndsIt)
@@ -398,7 +399,9 @@ TEST_F(PCSaveDeviceTest, AHoldTheReaderAsksForLastsUntilTheCallerEndsIt)
         return false;
     };
     EXPECT_EQ(mDevice.Load("Profiles", "", "Profile1.ctrls", refuseAndHold), kSaveResultOk);
+    EXPECT_EQ(mDevice.Load("Profiles", "", "Profile1.ctrls", [](FileStream&) { return true; }), kSaveResultOk);
     ASSERT_EQ(SaveText("Profile1.ctrls", "defaults"), kSaveResultOk);
+    EXPECT_EQ(mFolder.Read("Profile1.ctrls.bak"), "good");
     mFolder.Write("Profile1.ctrls", "damaged again");
     EXPECT_EQ(mDevice.Load("Profiles", "", "Profile1.ctrls", [](FileStream&) { return false; }), kSaveResultOk);
     ASSERT_EQ(SaveText("Profile1.ctrls", "defaults 2"), kSaveResultOk);
