@@ -695,7 +695,8 @@ TEST_F(GameRunTest, ThePerformanceDashboardStaysOnThroughADeath)
             "lua for _, id in pairs( GetIdsByType( { Name = \"Hero\" } ) ) do _hero = id end\n"
             "lua thread( DemoCombat.Kill, { Id = _hero, Name = \"Hero\", Health = 0 }, { } )\n"
             "wait LoadScreen 600\n"
-            "step 120\n"
+            "wait map F_Opening01 2000\n"
+            "step 30\n"
             "imgui\n"
             "quit\n",
             {"--", "-DirectLoadShell=false", "-DirectLoad=F_Opening01"});
