@@ -63,6 +63,7 @@
 #include "../Common/HeadlessToolRenderer.h"
 #include "../Common/InputScript.h"
 #include "../Common/SampleGame.h"
+#include "../Common/PassThroughSaveDevice.h"
 #include "../Common/ToolArguments.h"
 #include "../Common/WorldFrame.h"
 #include "Code/App.h"
@@ -256,16 +257,11 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments)
 }
 
 // The local save device as it is, each profile file it writes told as it is written.
-class WatchedSaveDevice : public IPlatformSaveDevice
+class WatchedSaveDevice : public PassThroughSaveDevice
 {
 public:
-    explicit WatchedSaveDevice(IPlatformSaveDevice& inner) : mInner(inner) {}
+    explicit WatchedSaveDevice(IPlatformSaveDevice& inner) : PassThroughSaveDevice(inner) {}
 
-    uint8_t Load(const std::string& owner, const std::string& folder, const std::string& fileName,
-                 const SaveReader& reader) override
-    {
-        return mInner.Load(owner, folder, fileName, reader);
-    }
     // Any thread (the profile is written on the loading threads).
     uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
                  const std::string& displayText, const SaveWriter& writer) override
@@ -277,51 +273,11 @@ public:
             mProfileSaves.fetch_add(1);
         return result;
     }
-    bool HasBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override
-    {
-        return mInner.HasBackup(owner, folder, fileName);
-    }
-    uint8_t RestoreBackup(const std::string& owner, const std::string& folder, const std::string& fileName) override
-    {
-        return mInner.RestoreBackup(owner, folder, fileName);
-    }
-    uint8_t RestoreChosenBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
-                                const std::string& backupName, const std::string& bytes) override
-    {
-        return mInner.RestoreChosenBackup(owner, folder, fileName, backupName, bytes);
-    }
-    void HoldBackup(const std::string& owner, const std::string& folder, const std::string& fileName,
-                    bool held) override
-    {
-        mInner.HoldBackup(owner, folder, fileName, held);
-    }
-    bool Delete(const std::string& owner, const std::string& folder, const std::string& fileName) override
-    {
-        return mInner.Delete(owner, folder, fileName);
-    }
-    bool Exists(const std::string& owner, const std::string& folder, const std::string& fileName) override
-    {
-        return mInner.Exists(owner, folder, fileName);
-    }
-    std::string GetPath(const std::string& owner, const std::string& folder, const std::string& fileName) override
-    {
-        return mInner.GetPath(owner, folder, fileName);
-    }
-    DateTime GetModifiedTime(const std::string& owner, const std::string& folder, const std::string& fileName) override
-    {
-        return mInner.GetModifiedTime(owner, folder, fileName);
-    }
-    std::vector<std::string> ListFiles(const std::string& owner, const std::string& folder,
-                                       const std::string& pattern) override
-    {
-        return mInner.ListFiles(owner, folder, pattern);
-    }
 
     // The profile writes since the last call.
     int32_t TakeProfileSaves() { return mProfileSaves.exchange(0); }
 
 private:
-    IPlatformSaveDevice& mInner;
     std::atomic<int32_t> mProfileSaves{0};
 };
 

@@ -13,6 +13,7 @@
 #include "Platform/Os/LogCapture.h"
 #include "Support/AssertRecorder.h"
 #include "Support/TempDir.h"
+#include "tools/Common/PassThroughSaveDevice.h"
 
 #include "Code/Debug/RegisteredDefaults.h"
 
@@ -470,12 +471,14 @@ TEST_F(ProfileManagerTest, ThePlayersChangeIsWrittenOverADamagedFileAndEndsItsBa
 // The local device with a test in front of it: the saves of the file `mFailing` names fail, and
 // `mAfterLoad` runs as each load has left the device, before its caller goes on (where another
 // thread's save could come).
-class InterposedSaveDevice final : public IPlatformSaveDevice
+class InterposedSaveDevice final : public PassThroughSaveDevice
 {
 public:
+    explicit InterposedSaveDevice(PCSaveDevice& device) : PassThroughSaveDevice(device) {}
+
     uint8_t Load(const std::string& o, const std::string& f, const std::string& n, const SaveReader& reader) override
     {
-        const uint8_t status = mDevice.Load(o, f, n, reader);
+        const uint8_t status = mInner.Load(o, f, n, reader);
         if (mAfterLoad)
             mAfterLoad(n);
         return status;
@@ -485,48 +488,9 @@ public:
     {
         if (n == mFailing)
             return kSaveResultNone;
-        return mDevice.Save(o, f, n, text, writer);
-    }
-    bool HasBackup(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.HasBackup(o, f, n);
-    }
-    uint8_t RestoreBackup(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.RestoreBackup(o, f, n);
-    }
-    uint8_t RestoreChosenBackup(const std::string& o, const std::string& f, const std::string& n,
-                                const std::string& backup, const std::string& bytes) override
-    {
-        return mDevice.RestoreChosenBackup(o, f, n, backup, bytes);
-    }
-    void HoldBackup(const std::string& o, const std::string& f, const std::string& n, bool held) override
-    {
-        mDevice.HoldBackup(o, f, n, held);
-    }
-    bool Delete(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.Delete(o, f, n);
-    }
-    bool Exists(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.Exists(o, f, n);
-    }
-    std::string GetPath(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.GetPath(o, f, n);
-    }
-    DateTime GetModifiedTime(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.GetModifiedTime(o, f, n);
-    }
-    std::vector<std::string> ListFiles(const std::string& o, const std::string& f, const std::string& p) override
-    {
-        return mDevice.ListFiles(o, f, p);
+        return mInner.Save(o, f, n, text, writer);
     }
 
-    explicit InterposedSaveDevice(PCSaveDevice& device) : mDevice(device) {}
-    PCSaveDevice& mDevice;
     std::string mFailing;
     std::function<void(const std::string& fileName)> mAfterLoad;
 };

@@ -24,6 +24,7 @@
 #include "Support/SmallRenderRing.h"
 #include "Support/TempDir.h"
 #include "Support/TestEvent.h"
+#include "tools/Common/PassThroughSaveDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -48,56 +49,10 @@ int64_t TestClock()
 }
 
 // The real device behind a forwarding layer, so a test can stand in front of one operation.
-class ForwardingSaveDevice : public IPlatformSaveDevice
+class ForwardingSaveDevice : public PassThroughSaveDevice
 {
 public:
-    uint8_t Load(const std::string& owner, const std::string& folder, const std::string& fileName,
-                 const SaveReader& reader) override
-    {
-        return mDevice.Load(owner, folder, fileName, reader);
-    }
-    uint8_t Save(const std::string& owner, const std::string& folder, const std::string& fileName,
-                 const std::string& displayText, const SaveWriter& writer) override
-    {
-        return mDevice.Save(owner, folder, fileName, displayText, writer);
-    }
-    bool HasBackup(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.HasBackup(o, f, n);
-    }
-    uint8_t RestoreBackup(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.RestoreBackup(o, f, n);
-    }
-    uint8_t RestoreChosenBackup(const std::string& o, const std::string& f, const std::string& n,
-                                const std::string& backup, const std::string& bytes) override
-    {
-        return mDevice.RestoreChosenBackup(o, f, n, backup, bytes);
-    }
-    void HoldBackup(const std::string& o, const std::string& f, const std::string& n, bool held) override
-    {
-        mDevice.HoldBackup(o, f, n, held);
-    }
-    bool Delete(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.Delete(o, f, n);
-    }
-    bool Exists(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.Exists(o, f, n);
-    }
-    std::string GetPath(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.GetPath(o, f, n);
-    }
-    DateTime GetModifiedTime(const std::string& o, const std::string& f, const std::string& n) override
-    {
-        return mDevice.GetModifiedTime(o, f, n);
-    }
-    std::vector<std::string> ListFiles(const std::string& o, const std::string& f, const std::string& p) override
-    {
-        return mDevice.ListFiles(o, f, p);
-    }
+    ForwardingSaveDevice() : PassThroughSaveDevice(mDevice) {}
 
     PCSaveDevice mDevice;
 };
