@@ -53,14 +53,7 @@ using namespace vel;
 
 bool ReadFile(const char* path, std::string& text)
 {
-    FileStream stream;
-    if (!stream.OpenPath(path, kFileRead | kFileBinary))
-        return false;
-    const int64_t size = stream.GetSize();
-    if (size < 0)
-        return false;
-    text.resize(static_cast<size_t>(size));
-    return stream.Read(text.data(), text.size()) == text.size();
+    return FileSystem::ReadWholeFile(path, text);
 }
 
 const char* EnumText(const FieldInfo& row, uint32_t value)

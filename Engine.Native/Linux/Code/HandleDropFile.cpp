@@ -34,18 +34,6 @@ void CutBackupSuffix(std::string& path)
         path.resize(backup);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
-{
-    FileStream file;
-    if (!file.OpenPath(path, kFileRead | kFileBinary))
-        return false;
-    const int64_t size = file.GetSize();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 // Writes (replacing) the file; a copy that could not be written whole is removed again.
 bool WriteWholeFile(const std::string& path, const std::vector<char>& bytes)
 {
@@ -76,7 +64,7 @@ std::string CopyDroppedSave(const std::string& path)
     localtime_r(&now, &localTime);
     const std::string newName = MakeDroppedSaveName(path, localTime);
     std::vector<char> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!FileSystem::ReadWholeFile(path, bytes))
     {
         VEL_REPORT("file", nullptr, "Could not read the dropped save %s", path.c_str());
         return std::string();
@@ -109,7 +97,7 @@ void ImportArchive(const std::string& path)
     {
         const std::string newName = MakeImportedSaveName(save, path);
         std::vector<char> bytes;
-        if (!ReadWholeFile(save, bytes) || !WriteWholeFile(FileSystem::JoinPath(userData, newName), bytes))
+        if (!FileSystem::ReadWholeFile(save, bytes) || !WriteWholeFile(FileSystem::JoinPath(userData, newName), bytes))
         {
             VEL_LOG(kLogError, "HandleDropFile: could not copy %s to %s", save.c_str(), newName.c_str());
             return;

@@ -128,20 +128,6 @@ bool ResolveInsideSaveFolder(const std::string& path, std::string& resolved)
     return true;
 }
 
-// The file's bytes as they are on disk; false when it cannot be opened or read whole (missing, or
-// a folder in its place).
-bool ReadWholeFile(const std::string& fullPath, std::string& bytes)
-{
-    FileStream stream;
-    if (!stream.OpenPath(fullPath, kFileRead | kFileBinary))
-        return false;
-    const int64_t size = stream.GetSize();
-    if (size < 0)
-        return false;
-    bytes.assign(static_cast<size_t>(size), '\0');
-    return stream.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 // Writes the bytes the backup copies from `fullPath`; a failure is logged as the copy it stands for.
 bool CopyToBackup(const std::string& fullPath, const std::string& backupPath, std::string_view bytes)
 {
@@ -196,7 +182,7 @@ std::string HoldMarkerPath(const std::string& fullPath)
 bool ReadHoldMarker(const std::string& fullPath, std::vector<std::string>& fingerprints)
 {
     std::string text;
-    if (!ReadWholeFile(HoldMarkerPath(fullPath), text))
+    if (!FileSystem::ReadWholeFile(HoldMarkerPath(fullPath), text))
         return false;
     fingerprints.clear();
     for (size_t start = 0; start < text.size();)
@@ -272,7 +258,8 @@ bool IsLeftoverOfASave(std::string_view name)
 void RemoveStaleTempFiles()
 {
     namespace fs = std::filesystem;
-    const fs::path folder = FileSystem::ToSystemPath(FileSystem::GetResourceDirectory(PCSaveDevice::kSaveResourceDirectory));
+    const fs::path folder =
+        FileSystem::ToSystemPath(FileSystem::GetResourceDirectory(PCSaveDevice::kSaveResourceDirectory));
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
     {
@@ -409,7 +396,7 @@ void PCSaveDevice::Hold(const std::string& relative)
         // Without a backup the file itself is all that is left of what was there: a damaged one is
         // kept as the backup before anything is written over it; an empty one holds nothing.
         std::string bytes;
-        if (!ReadWholeFile(fullPath, bytes) || bytes.empty() || !CopyToBackup(fullPath, backupPath, bytes))
+        if (!FileSystem::ReadWholeFile(fullPath, bytes) || bytes.empty() || !CopyToBackup(fullPath, backupPath, bytes))
             return;
         VEL_LOG(kLogInfo, "%s has no backup: the file as it is becomes its backup", relative.c_str());
     }
@@ -551,8 +538,8 @@ void PCSaveDevice::MakeBackups(const std::string& fileName, const std::string& r
     // A file whose backup is held, an empty one, and a save or marker that does not read as one of
     // this version hold nothing a backup should give way to.
     std::string previous;
-    const bool keep = !IsHeld(fileName, relative) && ReadWholeFile(fullPath, previous) && !previous.empty() &&
-                      ReadsAsItsKind(fileName, relative, previous);
+    const bool keep = !IsHeld(fileName, relative) && FileSystem::ReadWholeFile(fullPath, previous) &&
+                      !previous.empty() && ReadsAsItsKind(fileName, relative, previous);
     if (keep)
         CopyToBackup(fullPath, fullPath + std::string(kBackupNameExtension), previous);
 
@@ -584,7 +571,7 @@ uint8_t PCSaveDevice::RestoreBackup(const std::string& owner, const std::string&
         return kSaveResultNone;
     const std::string backupName = fileName + std::string(kBackupNameExtension);
     std::string bytes;
-    if (!ReadWholeFile(SavePath(relative) + std::string(kBackupNameExtension), bytes))
+    if (!FileSystem::ReadWholeFile(SavePath(relative) + std::string(kBackupNameExtension), bytes))
     {
         VEL_LOG(kLogError, "Could not restore %s from its backup: %s", relative.c_str(), strerror(errno));
         return kSaveResultNone;
@@ -625,7 +612,7 @@ uint8_t PCSaveDevice::RestoreChosenBackup(const std::string&, const std::string&
     // nothing. The oldest numbered backup gives way to it, as to a run's first save; the chosen
     // backup never does, its bytes not yet being in place.
     std::string replaced;
-    if (IsProfileSaveFile(fileName) && ReadWholeFile(fullPath, replaced) && replaced != bytes &&
+    if (IsProfileSaveFile(fileName) && FileSystem::ReadWholeFile(fullPath, replaced) && replaced != bytes &&
         ReadsAsItsKind(fileName, relative, replaced))
     {
         std::lock_guard<std::mutex> shared(sSharedState.mLock);

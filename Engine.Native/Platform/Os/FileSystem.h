@@ -94,4 +94,22 @@ private:
     FILE* mFile = nullptr;
 };
 
+namespace FileSystem
+{
+// The file's bytes as they are on disk, into a std::string or a vector of a byte type; false when
+// it cannot be opened or read whole (missing, or a folder in its place).
+template <class Bytes>
+bool ReadWholeFile(std::string_view systemPath, Bytes& bytes)
+{
+    FileStream stream;
+    if (!stream.OpenPath(systemPath, kFileRead | kFileBinary))
+        return false;
+    const int64_t size = stream.GetSize();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    return stream.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+}  // namespace FileSystem
+
 }  // namespace vel
